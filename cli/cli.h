@@ -1,0 +1,26 @@
+// lumarin-batch: the operations of the viewer from the command line. Each
+// subcommand is one function over its arguments (the words after its name)
+// that returns the process exit code.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;   // "未対応のファイル形式です。"
+constexpr int kExitFileError = 2; // a file could not be opened, created or written
+constexpr int kExitUsage = 3;
+
+using CliArgs = std::span<const std::wstring>;
+
+// UTF-8 text to standard output / standard error (also in the Windows console).
+void PrintOut(std::string_view utf8);
+void PrintErr(std::string_view utf8);
+void PrintOut(std::wstring_view text);
+void PrintErr(std::wstring_view text);
+
+// Sets the console up for UTF-8 output (a no-op outside Windows).
+void PrepareConsole();
+
+int CliMain(CliArgs args);

@@ -1,0 +1,69 @@
+// The four record operations: ResetImage, ClearImage, CopyImage, RestoreOriginal.
+#include "image/image_record.h"
+
+#include <cstring>
+
+#include "image/memory.h"
+
+std::size_t PixelCount(const ImageRecord& record) {
+    const int32_t w = record.infoHeader.biWidth;
+    const int32_t h = record.infoHeader.biHeight;
+    if (w <= 0 || h <= 0) return 0;
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+}
+
+bool CopyPath(wchar_t* destination, const wchar_t* source) {
+    if (destination == source) return true;
+    int i = 0;
+    for (; i < kPathCapacity - 1 && source[i] != L'\0'; ++i) destination[i] = source[i];
+    destination[i] = L'\0';
+    return source[i] == L'\0';
+}
+
+void ResetImage(ImageRecord& record) {
+    record.path[0] = L'\0';
+    record.fileHeader = {};
+    record.infoHeader = {};
+    record.rowStride = 0;
+    record.red = nullptr;
+    record.green = nullptr;
+    record.blue = nullptr;
+}
+
+void ClearImage(ImageRecord& record) {
+    record.path[0] = L'\0';
+    record.fileHeader = {};
+    record.infoHeader = {};
+    record.rowStride = 0;
+    for (uint8_t** plane : {&record.red, &record.green, &record.blue}) {
+        if (*plane != nullptr) FreeBytes(*plane);
+        *plane = nullptr;
+    }
+}
+
+void CopyImage(ImageRecord& destination, const ImageRecord& source) {
+    CopyPath(destination.path, source.path);
+    destination.fileHeader = source.fileHeader;
+    destination.infoHeader = source.infoHeader;
+    destination.rowStride = source.rowStride;
+    const std::size_t n = PixelCount(source);
+    destination.red = AllocateBytes(n);
+    destination.green = AllocateBytes(n);
+    destination.blue = AllocateBytes(n);
+    if (n == 0) return;
+    std::memcpy(destination.red, source.red, n);
+    std::memcpy(destination.green, source.green, n);
+    std::memcpy(destination.blue, source.blue, n);
+}
+
+void RestoreOriginal(ImageRecord& current, const ImageRecord& original) {
+    CopyPath(current.path, original.path);
+    current.fileHeader = original.fileHeader;
+    current.infoHeader = original.infoHeader;
+    current.rowStride = original.rowStride;
+    const std::size_t n = PixelCount(original);
+    if (n == 0) return;
+    std::memcpy(current.red, original.red, n);
+    std::memcpy(current.green, original.green, n);
+    std::memcpy(current.blue, original.blue, n);
+}

@@ -1,0 +1,42 @@
+// ImageRecord: an image in memory, three 8-bit planes with the BMP headers of
+// the file it came from, and the four operations that empty, copy and restore
+// records. Nothing here reads or writes files (see bmp.h).
+//
+// A plane holds biWidth x biHeight bytes, row-major, rows in BMP file order:
+// plane row 0 is the bottom row of the picture, so pixel (x, y) counted from
+// the bottom-left corner is at index y * biWidth + x.
+#pragma once
+
+#include <cstdint>
+
+#include "image/bmp_headers.h"
+
+// Path buffers hold 260 characters including the terminating null.
+constexpr int kPathCapacity = 260;
+
+struct ImageRecord {
+    wchar_t path[kPathCapacity + 1];  // empty when the record is empty
+    BmpFileHeader fileHeader;
+    BmpInfoHeader infoHeader;  // as read, with biSizeImage, biClrUsed, biClrImportant normalized
+    int32_t rowStride;         // bytes per row of the image's 24-bit form: round4(biWidth * 3)
+    uint8_t* red;              // owned; null when empty
+    uint8_t* green;
+    uint8_t* blue;
+};
+
+// Width x height as a size; 0 for an empty record.
+std::size_t PixelCount(const ImageRecord& record);
+
+// Empties the record without freeing anything; only for records that own no planes.
+void ResetImage(ImageRecord& record);
+// Frees the planes (red, green, blue) and empties the record. Safe on an empty record.
+void ClearImage(ImageRecord& record);
+// Makes destination, which must be empty, a deep copy of source.
+void CopyImage(ImageRecord& destination, const ImageRecord& source);
+// Copies original over current in place; both must have the same size.
+void RestoreOriginal(ImageRecord& current, const ImageRecord& original);
+
+// Bounded copy of a wide string into a buffer of kPathCapacity characters
+// including the null. Returns false (and copies the truncated text) when the
+// source did not fit.
+bool CopyPath(wchar_t* destination, const wchar_t* source);

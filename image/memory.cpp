@@ -1,0 +1,23 @@
+// Allocation helpers: every failure ends the process with exit code -1.
+#include "image/memory.h"
+
+#include <cstdlib>
+#include <new>
+
+void ExitOutOfMemory() { std::_Exit(-1); }
+
+void InstallOutOfMemoryHandler() { std::set_new_handler(ExitOutOfMemory); }
+
+uint8_t* AllocateBytes(std::size_t size) {
+    void* bytes = std::malloc(size == 0 ? 1 : size);
+    if (bytes == nullptr) ExitOutOfMemory();
+    return static_cast<uint8_t*>(bytes);
+}
+
+uint8_t* AllocateZeroedBytes(std::size_t size) {
+    void* bytes = std::calloc(size == 0 ? 1 : size, 1);
+    if (bytes == nullptr) ExitOutOfMemory();
+    return static_cast<uint8_t*>(bytes);
+}
+
+void FreeBytes(uint8_t* bytes) { std::free(bytes); }

@@ -1,0 +1,27 @@
+// Allocation for planes and scratch buffers. When memory runs out the process
+// ends at once with exit code -1 and no message: nothing tries to recover.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Never returns null; a request of 0 bytes gives a valid, distinct pointer.
+uint8_t* AllocateBytes(std::size_t size);
+uint8_t* AllocateZeroedBytes(std::size_t size);
+void FreeBytes(uint8_t* bytes);
+
+// Ends the process with exit code -1; used by every failed allocation, and
+// installed as the new-handler so that a failed operator new ends the same way.
+[[noreturn]] void ExitOutOfMemory();
+void InstallOutOfMemoryHandler();
+
+struct FreeBytesDeleter {
+    void operator()(uint8_t* bytes) const { FreeBytes(bytes); }
+};
+// A buffer that belongs to one call of one operation.
+using ScratchBuffer = std::unique_ptr<uint8_t[], FreeBytesDeleter>;
+inline ScratchBuffer AllocateScratch(std::size_t size) { return ScratchBuffer(AllocateBytes(size)); }
+inline ScratchBuffer AllocateZeroedScratch(std::size_t size) {
+    return ScratchBuffer(AllocateZeroedBytes(size));
+}

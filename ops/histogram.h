@@ -1,0 +1,18 @@
+// Channel histograms and histogram equalization.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_record.h"
+
+struct HistogramTables {
+    int32_t redCount[256];
+    int32_t greenCount[256];
+    int32_t blueCount[256];
+    int32_t pixelCount;
+};
+
+// Fills tables from image; an image without pixels gives pixelCount 0 and zero tables.
+void ComputeHistogram(const ImageRecord& image, HistogramTables& tables);
+// Spreads each channel over 0..255 by its own cumulative histogram, in place.
+void EqualizeHistogram(ImageRecord& image);

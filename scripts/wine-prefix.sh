@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Makes the project's private Wine prefix (build/wineprefix, or
+# $LUMARIN_WINEPREFIX) when it is missing: initialised without download
+# prompts, with the Japanese fonts of the user interface replaced by the IPA
+# fonts of Debian's fonts-ipafont. Does nothing when the prefix is ready.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+
+stamp=$WINEPREFIX/.lumarin-ready
+[[ -f $stamp ]] && exit 0
+
+mkdir -p "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+# Font replacements, as a UTF-16 .reg file: the face names are Japanese.
+reg=$(mktemp --suffix=.reg)
+python3 - "$reg" <<'PY'
+import sys
+rows = {
+    "ＭＳ Ｐゴシック": "IPAPGothic",
+    "ＭＳ ゴシック": "IPAGothic",
+    "MS Shell Dlg": "IPAPGothic",
+    "MS Shell Dlg 2": "IPAPGothic",
+    "MS UI Gothic": "IPAPGothic",
+    "Tahoma": "IPAPGothic",
+}
+text = "Windows Registry Editor Version 5.00\r\n\r\n"
+text += "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"
+for face, target in rows.items():
+    text += f'"{face}"="{target}"\r\n'
+# Wine substitutes "MS Shell Dlg" by Tahoma before replacements apply; point
+# the dialog font straight at the Japanese face.
+text += "\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"
+text += '"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n'
+open(sys.argv[1], "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
+PY
+wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+wineserver -w
+rm -f "$reg"
+touch "$stamp"
