@@ -7,7 +7,21 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
 stamp=$WINEPREFIX/.lumarin-ready
-[[ -f $stamp ]] && exit 0
+
+# Wine's own fonts (Marlett draws the caption buttons) are looked for in the
+# prefix; Debian's fonts-wine installs them elsewhere.
+copy_wine_fonts() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts
+  [[ -d $fonts && -d /usr/share/wine/fonts ]] || return 0
+  for f in /usr/share/wine/fonts/*.ttf; do
+    [[ -e $fonts/$(basename "$f") ]] || cp "$f" "$fonts/"
+  done
+}
+
+if [[ -f $stamp ]]; then
+  copy_wine_fonts
+  exit 0
+fi
 
 mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
@@ -38,4 +52,5 @@ PY
 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
 wineserver -w
 rm -f "$reg"
+copy_wine_fonts
 touch "$stamp"
