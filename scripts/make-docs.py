@@ -9,7 +9,9 @@ that the finished page is one self-contained file (pictures as data: URIs,
 CSS inline) that the Help menu can open from beside Lumarin.exe.
 
 Placeholders (one per line in the template):
-  {{figure OP[=VALUES] [zoom] | caption}}  result of `lumarin-batch apply`
+  {{figure OP[=VALUES][+OP...] [zoom] | caption}}
+                                           result of `lumarin-batch apply`
+                                           (several operations run in turn)
   {{original [zoom] | caption}}            the sample itself
   {{histogram original|OP | caption}}      the histogram window for an image
   {{kernel a,b,c; d,e,f; g,h,i}}           a 3 x 3 table, top row first
@@ -100,30 +102,51 @@ class Builder:
         return {m.group(0) for line in done.stdout.splitlines()
                 for m in [re.match(r"\s*([a-z][a-z0-9-]*)", line)] if m}
 
+    @staticmethod
+    def steps(spec):
+        """The operations of a figure: "a+b=1" runs a, then b=1, on one image."""
+        return spec.split("+")
+
+    def seeded(self, spec):
+        return any(step.split("=", 1)[0] in SEEDED for step in self.steps(spec))
+
     def apply(self, spec):
-        """Runs one operation on the sample; returns the result's path or None."""
+        """Runs a figure's operations on the sample; returns the result's path or None."""
         if spec in self.results:
             return self.results[spec]
-        name = spec.split("=", 1)[0]
         out = os.path.join(self.work, re.sub(r"[^a-z0-9-]", "_", spec) + ".bmp")
-        base = [SAMPLE, out, spec]
-        if name in SEEDED:
-            seed = ["--seed", str(self.seed)]
-            done = self.run_batch(["apply"] + seed + base)
-            if done.returncode == 3:  # a usage error: try the option at the end
-                done = self.run_batch(["apply"] + base + seed)
-        else:
-            done = self.run_batch(["apply"] + base)
+        args = ["apply", SAMPLE, out] + self.steps(spec)
+        if self.seeded(spec):
+            args += ["--seed", str(self.seed)]
+        done = self.run_batch(args)
         if done.returncode != 0 or not os.path.exists(out):
             self.missing[spec] = (done.stderr.strip().splitlines() or ["exit code %d" % done.returncode])[0]
             out = None
         self.results[spec] = out
         return out
 
+    def histogram_counts(self, bmp):
+        """The three channels' counts as lumarin-batch counts them, or, from a
+        lumarin-batch without that command, as read here from the file."""
+        done = self.run_batch(["histogram", bmp])
+        if done.returncode != 0:
+            return count_bmp24(bmp)
+        counts = [[0] * 256 for _ in range(3)]
+        pixels = None
+        for line in done.stdout.splitlines()[1:]:
+            fields = line.split(",")
+            if fields[0] == "pixels":
+                pixels = int(fields[1])
+            else:
+                for channel in range(3):
+                    counts[channel][int(fields[0])] = int(fields[channel + 1])
+        if pixels is None:
+            fail("'lumarin-batch histogram' printed no pixel count")
+        return counts, pixels
+
     def command_text(self, spec):
-        name = spec.split("=", 1)[0]
-        seed = " --seed %d" % self.seed if name in SEEDED else ""
-        return "lumarin-batch apply%s sample.bmp out.bmp %s" % (seed, spec)
+        seed = " --seed %d" % self.seed if self.seeded(spec) else ""
+        return "lumarin-batch apply sample.bmp out.bmp %s%s" % (" ".join(self.steps(spec)), seed)
 
     def png(self, source, *options):
         out = os.path.join(self.work, "picture.png")
@@ -159,8 +182,9 @@ class Builder:
         if not words:
             fail("a figure without an operation")
         spec, zoom = words[0], "zoom" in words[1:]
-        if spec.split("=", 1)[0] not in OPERATIONS:
-            fail("the template shows an unknown operation '%s'" % spec)
+        for step in self.steps(spec):
+            if step.split("=", 1)[0] not in OPERATIONS:
+                fail("the template shows an unknown operation '%s'" % step)
         bmp = self.apply(spec)
         body = self.pictures(bmp, zoom, caption) if bmp else self.gap(zoom, spec)
         note = "　右は拡大図" if zoom else ""
@@ -181,7 +205,7 @@ class Builder:
         if bmp is None:
             body = '<div class="missing">lumarin-batch に %s がないため、この図はまだありません</div>' % html.escape(source)
         else:
-            picture = draw_histogram_window(read_bmp24(bmp), self.work, self.convert)
+            picture = draw_histogram_window(self.histogram_counts(bmp), self.work, self.convert)
             width, height = HISTOGRAM_PICTURE
             body = '<img src="%s" width="%d" height="%d" alt="%s">' % (
                 picture, width, height, html.escape(caption, quote=True))
@@ -223,8 +247,8 @@ class Builder:
 
 # ---------------------------------------------------------------- histograms
 
-def read_bmp24(path):
-    """The red, green and blue values of a bottom-up 24-bit BMP, as three lists."""
+def count_bmp24(path):
+    """The channel counts of a bottom-up 24-bit BMP and its number of pixels."""
     with open(path, "rb") as f:
         data = f.read()
     offset, = struct.unpack_from("<I", data, 10)
@@ -232,13 +256,14 @@ def read_bmp24(path):
     if bits != 24 or compression != 0 or width <= 0 or height <= 0:
         fail("%s is not a bottom-up 24-bit BMP" % path)
     stride = (width * 3 + 3) // 4 * 4
-    red, green, blue = [], [], []
+    counts = [[0] * 256 for _ in range(3)]
     for row in range(height):
         line = data[offset + row * stride: offset + row * stride + width * 3]
-        blue += line[0::3]
-        green += line[1::3]
-        red += line[2::3]
-    return red, green, blue
+        for channel, start in ((0, 2), (1, 1), (2, 0)):   # red, green, blue
+            table = counts[channel]
+            for v in line[start::3]:
+                table[v] += 1
+    return counts, width * height
 
 
 # Client area of the histogram window at 96 dots per inch (the dialog is
@@ -250,7 +275,7 @@ HISTOGRAM_PICTURE = (CLIENT[0] + 2, CLIENT[1] + TITLE_HEIGHT + 2)
 CHARTS = ((0, (255, 0, 0), 90), (1, (0, 255, 0), 191), (2, (0, 0, 255), 292))
 
 
-def draw_histogram_window(channels, work, convert):
+def draw_histogram_window(histogram, work, convert):
     width, height = HISTOGRAM_PICTURE
     face = (240, 240, 240)
     canvas = [[face] * width for _ in range(height)]
@@ -286,11 +311,9 @@ def draw_histogram_window(channels, work, convert):
             canvas[y][x] = (255, 255, 255)
 
     black = (0, 0, 0)
+    tables, pixel_count = histogram
     for index, colour, base in CHARTS:
-        counts = [0] * 256
-        for v in channels[index]:
-            counts[v] += 1
-        pixel_count = len(channels[index])
+        counts = tables[index]
         top_count = max(counts)
         # Frame: a white rectangle with a one-pixel black border.
         for y in range(base - 81, base + 2):
