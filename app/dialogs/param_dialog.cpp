@@ -19,13 +19,16 @@ ParamBlock* BlockOf(HWND dialog) {
 
 INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
     SetWindowLongPtrW(dialog, GWLP_USERDATA, initParam);
-    const ParamBlock& block = *reinterpret_cast<const ParamBlock*>(initParam);
-    for (int slot = 0; slot < kParamSlotCount; ++slot) {
-        SetDlgItemTextW(dialog, kParamLabelIds[slot], block.label[slot]);
-    }
-    for (int slot = 0; slot < kParamSlotCount; ++slot) {
-        if (!block.enabled[slot])
-            SendDlgItemMessageW(dialog, kParamEditIds[slot], EM_SETREADONLY, TRUE, 0);
+    // Opened without a block (init parameter 0) the dialog keeps its
+    // placeholders, and OK writes nothing.
+    if (const ParamBlock* block = reinterpret_cast<const ParamBlock*>(initParam)) {
+        for (int slot = 0; slot < kParamSlotCount; ++slot) {
+            SetDlgItemTextW(dialog, kParamLabelIds[slot], block->label[slot]);
+        }
+        for (int slot = 0; slot < kParamSlotCount; ++slot) {
+            if (!block->enabled[slot])
+                SendDlgItemMessageW(dialog, kParamEditIds[slot], EM_SETREADONLY, TRUE, 0);
+        }
     }
     SetFocus(GetDlgItem(dialog, IDC_PARAM_EDIT0));
     // FALSE: the focus has been placed; the dialog manager must not move it.

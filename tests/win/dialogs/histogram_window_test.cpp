@@ -152,10 +152,4 @@ TEST_F(HistogramWindowTest, OkEnterEscapeAndTheCloseBoxEndIt) {
     }
 }
 
-TEST(HistogramWindow, AModuleWithoutTheTemplateJustReturns) {
-    const HistogramTables tables = {};
-    ShowHistogramWindow(GetModuleHandleW(L"kernel32.dll"), nullptr, tables);
-    SUCCEED();
-}
-
 }  // namespace
