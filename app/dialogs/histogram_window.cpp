@@ -69,6 +69,28 @@ void DrawLabels(HDC dc, int baseY) {
     SetTextColor(dc, oldTextColour);
 }
 
+// The charts are placed in pixels, the template in dialog units. With a dialog
+// font whose units are large (the Japanese system fonts give 7 x 12 where
+// Tahoma gives 6 x 13) the OK button's place in the template falls on the
+// bottom chart's labels. Then the button moves down just below the charts and
+// the window grows by as much; with the usual units nothing moves.
+constexpr int kChartsBottom = kBlueChart.baseY + 4 + 12 + 6;  // the labels' last row and a gap
+
+void KeepButtonClearOfCharts(HWND dialog) {
+    HWND button = GetDlgItem(dialog, IDOK);
+    RECT place{};
+    GetWindowRect(button, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    const int shift = kChartsBottom - place.top;
+    if (shift <= 0) return;
+    SetWindowPos(button, nullptr, place.left, place.top + shift, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left,
+                 window.bottom - window.top + shift, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 const HistogramTables* TablesOf(HWND dialog) {
     return reinterpret_cast<const HistogramTables*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
 }
@@ -119,6 +141,7 @@ INT_PTR CALLBACK HistogramDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     switch (message) {
         case WM_INITDIALOG:
             SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
+            KeepButtonClearOfCharts(dialog);
             return FALSE;
         case WM_PAINT:
             OnPaint(dialog);

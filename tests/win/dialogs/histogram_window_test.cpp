@@ -97,6 +97,20 @@ TEST_F(HistogramWindowTest, AGrayImageGivesThreeChartsOfTheSameShape) {
     EXPECT_EQ(differences, 0);
 }
 
+TEST_F(HistogramWindowTest, OkButtonCoversNoChartWhateverTheDialogFont) {
+    RECT button{}, client{};
+    Show([&](HWND dialog) {
+        GetWindowRect(GetDlgItem(dialog, IDOK), &button);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
+        GetClientRect(dialog, &client);
+        ClickButton(dialog, IDOK);
+    });
+    // The bottom chart's frame ends at 294 and its labels at 292 + 4 + 12.
+    EXPECT_GE(button.top, 308);
+    EXPECT_LE(button.bottom, client.bottom);
+    EXPECT_GT(button.right - button.left, 0);
+}
+
 TEST_F(HistogramWindowTest, AnImageWithoutPixelsShowsEmptyFrames) {
     const PixelImage image = ShowAndCapture();
     for (int chart = 0; chart < 3; ++chart) {
