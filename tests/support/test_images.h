@@ -35,6 +35,13 @@ struct TestImage {
         record.infoHeader.biPlanes = 1;
         record.infoHeader.biBitCount = 24;
         record.rowStride = (width * 3 + 3) / 4 * 4;
+        // Headers as a 24-bit file of this size has them, so that EncodeBmp24
+        // writes a valid file.
+        record.fileHeader.bfType = 0x4D42;
+        record.infoHeader.biSizeImage =
+            static_cast<uint32_t>(record.rowStride * (height > 0 ? height : 0));
+        record.fileHeader.bfSize = record.infoHeader.biSizeImage + 54;
+        record.fileHeader.bfOffBits = 54;
         const std::size_t n = PixelCount(record);
         record.red = AllocateZeroedBytes(n);
         record.green = AllocateZeroedBytes(n);
