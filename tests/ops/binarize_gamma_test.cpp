@@ -93,18 +93,20 @@ uint8_t PlainGamma(uint8_t v, double gamma) {
 }
 
 TEST(Gamma, TableMatchesThePlainFormulaForEveryValue) {
-    for (double gamma : {0.1, 0.45, 0.5, 1.0, 1.8, 2.2, 2.5, 3.7, 10.0, 55.5, 100.0}) {
-        TestImage image = AllValues();
-        const TestImage source(image);
-        GammaCorrect(image.record, gamma);
-        EXPECT_TRUE(SamePixels(image, MapPixels(source,
-                                                [gamma](Rgb c) {
-                                                    return Rgb{PlainGamma(c.r, gamma),
-                                                               PlainGamma(c.g, gamma),
-                                                               PlainGamma(c.b, gamma)};
-                                                })))
-            << "gamma " << gamma;
-    }
+    ForEachSimdForm([&] {
+        for (double gamma : {0.1, 0.45, 0.5, 1.0, 1.8, 2.2, 2.5, 3.7, 10.0, 55.5, 100.0}) {
+            TestImage image = AllValues();
+            const TestImage source(image);
+            GammaCorrect(image.record, gamma);
+            EXPECT_TRUE(SamePixels(image, MapPixels(source,
+                                                    [gamma](Rgb c) {
+                                                        return Rgb{PlainGamma(c.r, gamma),
+                                                                   PlainGamma(c.g, gamma),
+                                                                   PlainGamma(c.b, gamma)};
+                                                    })))
+                << "gamma " << gamma;
+        }
+    });
 }
 
 // The dialog never passes a negative gamma, but the operation must not turn

@@ -39,15 +39,17 @@ const ViewCase kViewCases[] = {
 };
 
 TEST(ColorViews, WorkedValues) {
-    for (const ViewCase& c : kViewCases) {
-        SCOPED_TRACE(testing::Message() << c.colour);
-        for (int32_t k = 0; k < 3; ++k) {
-            EXPECT_EQ(ViewOf(ShowRgbComponent, k, c.colour), c.rgb[k]) << "RGB " << k;
-            EXPECT_EQ(ViewOf(ShowCmyComponent, k, c.colour), c.cmy[k]) << "CMY " << k;
-            EXPECT_EQ(ViewOf(ShowYuvComponent, k, c.colour), c.yuv[k]) << "YUV " << k;
-            EXPECT_EQ(ViewOf(ShowHsvComponent, k, c.colour), c.hsv[k]) << "HSV " << k;
+    ForEachSimdForm([&] {
+        for (const ViewCase& c : kViewCases) {
+            SCOPED_TRACE(testing::Message() << c.colour);
+            for (int32_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(ViewOf(ShowRgbComponent, k, c.colour), c.rgb[k]) << "RGB " << k;
+                EXPECT_EQ(ViewOf(ShowCmyComponent, k, c.colour), c.cmy[k]) << "CMY " << k;
+                EXPECT_EQ(ViewOf(ShowYuvComponent, k, c.colour), c.yuv[k]) << "YUV " << k;
+                EXPECT_EQ(ViewOf(ShowHsvComponent, k, c.colour), c.hsv[k]) << "HSV " << k;
+            }
         }
-    }
+    });
 }
 
 TEST(ColorViews, HueOfOrangeAndOfRedWithATraceOfBlue) {
@@ -112,14 +114,16 @@ Rgb PlainHsv(Rgb c, int component) {
 }
 
 TEST(ColorViews, HsvMatchesThePlainDefinitionOnEveryColour) {
-    const TestImage source = EveryColourImage();
-    for (int component = 0; component < 3; ++component) {
-        TestImage image(source);
-        ShowHsvComponent(image.record, component);
-        EXPECT_TRUE(SamePixels(
-            image, MapPixels(source, [component](Rgb c) { return PlainHsv(c, component); })))
-            << "component " << component;
-    }
+    ForEachSimdForm([&] {
+        const TestImage source = EveryColourImage();
+        for (int component = 0; component < 3; ++component) {
+            TestImage image(source);
+            ShowHsvComponent(image.record, component);
+            EXPECT_TRUE(SamePixels(
+                image, MapPixels(source, [component](Rgb c) { return PlainHsv(c, component); })))
+                << "component " << component;
+        }
+    });
 }
 
 Rgb PlainYuv(Rgb c, int component) {
@@ -131,39 +135,46 @@ Rgb PlainYuv(Rgb c, int component) {
     return {v, v, v};
 }
 
-TEST(ColorViews, RgbCmyYuvMatchThePlainFormulasOnRandomImages) {
-    for (auto [w, h] : ReferenceSizes()) {
-        const TestImage source = RandomImage(w, h, uint32_t(3 * w + h));
-        for (int component = 0; component < 3; ++component) {
-            auto channel = [component](Rgb c) {
-                return component == 0 ? c.r : component == 1 ? c.g : c.b;
-            };
-            TestImage rgb(source), cmy(source), yuv(source);
-            ShowRgbComponent(rgb.record, component);
-            ShowCmyComponent(cmy.record, component);
-            ShowYuvComponent(yuv.record, component);
-            EXPECT_TRUE(SamePixels(rgb, MapPixels(source, [&](Rgb c) {
-                                       const uint8_t v = channel(c);
-                                       return Rgb{v, v, v};
-                                   })));
-            EXPECT_TRUE(SamePixels(cmy, MapPixels(source, [&](Rgb c) {
-                                       const auto v = uint8_t(255 - channel(c));
-                                       return Rgb{v, v, v};
-                                   })));
-            EXPECT_TRUE(
-                SamePixels(yuv, MapPixels(source, [&](Rgb c) { return PlainYuv(c, component); })));
+TEST(ColorViews, EveryViewMatchesThePlainFormulaOnRandomImagesOfManySizes) {
+    ForEachSimdForm([&] {
+        for (auto [w, h] : ReferenceSizes()) {
+            const TestImage source = RandomImage(w, h, uint32_t(3 * w + h));
+            for (int component = 0; component < 3; ++component) {
+                auto channel = [component](Rgb c) {
+                    return component == 0 ? c.r : component == 1 ? c.g : c.b;
+                };
+                TestImage rgb(source), cmy(source), yuv(source), hsv(source);
+                ShowRgbComponent(rgb.record, component);
+                ShowCmyComponent(cmy.record, component);
+                ShowYuvComponent(yuv.record, component);
+                ShowHsvComponent(hsv.record, component);
+                EXPECT_TRUE(SamePixels(rgb, MapPixels(source, [&](Rgb c) {
+                                           const uint8_t v = channel(c);
+                                           return Rgb{v, v, v};
+                                       })));
+                EXPECT_TRUE(SamePixels(cmy, MapPixels(source, [&](Rgb c) {
+                                           const auto v = uint8_t(255 - channel(c));
+                                           return Rgb{v, v, v};
+                                       })));
+                EXPECT_TRUE(SamePixels(
+                    yuv, MapPixels(source, [&](Rgb c) { return PlainYuv(c, component); })));
+                EXPECT_TRUE(SamePixels(
+                    hsv, MapPixels(source, [&](Rgb c) { return PlainHsv(c, component); })));
+            }
         }
-    }
+    });
 }
 
 TEST(ColorViews, YuvOnEveryColourMatchesThePlainFormula) {
-    const TestImage source = EveryColourImage();
-    for (int component = 1; component < 3; ++component) {
-        TestImage image(source);
-        ShowYuvComponent(image.record, component);
-        EXPECT_TRUE(SamePixels(
-            image, MapPixels(source, [component](Rgb c) { return PlainYuv(c, component); })));
-    }
+    ForEachSimdForm([&] {
+        const TestImage source = EveryColourImage();
+        for (int component = 0; component < 3; ++component) {
+            TestImage image(source);
+            ShowYuvComponent(image.record, component);
+            EXPECT_TRUE(SamePixels(
+                image, MapPixels(source, [component](Rgb c) { return PlainYuv(c, component); })));
+        }
+    });
 }
 
 TEST(ColorViews, ImageWithoutPixelsIsLeftAlone) {

@@ -33,14 +33,16 @@ uint8_t GrayOf(GrayOp op, Rgb colour) {
 }
 
 TEST(Grayscale, WorkedValues) {
-    for (const GrayCase& c : kGrayCases) {
-        SCOPED_TRACE(testing::Message() << c.colour);
-        EXPECT_EQ(GrayOf(GrayscaleAverage, c.colour), c.average);
-        EXPECT_EQ(GrayOf(GrayscaleMidValue, c.colour), c.midValue);
-        EXPECT_EQ(GrayOf(GrayscaleGreen, c.colour), c.green);
-        EXPECT_EQ(GrayOf(GrayscaleNtsc, c.colour), c.ntsc);
-        EXPECT_EQ(GrayOf(GrayscaleHdtv, c.colour), c.hdtv);
-    }
+    ForEachSimdForm([&] {
+        for (const GrayCase& c : kGrayCases) {
+            SCOPED_TRACE(testing::Message() << c.colour);
+            EXPECT_EQ(GrayOf(GrayscaleAverage, c.colour), c.average);
+            EXPECT_EQ(GrayOf(GrayscaleMidValue, c.colour), c.midValue);
+            EXPECT_EQ(GrayOf(GrayscaleGreen, c.colour), c.green);
+            EXPECT_EQ(GrayOf(GrayscaleNtsc, c.colour), c.ntsc);
+            EXPECT_EQ(GrayOf(GrayscaleHdtv, c.colour), c.hdtv);
+        }
+    });
 }
 
 TEST(Grayscale, GrayPixelsKeepTheirValueExceptHdtvLowersFromTwoUp) {
@@ -102,20 +104,32 @@ Rgb PlainHdtv(Rgb c) {
 }
 
 TEST(Grayscale, IntegerFormulasMatchThePlainFormulaOnRandomImages) {
-    struct Pair {
-        GrayOp op;
-        Rgb (*plain)(Rgb);
-    };
-    for (const Pair& pair :
-         {Pair{GrayscaleAverage, PlainAverage}, Pair{GrayscaleMidValue, PlainMidValue},
-          Pair{GrayscaleGreen, PlainGreen}, Pair{GrayscaleNtsc, PlainNtsc}}) {
-        for (auto [w, h] : ReferenceSizes()) {
-            const TestImage source = RandomImage(w, h, uint32_t(w * 1000 + h));
-            TestImage image(source);
-            pair.op(image.record);
-            EXPECT_TRUE(SamePixels(image, MapPixels(source, pair.plain))) << w << " x " << h;
+    ForEachSimdForm([&] {
+        struct Pair {
+            GrayOp op;
+            Rgb (*plain)(Rgb);
+        };
+        for (const Pair& pair :
+             {Pair{GrayscaleAverage, PlainAverage}, Pair{GrayscaleMidValue, PlainMidValue},
+              Pair{GrayscaleGreen, PlainGreen}, Pair{GrayscaleNtsc, PlainNtsc}}) {
+            for (auto [w, h] : ReferenceSizes()) {
+                const TestImage source = RandomImage(w, h, uint32_t(w * 1000 + h));
+                TestImage image(source);
+                pair.op(image.record);
+                EXPECT_TRUE(SamePixels(image, MapPixels(source, pair.plain))) << w << " x " << h;
+            }
         }
-    }
+    });
+}
+
+TEST(Grayscale, NtscMatchesThePlainFormulaOnEveryColour) {
+    const TestImage source = EveryColourImage();
+    const TestImage expected = MapPixels(source, PlainNtsc);
+    ForEachSimdForm([&] {
+        TestImage image(source);
+        GrayscaleNtsc(image.record);
+        EXPECT_TRUE(SamePixels(image, expected));
+    });
 }
 
 // The threshold search replaces pow(t, 0.454545) per pixel; it must agree

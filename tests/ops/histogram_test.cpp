@@ -61,22 +61,27 @@ struct EqualizeCase {
 };
 
 TEST(Equalize, WorkedCases) {
-    const EqualizeCase cases[] = {
-        {{0, 100, 200}, {0, 127, 254}},    // one pixel at 0: m = 1
-        {{50, 100, 200}, {85, 170, 255}},  // no 0: m = 0, the darkest value stays above 0
-        {{90, 90, 90, 90}, {255, 255, 255, 255}}, {{0, 0, 0}, {0, 0, 0}}, {{0}, {0}}, {{1}, {255}},
-    };
-    for (const EqualizeCase& c : cases) {
-        const auto n = int32_t(c.before.size());
-        TestImage image(n, 1);
-        for (int32_t i = 0; i < n; ++i)
-            image.Set(i, {c.before[i], uint8_t(255 - c.before[i]), c.before[i]});
-        EqualizeHistogram(image.record);
-        for (int32_t i = 0; i < n; ++i) {
-            EXPECT_EQ(image.At(i).r, c.after[i]) << "pixel " << i;
-            EXPECT_EQ(image.At(i).b, c.after[i]) << "pixel " << i;
+    ForEachSimdForm([&] {
+        const EqualizeCase cases[] = {
+            {{0, 100, 200}, {0, 127, 254}},    // one pixel at 0: m = 1
+            {{50, 100, 200}, {85, 170, 255}},  // no 0: m = 0, the darkest value stays above 0
+            {{90, 90, 90, 90}, {255, 255, 255, 255}},
+            {{0, 0, 0}, {0, 0, 0}},
+            {{0}, {0}},
+            {{1}, {255}},
+        };
+        for (const EqualizeCase& c : cases) {
+            const auto n = int32_t(c.before.size());
+            TestImage image(n, 1);
+            for (int32_t i = 0; i < n; ++i)
+                image.Set(i, {c.before[i], uint8_t(255 - c.before[i]), c.before[i]});
+            EqualizeHistogram(image.record);
+            for (int32_t i = 0; i < n; ++i) {
+                EXPECT_EQ(image.At(i).r, c.after[i]) << "pixel " << i;
+                EXPECT_EQ(image.At(i).b, c.after[i]) << "pixel " << i;
+            }
         }
-    }
+    });
 }
 
 TEST(Equalize, GrayImageStaysGray) {
@@ -95,27 +100,30 @@ TEST(Equalize, GrayImageStaysGray) {
 // The equalization as written: cumulative counts in 32 bits, m the smallest
 // of N and every cumulative count, then the per-pixel expression.
 TEST(Equalize, MatchesThePlainFormulaOnRandomImages) {
-    for (auto [w, h] : ReferenceSizes()) {
-        const TestImage source = RandomImage(w, h, uint32_t(w + h));
-        TestImage image(source);
-        EqualizeHistogram(image.record);
-        TestImage expected(source);
-        const int32_t n = w * h;
-        for (uint8_t* plane : {expected.record.red, expected.record.green, expected.record.blue}) {
-            int32_t cdf[256] = {};
-            for (int32_t i = 0; i < n; ++i) ++cdf[plane[i]];
-            int32_t m = n;
-            for (int k = 0; k < 256; ++k) {
-                if (k > 0) cdf[k] += cdf[k - 1];
-                m = std::min(m, cdf[k]);
+    ForEachSimdForm([&] {
+        for (auto [w, h] : ReferenceSizes()) {
+            const TestImage source = RandomImage(w, h, uint32_t(w + h));
+            TestImage image(source);
+            EqualizeHistogram(image.record);
+            TestImage expected(source);
+            const int32_t n = w * h;
+            for (uint8_t* plane :
+                 {expected.record.red, expected.record.green, expected.record.blue}) {
+                int32_t cdf[256] = {};
+                for (int32_t i = 0; i < n; ++i) ++cdf[plane[i]];
+                int32_t m = n;
+                for (int k = 0; k < 256; ++k) {
+                    if (k > 0) cdf[k] += cdf[k - 1];
+                    m = std::min(m, cdf[k]);
+                }
+                const double d = 1.0 - static_cast<double>(m) / n;
+                if (d == 0.0) continue;
+                for (int32_t i = 0; i < n; ++i)
+                    plane[i] = uint8_t(int(((cdf[plane[i]] - m) / double(n) * 255.0) / d));
             }
-            const double d = 1.0 - static_cast<double>(m) / n;
-            if (d == 0.0) continue;
-            for (int32_t i = 0; i < n; ++i)
-                plane[i] = uint8_t(int(((cdf[plane[i]] - m) / double(n) * 255.0) / d));
+            EXPECT_TRUE(SamePixels(image, expected)) << w << " x " << h;
         }
-        EXPECT_TRUE(SamePixels(image, expected)) << w << " x " << h;
-    }
+    });
 }
 
 TEST(Equalize, ImageWithoutPixelsIsLeftAlone) {

@@ -13,6 +13,7 @@
 
 #include "image/image_record.h"
 #include "image/memory.h"
+#include "ops/simd.h"
 
 struct Rgb {
     uint8_t r, g, b;
@@ -119,4 +120,17 @@ inline const std::vector<std::pair<int32_t, int32_t>>& ReferenceSizes() {
     static const std::vector<std::pair<int32_t, int32_t>> sizes = {
         {1, 1}, {1, 37}, {37, 1}, {2, 2}, {3, 3}, {17, 5}, {64, 64}, {129, 67}, {301, 211}};
     return sizes;
+}
+
+// Runs check once with the AVX2 forms of the point operations allowed and
+// once with only the baseline forms, so that both are compared with the
+// plain formulas (on a processor without AVX2 both runs take the baseline).
+template <typename Check>
+void ForEachSimdForm(Check check) {
+    for (bool avx2 : {true, false}) {
+        SCOPED_TRACE(avx2 ? "AVX2 allowed" : "baseline only");
+        AllowAvx2ForTesting(avx2);
+        check();
+    }
+    AllowAvx2ForTesting(true);
 }
