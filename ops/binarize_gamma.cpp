@@ -13,7 +13,7 @@ namespace {
 void BinarizePlane(uint8_t* __restrict plane, std::size_t n, uint8_t upper, uint8_t lower) {
     for (std::size_t i = 0; i < n; ++i) {
         const uint8_t v = plane[i];
-        plane[i] = (v >= lower) & (v <= upper) ? 255 : 0;
+        plane[i] = ((v >= lower) & (v <= upper)) ? 255 : 0;
     }
 }
 
