@@ -2,7 +2,9 @@
 // LUMARIN_BENCH_SIZE x LUMARIN_BENCH_SIZE, 4096 by default), single-threaded,
 // beside OpenCV doing the same work and a memcpy of the three planes as the
 // floor. After the usual table it prints each figure with its ratio to its
-// reference. Figures are for people to read; nothing is asserted.
+// reference. LUMARIN_BENCH_BASELINE=1 measures the baseline forms only, to
+// see what the AVX2 forms gain. Figures are for people to read; nothing is
+// asserted.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "ops/flip_invert.h"
 #include "ops/grayscale.h"
 #include "ops/histogram.h"
+#include "ops/simd.h"
 
 namespace {
 
@@ -170,7 +173,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
     void PrintSummary() const {
         const double pixels = double(Images().size) * Images().size;
-        std::printf("\n%d x %d, three planes, one thread\n", Images().size, Images().size);
+        std::printf("\n%d x %d, three planes, one thread, %s\n", Images().size, Images().size,
+                    UseAvx2() ? "AVX2 forms" : "baseline forms");
         std::printf("%-22s %10s %9s  %-24s %10s %7s\n", "operation", "ms", "ns/pixel", "reference",
                     "ms", "ratio");
         for (const Comparison& c : kComparisons) {
@@ -257,6 +261,8 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
     cv::setNumThreads(1);
+    if (const char* baseline = std::getenv("LUMARIN_BENCH_BASELINE"); baseline && *baseline == '1')
+        AllowAvx2ForTesting(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterAll();
