@@ -127,6 +127,7 @@ struct DepthCase {
     int32_t width;
     int fileRowBytes;
 };
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.bitCount << "bit"; }
 
 class LoadedHeaders : public ::testing::TestWithParam<DepthCase> {};
 
@@ -360,6 +361,7 @@ struct TableCase {
     uint32_t biSize;
     uint16_t bitCount;
 };
+void PrintTo(const TableCase& c, std::ostream* os) { *os << "biSize " << c.biSize << ", " << c.bitCount << " bit"; }
 
 class ColourTableOffset : public ::testing::TestWithParam<TableCase> {};
 
