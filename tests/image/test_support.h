@@ -180,6 +180,22 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Paths as UTF-8 and as the program's wide strings, whatever the locale:
+// std::filesystem's own narrow conversions follow the C locale, which cannot
+// spell a Japanese file name.
+inline std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+inline std::wstring WidePath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return path.wstring();
+#else
+    return FromUtf8(Utf8(path));
+#endif
+}
+
 // A new, empty folder under the system's temporary folder, removed with all
 // it holds (write permission restored first) when the object goes.
 class TempFolder {
@@ -208,13 +224,16 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // name is UTF-8 and may name a file in a subfolder ("sub/name.bmp").
+    std::filesystem::path operator/(const std::string& name) const {
+        return path_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    }
 
-    // The names of what the folder holds, sorted.
+    // The names (UTF-8) of what the folder holds, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
+            names.push_back(Utf8(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -222,7 +241,5 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-inline std::wstring WidePath(const std::filesystem::path& path) { return path.wstring(); }
 
 }  // namespace test_support
