@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const BmpInfoHeader& info = image.infoHeader;
     Check(info.biWidth >= 0 && info.biHeight >= 0);
     Check(image.rowStride == (info.biWidth * 3 + 3) / 4 * 4);
-    Check(info.biSizeImage == static_cast<uint32_t>(image.rowStride) * static_cast<uint32_t>(info.biHeight));
+    Check(info.biSizeImage ==
+          static_cast<uint32_t>(image.rowStride) * static_cast<uint32_t>(info.biHeight));
     Check(info.biClrUsed == 0 && info.biClrImportant == 0 && info.biCompression == 0);
 
     const std::vector<uint8_t> file = EncodeBmp24(image);

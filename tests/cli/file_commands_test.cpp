@@ -51,7 +51,7 @@ std::wstring BatchProgram() {
 }
 
 class BatchTool : public ::testing::Test {
-protected:
+  protected:
     ProgramRun Run(const std::vector<std::wstring>& args) {
         return RunProgram(BatchProgram(), args, scratch_.path());
     }
@@ -69,9 +69,11 @@ protected:
 std::vector<uint8_t> EightBitFixture() {
     BmpParts parts(5, 3, 8);
     for (int k = 0; k < 256; ++k)
-        parts.Entry(static_cast<uint8_t>(k), static_cast<uint8_t>(2 * k), static_cast<uint8_t>(3 * k));
+        parts.Entry(static_cast<uint8_t>(k), static_cast<uint8_t>(2 * k),
+                    static_cast<uint8_t>(3 * k));
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 8; ++x) parts.pixels.push_back(static_cast<uint8_t>(x < 5 ? 10 * y + x : 0));
+        for (int x = 0; x < 8; ++x)
+            parts.pixels.push_back(static_cast<uint8_t>(x < 5 ? 10 * y + x : 0));
     }
     return parts.Build();
 }
@@ -103,7 +105,9 @@ struct FailureCase {
     const char* err;  // nullptr: a usage text
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BatchToolFails : public BatchTool, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -133,23 +137,38 @@ const std::string kLongName = std::string(300, 'x') + ".bmp";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchToolFails,
     ::testing::Values(
-        FailureCase{"InfoUnsupported", {L"info", L"@sixteen.bmp"}, kExitRefused, kUnsupported.c_str()},
-        FailureCase{"InfoMissingFile", {L"info", L"@missing.bmp"}, kExitFileError, kCannotOpen.c_str()},
-        FailureCase{"InfoOfAFolder", {L"info", L"@folder.bmp"}, kExitFileError, kCannotOpen.c_str()},
-        FailureCase{"InfoPathTooLong", {L"info", L"@" + std::wstring(kLongName.begin(), kLongName.end())},
-                    kExitFileError, kCannotOpen.c_str()},
+        FailureCase{
+            "InfoUnsupported", {L"info", L"@sixteen.bmp"}, kExitRefused, kUnsupported.c_str()},
+        FailureCase{
+            "InfoMissingFile", {L"info", L"@missing.bmp"}, kExitFileError, kCannotOpen.c_str()},
+        FailureCase{
+            "InfoOfAFolder", {L"info", L"@folder.bmp"}, kExitFileError, kCannotOpen.c_str()},
+        FailureCase{"InfoPathTooLong",
+                    {L"info", L"@" + std::wstring(kLongName.begin(), kLongName.end())},
+                    kExitFileError,
+                    kCannotOpen.c_str()},
         FailureCase{"InfoWithoutFile", {L"info"}, kExitUsage, nullptr},
         FailureCase{"InfoTwoFiles", {L"info", L"@five.bmp", L"@five.bmp"}, kExitUsage, nullptr},
-        FailureCase{"ConvertUnsupported", {L"convert", L"@sixteen.bmp", L"@out.bmp"}, kExitRefused,
+        FailureCase{"ConvertUnsupported",
+                    {L"convert", L"@sixteen.bmp", L"@out.bmp"},
+                    kExitRefused,
                     kUnsupported.c_str()},
-        FailureCase{"ConvertMissingInput", {L"convert", L"@missing.bmp", L"@out.bmp"}, kExitFileError,
+        FailureCase{"ConvertMissingInput",
+                    {L"convert", L"@missing.bmp", L"@out.bmp"},
+                    kExitFileError,
                     kCannotOpen.c_str()},
-        FailureCase{"ConvertIntoMissingFolder", {L"convert", L"@five.bmp", L"@nowhere/out.bmp"},
-                    kExitFileError, kCannotOpen.c_str()},
-        FailureCase{"ConvertOntoAFolder", {L"convert", L"@five.bmp", L"@folder.bmp"}, kExitFileError,
+        FailureCase{"ConvertIntoMissingFolder",
+                    {L"convert", L"@five.bmp", L"@nowhere/out.bmp"},
+                    kExitFileError,
+                    kCannotOpen.c_str()},
+        FailureCase{"ConvertOntoAFolder",
+                    {L"convert", L"@five.bmp", L"@folder.bmp"},
+                    kExitFileError,
                     kCannotOpen.c_str()},
         FailureCase{"ConvertOneFile", {L"convert", L"@five.bmp"}, kExitUsage, nullptr},
-        FailureCase{"ConvertThreeFiles", {L"convert", L"@five.bmp", L"@a.bmp", L"@b.bmp"}, kExitUsage,
+        FailureCase{"ConvertThreeFiles",
+                    {L"convert", L"@five.bmp", L"@a.bmp", L"@b.bmp"},
+                    kExitUsage,
                     nullptr},
         FailureCase{"NoCommand", {}, kExitUsage, nullptr},
         FailureCase{"UnknownCommand", {L"frobnicate", L"@five.bmp"}, kExitUsage, nullptr}),
@@ -189,7 +208,8 @@ TEST_F(BatchTool, ConvertOntoAReadOnlyFileFailsAndKeepsIt) {
     const std::vector<uint8_t> old = SixteenBitFixture();
     Write("locked.bmp", old);
     std::filesystem::permissions(folder_ / "locked.bmp",
-                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     const ProgramRun run = Run({L"convert", in, Path("locked.bmp")});

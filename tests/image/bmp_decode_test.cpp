@@ -115,7 +115,8 @@ TEST(DecodeBmp, EightBitWithTwoTableEntriesAndPixelsRightAfterThemDecodes) {
     const uint32_t c0 = Rgb(9, 8, 7), c1 = Rgb(250, 251, 252);
     const uint32_t expected[2][4] = {{c0, c1, c1, c0}, {c1, c0, c0, c1}};
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(*image, x, y), expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(PixelAt(*image, x, y), expected[y][x]) << x << "," << y;
     EXPECT_EQ(image->infoHeader.biClrUsed, 0u);
 }
 
@@ -127,7 +128,9 @@ struct DepthCase {
     int32_t width;
     int fileRowBytes;
 };
-void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.bitCount << "bit"; }
+void PrintTo(const DepthCase& c, std::ostream* os) {
+    *os << c.bitCount << "bit";
+}
 
 class LoadedHeaders : public ::testing::TestWithParam<DepthCase> {};
 
@@ -191,7 +194,9 @@ struct EmptyCase {
     int32_t height;
     uint16_t bitCount;
 };
-void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EmptyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EmptyImage : public ::testing::TestWithParam<EmptyCase> {};
 
@@ -210,8 +215,9 @@ TEST_P(EmptyImage, LoadsWithZeroBytePlanes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EmptyImage,
-    ::testing::Values(EmptyCase{"HeightZero24Bit", 10, 0, 24}, EmptyCase{"HeightZero8Bit", 10, 0, 8},
-                      EmptyCase{"WidthZero", 0, 10, 24}, EmptyCase{"BothZero", 0, 0, 1},
+    ::testing::Values(EmptyCase{"HeightZero24Bit", 10, 0, 24},
+                      EmptyCase{"HeightZero8Bit", 10, 0, 8}, EmptyCase{"WidthZero", 0, 10, 24},
+                      EmptyCase{"BothZero", 0, 0, 1},
                       // No pixel bytes are needed, so no size limit applies to the other side.
                       EmptyCase{"WidthZeroHeightHuge", 0, INT32_MAX, 32},
                       EmptyCase{"HeightZeroWidthLarge", 100000000, 0, 24}),
@@ -224,7 +230,9 @@ struct FormatCase {
     uint16_t bitCount;
     uint32_t compression;
 };
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnsupportedFormat : public ::testing::TestWithParam<FormatCase> {};
 
@@ -249,11 +257,12 @@ TEST_P(UnsupportedFormat, IsRefusedWithNormalizedHeaders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnsupportedFormat,
-    ::testing::Values(FormatCase{"Rgb16", 16, 0}, FormatCase{"Rle8", 8, 1}, FormatCase{"Rle4", 4, 2},
-                      FormatCase{"Bitfields32", 32, 3}, FormatCase{"Bitfields16", 16, 3},
-                      FormatCase{"Jpeg24", 24, 4}, FormatCase{"Png24", 24, 5},
-                      FormatCase{"AlphaBitfields32", 32, 6}, FormatCase{"Uncompressed8Flag1", 8, 0x80000000u},
-                      FormatCase{"Depth0", 0, 0}, FormatCase{"Depth2", 2, 0}, FormatCase{"Depth64", 64, 0},
+    ::testing::Values(FormatCase{"Rgb16", 16, 0}, FormatCase{"Rle8", 8, 1},
+                      FormatCase{"Rle4", 4, 2}, FormatCase{"Bitfields32", 32, 3},
+                      FormatCase{"Bitfields16", 16, 3}, FormatCase{"Jpeg24", 24, 4},
+                      FormatCase{"Png24", 24, 5}, FormatCase{"AlphaBitfields32", 32, 6},
+                      FormatCase{"Uncompressed8Flag1", 8, 0x80000000u}, FormatCase{"Depth0", 0, 0},
+                      FormatCase{"Depth2", 2, 0}, FormatCase{"Depth64", 64, 0},
                       FormatCase{"Depth30000", 30000, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -262,14 +271,17 @@ struct MalformedCase {
     const char* name;
     std::vector<uint8_t> bytes;
 };
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<uint8_t> Prefix(std::vector<uint8_t> bytes, std::size_t n) {
     bytes.resize(n);
     return bytes;
 }
 
-std::vector<uint8_t> Sized(int32_t width, int32_t height, uint16_t bitCount, std::size_t pixelBytes) {
+std::vector<uint8_t> Sized(int32_t width, int32_t height, uint16_t bitCount,
+                           std::size_t pixelBytes) {
     BmpParts parts(width, height, bitCount);
     if (bitCount <= 8) parts.table.assign(std::size_t{4} << bitCount, 0x40);
     parts.pixels.assign(pixelBytes, 0x11);
@@ -320,7 +332,8 @@ TEST_P(Malformed, IsRefusedWithoutPlanes) {
     uint8_t marker = 0;
     image->red = image->green = image->blue = &marker;
     const BmpLoadResult result = Decode(*image, GetParam().bytes);
-    const bool planesNull = image->red == nullptr && image->green == nullptr && image->blue == nullptr;
+    const bool planesNull =
+        image->red == nullptr && image->green == nullptr && image->blue == nullptr;
     if (image->red == &marker) image->red = image->green = image->blue = nullptr;
     EXPECT_EQ(result, kBmpRefused);
     EXPECT_TRUE(planesNull);
@@ -331,8 +344,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Malformed, ::testing::ValuesIn(MalformedCases())
 
 TEST(DecodeBmp, PixelDataEndingExactlyAtTheEndOfTheFileLoads) {
     // The counterpart of the one-byte-short cases: the bound is exact.
-    for (const auto& bytes : {Sized(2, 2, 24, 16), Sized(3, 3, 32, 36), Sized(5, 3, 8, 24),
-                              Sized(9, 2, 4, 16), Sized(33, 2, 1, 16), WithOffBits(Sized(2, 2, 24, 17), 55)}) {
+    for (const auto& bytes :
+         {Sized(2, 2, 24, 16), Sized(3, 3, 32, 36), Sized(5, 3, 8, 24), Sized(9, 2, 4, 16),
+          Sized(33, 2, 1, 16), WithOffBits(Sized(2, 2, 24, 17), 55)}) {
         ScopedImage image;
         EXPECT_EQ(Decode(*image, bytes), kBmpDecoded);
     }
@@ -361,7 +375,9 @@ struct TableCase {
     uint32_t biSize;
     uint16_t bitCount;
 };
-void PrintTo(const TableCase& c, std::ostream* os) { *os << "biSize " << c.biSize << ", " << c.bitCount << " bit"; }
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << "biSize " << c.biSize << ", " << c.bitCount << " bit";
+}
 
 class ColourTableOffset : public ::testing::TestWithParam<TableCase> {};
 
@@ -375,9 +391,15 @@ TEST_P(ColourTableOffset, FollowsTheInfoHeader) {
     const int entries = 1 << c.bitCount;
     for (int k = 0; k < entries; ++k) parts.Entry(static_cast<uint8_t>(k * 16 + 1), 0x22, 0x33);
     switch (c.bitCount) {
-        case 8: parts.Row({1, 0, 0, 0}); break;
-        case 4: parts.Row({0x10, 0, 0, 0}); break;
-        default: parts.Row({0x80, 0, 0, 0}); break;
+        case 8:
+            parts.Row({1, 0, 0, 0});
+            break;
+        case 4:
+            parts.Row({0x10, 0, 0, 0});
+            break;
+        default:
+            parts.Row({0x80, 0, 0, 0});
+            break;
     }
     ScopedImage image;
     ASSERT_EQ(Decode(*image, parts.Build()), kBmpDecoded);

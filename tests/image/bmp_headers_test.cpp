@@ -1,21 +1,21 @@
 // The two BMP headers: every field at its byte offset, little-endian, and
 // decode(encode(x)) == x for values that use every byte of every field.
+#include "image/bmp_headers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "image/bmp_headers.h"
 
 namespace {
 
 // Field values whose bytes all differ, so that a field written at the wrong
 // offset, with the wrong width or in the wrong byte order shows.
 constexpr BmpFileHeader kFile{0x4D42, 0x04030201u, 0x0605, 0x0807, 0x0C0B0A09u};
-constexpr BmpInfoHeader kInfo{0x13121110u, 0x17161514, static_cast<int32_t>(0x9B9A9998u),
-                              0x1D1C, 0x1F1E, 0x23222120u, 0x27262524u,
-                              static_cast<int32_t>(0xABAAA9A8u), 0x2F2E2D2C, 0x33323130u,
-                              0x37363534u};
+constexpr BmpInfoHeader kInfo{
+    0x13121110u, 0x17161514,  static_cast<int32_t>(0x9B9A9998u), 0x1D1C,     0x1F1E,
+    0x23222120u, 0x27262524u, static_cast<int32_t>(0xABAAA9A8u), 0x2F2E2D2C, 0x33323130u,
+    0x37363534u};
 
 struct FieldAt {
     std::size_t offset;
@@ -33,7 +33,7 @@ TEST(BmpHeaders, FileHeaderFieldsSitAtTheirOffsets) {
     std::vector<uint8_t> bytes(kBmpFileHeaderSize + 2, 0xEE);  // guard bytes after the header
     WriteBmpFileHeader(kFile, bytes.data());
     const FieldAt fields[] = {
-        {0, 2, kFile.bfType},       {2, 4, kFile.bfSize},     {6, 2, kFile.bfReserved1},
+        {0, 2, kFile.bfType},      {2, 4, kFile.bfSize},     {6, 2, kFile.bfReserved1},
         {8, 2, kFile.bfReserved2}, {10, 4, kFile.bfOffBits},
     };
     for (const FieldAt& f : fields)

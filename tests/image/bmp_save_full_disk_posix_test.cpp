@@ -24,7 +24,7 @@ using test_support::TempFolder;
 using test_support::WidePath;
 
 class Tmpfs {
-public:
+  public:
     explicit Tmpfs(const std::filesystem::path& at) : at_(at) {
         std::filesystem::create_directory(at_);
         mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") == 0;
@@ -36,7 +36,7 @@ public:
     bool mounted() const { return mounted_; }
     std::string error() const { return std::strerror(error_); }
 
-private:
+  private:
     std::filesystem::path at_;
     bool mounted_ = false;
     int error_ = 0;

@@ -39,7 +39,8 @@ BmpParts Random24(int32_t width, int32_t height, unsigned seed) {
     BmpParts parts(width, height, 24);
     std::mt19937 random(seed);
     const int32_t stride = (width * 3 + 3) / 4 * 4;
-    for (int32_t i = 0; i < stride * height; ++i) parts.pixels.push_back(static_cast<uint8_t>(random()));
+    for (int32_t i = 0; i < stride * height; ++i)
+        parts.pixels.push_back(static_cast<uint8_t>(random()));
     return parts;
 }
 
@@ -61,6 +62,7 @@ TEST(EncodeBmp24, WritesTheHeadersAndRowsByteForByte) {
     parts.Row({0, 1, 9, 9}).Row({1, 0, 9, 9});
     ScopedImage image;
     ASSERT_EQ(test_support::Decode(*image, parts.Build()), kBmpDecoded);
+    // clang-format off
     const std::vector<uint8_t> expected = {
         'B', 'M', 70, 0, 0, 0, 7, 0, 8, 0, 54, 0, 0, 0,  // file header
         40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,  // size .. compression
@@ -68,22 +70,25 @@ TEST(EncodeBmp24, WritesTheHeadersAndRowsByteForByte) {
         3, 2, 1, 6, 5, 4, 0, 0,  // bottom row: blue, green, red per pixel, 2 bytes of padding
         6, 5, 4, 3, 2, 1, 0, 0,
     };
+    // clang-format on
     EXPECT_EQ(EncodeBmp24(*image), expected);
 }
 
 TEST(SaveBmp, SavedFileLoadsAsTheSamePlanes) {
     TempFolder folder;
-    for (const auto& [w, h] : {std::pair{1, 1}, {1, 7}, {7, 1}, {2, 2}, {3, 3}, {5, 3}, {127, 64},
-                               {0, 4}, {4, 0}}) {
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, {1, 7}, {7, 1}, {2, 2}, {3, 3}, {5, 3}, {127, 64}, {0, 4}, {4, 0}}) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         ScopedImage image, again;
-        ASSERT_EQ(test_support::Decode(*image, Random24(w, h, static_cast<unsigned>(w * 131 + h)).Build()),
+        ASSERT_EQ(test_support::Decode(*image,
+                                       Random24(w, h, static_cast<unsigned>(w * 131 + h)).Build()),
                   kBmpDecoded);
         const std::wstring path = WidePath(folder / "out.bmp");
         ASSERT_EQ(SaveBmp(*image, path.c_str()), BmpSaveResult::kSaved);
         ASSERT_EQ(LoadBmp(*again, path.c_str()), kBmpDecoded);
         EXPECT_TRUE(SamePlanes(*image, *again));
-        EXPECT_EQ(HeaderBytes(*image), HeaderBytes(*again)) << "the record describes the file it saved";
+        EXPECT_EQ(HeaderBytes(*image), HeaderBytes(*again))
+            << "the record describes the file it saved";
     }
 }
 
@@ -91,7 +96,8 @@ TEST(SaveBmp, EightBitFiveWideIsWrittenWith16ByteRows) {
     TempFolder folder;
     BmpParts parts(5, 3, 8);
     for (int k = 0; k < 256; ++k)
-        parts.Entry(static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1), static_cast<uint8_t>(k + 2));
+        parts.Entry(static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1),
+                    static_cast<uint8_t>(k + 2));
     parts.Row({10, 11, 12, 13, 14, 0, 0, 0}).Row({20, 21, 22, 23, 24, 0, 0, 0});
     parts.Row({30, 31, 32, 33, 34, 0, 0, 0});
     ScopedImage image;
@@ -108,10 +114,11 @@ TEST(SaveBmp, EightBitFiveWideIsWrittenWith16ByteRows) {
     for (int row = 0; row < 3; ++row) {
         for (int x = 0; x < 5; ++x) {
             const auto k = static_cast<uint8_t>(10 * (row + 1) + x);
-            const std::size_t at = 54 + 16 * static_cast<std::size_t>(row) + 3 * static_cast<std::size_t>(x);
+            const std::size_t at =
+                54 + 16 * static_cast<std::size_t>(row) + 3 * static_cast<std::size_t>(x);
             EXPECT_EQ(file[at], k + 2) << row << "," << x;  // blue
-            EXPECT_EQ(file[at + 1], k + 1);                  // green
-            EXPECT_EQ(file[at + 2], k);                      // red
+            EXPECT_EQ(file[at + 1], k + 1);                 // green
+            EXPECT_EQ(file[at + 2], k);                     // red
         }
         EXPECT_EQ(file[54 + 16 * row + 15], 0) << "padding of row " << row;
     }
@@ -204,7 +211,8 @@ TEST(SaveBmp, EveryLoadableSuiteFileSurvivesTheRoundTrip) {
     const std::wstring out = WidePath(folder / "out.bmp");
     int loaded = 0;
     for (const char* dir : {"g", "q", "b"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(test_support::BmpsuiteFile(dir))) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(test_support::BmpsuiteFile(dir))) {
             const std::string name = std::string(dir) + "/" + entry.path().filename().string();
             ScopedImage image, again;
             if (LoadBmp(*image, test_support::BmpsuiteFile(name).c_str()) != kBmpDecoded) continue;
@@ -240,22 +248,24 @@ TEST(LoadBmp, MissingFileOrFolderCannotBeOpened) {
 // Saves that fail. Each case prepares the folder and names the target; the
 // save must report the failure and change nothing.
 class WriteLimit {
-public:
+  public:
     explicit WriteLimit(std::size_t bytes) { SetWriteLimitForTesting(bytes); }
     ~WriteLimit() { SetWriteLimitForTesting(SIZE_MAX); }
 };
 
 struct FailureCase {
     const char* name;
-    bool existingTarget;   // an older file lies at the target's path
-    bool readOnly;         // ... and it is read-only
-    bool targetIsFolder;   // a folder lies at the target's path
-    bool missingFolder;    // the target's folder does not exist
+    bool existingTarget;     // an older file lies at the target's path
+    bool readOnly;           // ... and it is read-only
+    bool targetIsFolder;     // a folder lies at the target's path
+    bool missingFolder;      // the target's folder does not exist
     std::size_t writeLimit;  // SIZE_MAX: no simulated full disk
     BmpSaveResult expected;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedSave : public ::testing::TestWithParam<FailureCase> {};
 
@@ -296,17 +306,22 @@ TEST_P(FailedSave, ReportsAndChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedSave,
-    ::testing::Values(
-        FailureCase{"MissingFolder", false, false, false, true, SIZE_MAX, BmpSaveResult::kCannotCreate},
-        FailureCase{"ReadOnlyTarget", true, true, false, false, SIZE_MAX, BmpSaveResult::kCannotCreate},
-        FailureCase{"FolderInTheWay", false, false, true, false, SIZE_MAX, BmpSaveResult::kCannotCreate},
-        FailureCase{"DiskFullOverAnOldFile", true, false, false, false, 1000, BmpSaveResult::kWriteFailed},
-        FailureCase{"DiskFullInTheHeaders", true, false, false, false, 20, BmpSaveResult::kWriteFailed},
-        FailureCase{"DiskFullAtOnce", true, false, false, false, 0, BmpSaveResult::kWriteFailed},
-        FailureCase{"DiskFullNewFile", false, false, false, false, 1000, BmpSaveResult::kWriteFailed}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSave,
+                         ::testing::Values(FailureCase{"MissingFolder", false, false, false, true,
+                                                       SIZE_MAX, BmpSaveResult::kCannotCreate},
+                                           FailureCase{"ReadOnlyTarget", true, true, false, false,
+                                                       SIZE_MAX, BmpSaveResult::kCannotCreate},
+                                           FailureCase{"FolderInTheWay", false, false, true, false,
+                                                       SIZE_MAX, BmpSaveResult::kCannotCreate},
+                                           FailureCase{"DiskFullOverAnOldFile", true, false, false,
+                                                       false, 1000, BmpSaveResult::kWriteFailed},
+                                           FailureCase{"DiskFullInTheHeaders", true, false, false,
+                                                       false, 20, BmpSaveResult::kWriteFailed},
+                                           FailureCase{"DiskFullAtOnce", true, false, false, false,
+                                                       0, BmpSaveResult::kWriteFailed},
+                                           FailureCase{"DiskFullNewFile", false, false, false,
+                                                       false, 1000, BmpSaveResult::kWriteFailed}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SaveBmp, WriteLimitOfExactlyTheFileSizeStillSaves) {
     // The boundary of the simulated full disk: the last byte fits.

@@ -46,30 +46,41 @@ struct SuiteRow {
     std::vector<std::string> names;
 };
 
-void PrintTo(const SuiteRow& row, std::ostream* os) { *os << row.why; }
+void PrintTo(const SuiteRow& row, std::ostream* os) {
+    *os << row.why;
+}
 
 const std::vector<SuiteRow>& Rows() {
     static const std::vector<SuiteRow> rows = {
-        {"Plain1To32Bit", Outcome::kLoads,
+        {"Plain1To32Bit",
+         Outcome::kLoads,
          {"g/pal1", "g/pal1bg", "g/pal1wb", "g/pal4", "g/pal4gs", "g/pal8-0", "g/pal8", "g/pal8gs",
           "g/pal8nonsquare", "g/pal8w124", "g/pal8w125", "g/pal8w126", "g/rgb24", "g/rgb24pal",
           "g/rgb32"}},
         {"LongInfoHeaderTableAfterIt", Outcome::kLoads, {"g/pal8v4", "g/pal8v5"}},
-        {"PixelsFromOffBitsClrUsedIgnoredFourthByteIgnored", Outcome::kLoads,
+        {"PixelsFromOffBitsClrUsedIgnoredFourthByteIgnored",
+         Outcome::kLoads,
          {"q/pal8offs", "q/pal8oversizepal", "q/rgb24largepal", "q/rgb32fakealpha", "q/pal1p1",
           "q/pal8os2v2-40sz"}},
-        {"Compressed", Outcome::kRefused,
+        {"Compressed",
+         Outcome::kRefused,
          {"g/pal4rle", "g/pal8rle", "q/pal4rle*", "q/pal8rle*", "q/rgb24rle24", "b/badrle*"}},
         {"SixteenBit", Outcome::kRefused, {"g/rgb16*", "q/rgb16*", "q/rgba16*", "b/rgb16-880"}},
-        {"BitFieldsOrOtherCompression", Outcome::kRefused,
+        {"BitFieldsOrOtherCompression",
+         Outcome::kRefused,
          {"g/rgb32bf", "g/rgb32bfdef", "q/rgb32-*", "q/rgba32*", "q/rgb32h52", "q/pal1huffmsb"}},
-        {"UnsupportedDepth", Outcome::kRefused, {"q/pal2", "q/pal2color", "q/rgba64", "b/badbitcount"}},
-        {"Os2Header", Outcome::kRefused, {"g/pal8os2", "q/pal8os2-hs", "q/pal8os2-sz", "q/pal8os2sp"}},
+        {"UnsupportedDepth",
+         Outcome::kRefused,
+         {"q/pal2", "q/pal2color", "q/rgba64", "b/badbitcount"}},
+        {"Os2Header",
+         Outcome::kRefused,
+         {"g/pal8os2", "q/pal8os2-hs", "q/pal8os2-sz", "q/pal8os2sp"}},
         {"TopDown", Outcome::kRefused, {"g/pal8topdown", "b/rletopdown"}},
         {"NegativeWidth", Outcome::kRefused, {"b/badwidth"}},
         {"SizesBeyond32Bits", Outcome::kRefused, {"b/reallybig"}},
         {"PixelDataCutShort", Outcome::kRefused, {"b/shortfile"}},
-        {"WrongFieldsKeptOrIgnored", Outcome::kLoadsSafely,
+        {"WrongFieldsKeptOrIgnored",
+         Outcome::kLoadsSafely,
          {"b/badbitssize", "b/baddens1", "b/baddens2", "b/badfilesize", "b/badplanes",
           "b/badpalettesize", "b/badheadersize", "b/pal8badindex", "q/pal8os2v2", "q/pal8os2v2-sz",
           "q/pal8os2v2-16"}},
@@ -77,7 +88,9 @@ const std::vector<SuiteRow>& Rows() {
     return rows;
 }
 
-std::filesystem::path SuitePath(const std::string& name) { return BmpsuiteFile(name); }
+std::filesystem::path SuitePath(const std::string& name) {
+    return BmpsuiteFile(name);
+}
 
 // Every "folder/name.bmp" of the suite.
 std::set<std::string> SuiteFiles() {

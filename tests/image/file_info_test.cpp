@@ -1,12 +1,13 @@
 // The information panel's texts: thousands separators, the file name taken
 // from a path, and the five lines for an image.
+#include "image/file_info.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <string>
 
-#include "image/file_info.h"
 #include "tests/image/test_support.h"
 
 namespace {
@@ -16,7 +17,9 @@ struct ThousandsCase {
     const wchar_t* text;
 };
 
-void PrintTo(const ThousandsCase& c, std::ostream* os) { *os << c.number; }
+void PrintTo(const ThousandsCase& c, std::ostream* os) {
+    *os << c.number;
+}
 
 class Thousands : public ::testing::TestWithParam<ThousandsCase> {};
 
@@ -27,18 +30,16 @@ TEST_P(Thousands, GroupsDigitsByThree) {
 }
 
 // The minus sign never gets a comma of its own ("-123", never "-,123").
-INSTANTIATE_TEST_SUITE_P(Cases, Thousands,
-                         ::testing::Values(ThousandsCase{0, L"0"}, ThousandsCase{7, L"7"},
-                                           ThousandsCase{999, L"999"}, ThousandsCase{1000, L"1,000"},
-                                           ThousandsCase{12345, L"12,345"},
-                                           ThousandsCase{100000, L"100,000"},
-                                           ThousandsCase{999999, L"999,999"},
-                                           ThousandsCase{1234567, L"1,234,567"},
-                                           ThousandsCase{-1, L"-1"}, ThousandsCase{-123, L"-123"},
-                                           ThousandsCase{-1234, L"-1,234"},
-                                           ThousandsCase{-123456, L"-123,456"},
-                                           ThousandsCase{INT32_MIN, L"-2,147,483,648"},
-                                           ThousandsCase{INT32_MAX, L"2,147,483,647"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Thousands,
+    ::testing::Values(ThousandsCase{0, L"0"}, ThousandsCase{7, L"7"}, ThousandsCase{999, L"999"},
+                      ThousandsCase{1000, L"1,000"}, ThousandsCase{12345, L"12,345"},
+                      ThousandsCase{100000, L"100,000"}, ThousandsCase{999999, L"999,999"},
+                      ThousandsCase{1234567, L"1,234,567"}, ThousandsCase{-1, L"-1"},
+                      ThousandsCase{-123, L"-123"}, ThousandsCase{-1234, L"-1,234"},
+                      ThousandsCase{-123456, L"-123,456"},
+                      ThousandsCase{INT32_MIN, L"-2,147,483,648"},
+                      ThousandsCase{INT32_MAX, L"2,147,483,647"}));
 
 struct NameCase {
     const wchar_t* path;
@@ -88,9 +89,9 @@ std::vector<std::wstring> Lines(const ImageRecord& image) {
 
 TEST(FileInfoLines, ShowNameSizeWidthHeightAndDepth) {
     const ImageRecord image = InfoImage(L"C:\\pics\\cat.bmp", 1234567, 640, 480, 8);
-    const std::vector<std::wstring> expected = {
-        L"ファイル名： cat.bmp", L"サイズ： 1,234,567 バイト", L"幅： 640 ピクセル",
-        L"高さ： 480 ピクセル", L"ビットの深さ： 8"};
+    const std::vector<std::wstring> expected = {L"ファイル名： cat.bmp",
+                                                L"サイズ： 1,234,567 バイト", L"幅： 640 ピクセル",
+                                                L"高さ： 480 ピクセル", L"ビットの深さ： 8"};
     EXPECT_EQ(Lines(image), expected);
 }
 

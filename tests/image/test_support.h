@@ -72,7 +72,8 @@ struct BmpParts {
         std::vector<uint8_t> bytes(pixelsAt + pixels.size(), 0);
         std::copy(extraInfo.begin(), extraInfo.end(), bytes.begin() + kBmpHeadersSize);
         std::copy(table.begin(), table.end(), bytes.begin() + static_cast<std::ptrdiff_t>(tableAt));
-        std::copy(pixels.begin(), pixels.end(), bytes.begin() + static_cast<std::ptrdiff_t>(pixelsAt));
+        std::copy(pixels.begin(), pixels.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(pixelsAt));
         if (fileHeader.bfSize == 0) fileHeader.bfSize = static_cast<uint32_t>(bytes.size());
         WriteBmpFileHeader(fileHeader, bytes.data());
         WriteBmpInfoHeader(info, bytes.data() + kBmpFileHeaderSize);
@@ -95,8 +96,9 @@ inline BmpLoadResult Decode(ImageRecord& record, const std::vector<uint8_t>& byt
 
 // The pixel (x, y) counted from the bottom-left corner, as 0xRRGGBB.
 inline uint32_t PixelAt(const ImageRecord& image, int32_t x, int32_t y) {
-    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.infoHeader.biWidth) +
-                          static_cast<std::size_t>(x);
+    const std::size_t i =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(image.infoHeader.biWidth) +
+        static_cast<std::size_t>(x);
     return (uint32_t{image.red[i]} << 16) | (uint32_t{image.green[i]} << 8) | image.blue[i];
 }
 
@@ -159,7 +161,9 @@ inline std::wstring BmpsuiteFile(const std::string& name) {
     return HostPath(std::string(LUMARIN_BMPSUITE_DIR) + "/" + name);
 }
 
-inline bool BmpsuiteAvailable() { return std::filesystem::is_directory(BmpsuiteFile("g")); }
+inline bool BmpsuiteAvailable() {
+    return std::filesystem::is_directory(BmpsuiteFile("g"));
+}
 
 // Skips the test when the BMP test suite does not lie beside the source tree
 // (a clone made somewhere else); CI clones next to it, so there it runs.
@@ -172,12 +176,14 @@ inline bool BmpsuiteAvailable() { return std::filesystem::is_directory(BmpsuiteF
 
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // Paths as UTF-8 and as the program's wide strings, whatever the locale:
@@ -199,15 +205,15 @@ inline std::wstring WidePath(const std::filesystem::path& path) {
 // A new, empty folder under the system's temporary folder, removed with all
 // it holds (write permission restored first) when the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         // Tests run in parallel processes: a random part keeps their folders apart.
         static std::atomic<unsigned> counter{0};
         const auto base = std::filesystem::temp_directory_path();
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = base / ("lumarin-test-" + std::to_string(random()) + "-" +
-                            std::to_string(counter++));
+            path_ = base /
+                    ("lumarin-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
             std::error_code error;
             if (std::filesystem::create_directory(path_, error)) return;
         }
@@ -238,7 +244,7 @@ public:
         return names;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
