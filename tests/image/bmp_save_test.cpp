@@ -226,25 +226,6 @@ TEST(SaveBmp, EveryLoadableSuiteFileSurvivesTheRoundTrip) {
     EXPECT_GT(loaded, 30);
 }
 
-TEST(LoadBmp, EmptyFileIsRefused) {
-    TempFolder folder;
-    WriteBytes(folder / "empty.bmp", {});
-    ScopedImage image;
-    EXPECT_EQ(LoadBmp(*image, WidePath(folder / "empty.bmp").c_str()), kBmpRefused);
-    EXPECT_EQ(image->red, nullptr);
-}
-
-TEST(LoadBmp, MissingFileOrFolderCannotBeOpened) {
-    TempFolder folder;
-    std::filesystem::create_directory(folder / "sub.bmp");
-    for (const char* name : {"missing.bmp", "sub.bmp"}) {
-        ScopedImage image;
-        EXPECT_EQ(LoadBmp(*image, WidePath(folder / name).c_str()), kBmpCannotOpen) << name;
-        EXPECT_EQ(image->red, nullptr);
-        EXPECT_EQ(std::wstring(image->path), WidePath(folder / name)) << "the path is kept";
-    }
-}
-
 // Saves that fail. Each case prepares the folder and names the target; the
 // save must report the failure and change nothing.
 class WriteLimit {

@@ -54,12 +54,18 @@ struct BmpParts {
     }
     // One colour table entry: blue, green, red, reserved.
     BmpParts& Entry(uint8_t r, uint8_t g, uint8_t b, uint8_t reserved = 0) {
-        table.insert(table.end(), {b, g, r, reserved});
+        for (const uint8_t byte : {b, g, r, reserved}) table.push_back(byte);
         return *this;
     }
     BmpParts& Row(std::initializer_list<uint8_t> bytes) {
-        pixels.insert(pixels.end(), bytes);
+        // push_back, not insert: GCC 12 warns falsely about an inlined insert
+        // into an empty vector.
+        for (const uint8_t byte : bytes) pixels.push_back(byte);
         return *this;
+    }
+
+    static void Put(std::vector<uint8_t>& bytes, std::size_t at, const std::vector<uint8_t>& part) {
+        std::copy(part.begin(), part.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
     }
 
     std::vector<uint8_t> Build() const {
@@ -70,10 +76,9 @@ struct BmpParts {
         const std::size_t pixelsAt =
             std::max<std::size_t>(fileHeader.bfOffBits, tableAt + table.size());
         std::vector<uint8_t> bytes(pixelsAt + pixels.size(), 0);
-        std::copy(extraInfo.begin(), extraInfo.end(), bytes.begin() + kBmpHeadersSize);
-        std::copy(table.begin(), table.end(), bytes.begin() + static_cast<std::ptrdiff_t>(tableAt));
-        std::copy(pixels.begin(), pixels.end(),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(pixelsAt));
+        Put(bytes, kBmpHeadersSize, extraInfo);
+        Put(bytes, tableAt, table);
+        Put(bytes, pixelsAt, pixels);
         if (fileHeader.bfSize == 0) fileHeader.bfSize = static_cast<uint32_t>(bytes.size());
         WriteBmpFileHeader(fileHeader, bytes.data());
         WriteBmpInfoHeader(info, bytes.data() + kBmpFileHeaderSize);
