@@ -45,7 +45,9 @@ for step in "${steps[@]}"; do
       build native
       build windows
       "$root/scripts/wine-prefix.sh"
-      if [[ -x $root/tests/e2e/run.sh ]]; then "$root/tests/e2e/run.sh"; else echo "no end-to-end tests yet"; fi
+      # Run through bash: a clone keeps the mode git recorded, and a script
+      # committed without its executable bit must not be skipped in silence.
+      if [[ -f $root/tests/e2e/run.sh ]]; then bash "$root/tests/e2e/run.sh"; else echo "no end-to-end tests yet"; fi
       ;;
     *)
       echo "test-all: unknown step '$step'" >&2
