@@ -4,11 +4,12 @@
 // there, with LUMARIN_FILTER_ISA_NAMESPACE defined.
 //
 // A rule is called as rule(below, row, above, out, count) once per interior
-// plane row y and colour: row points at pixel (1, y) of the unchanged plane,
-// below and above at (1, y - 1) and (1, y + 1), out at (1, y) of the new
-// plane, and count = w - 2. It must set out[0 .. count - 1] and may read
-// index -1 ... count of the three input rows. Giving the rule whole rows keeps
-// its loop over x free of calls and branches, so the compiler vectorises it.
+// plane row y and colour: row points at pixel (x, y) of the unchanged plane,
+// below and above at (x, y - 1) and (x, y + 1), out at (x, y) of the new
+// plane. It must set out[0 .. count - 1] and may read index -1 ... count of
+// the three input rows, and its result may depend on nothing else. Giving the
+// rule runs of a row keeps its loop over x free of calls and branches, so the
+// compiler vectorises it.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,25 @@ namespace LUMARIN_FILTER_ISA_NAMESPACE {
 // planes back, they replace the old ones, which are freed; the scratch stays
 // three planes of w * h bytes. With KeepBorder only the border is copied
 // across, since every other byte is computed.
+// A row's interior goes to the rule in runs of kRun columns, a constant, so
+// that the rule's loop compiles to whole vectors with no scalar tail; the
+// last run is moved back to end at the row's last interior column and
+// overlaps the one before it, whose outputs it writes again with the same
+// values. Rows too short for one run go to the rule whole.
+constexpr int kRun = 64;
+
+template <class Rule>
+inline void FilterRow(const Rule& rule, const uint8_t* below, const uint8_t* row,
+                      const uint8_t* above, uint8_t* out, int count) {
+    if (count < kRun) return rule(below, row, above, out, count);
+    int x = 0;
+    for (; x + kRun <= count; x += kRun) rule(below + x, row + x, above + x, out + x, kRun);
+    if (x < count) {
+        x = count - kRun;
+        rule(below + x, row + x, above + x, out + x, kRun);
+    }
+}
+
 template <class Rule>
 void Filter3x3Pass(ImageRecord& image, BorderMode borderMode, const Rule& rule) {
     const std::size_t n = PixelCount(image);
@@ -60,7 +80,7 @@ void Filter3x3Pass(ImageRecord& image, BorderMode borderMode, const Rule& rule) 
         for (int c = 0; c < 3; ++c) {
             const uint8_t* row = *planes[c] + y * w;
             uint8_t* out = target[c] + y * w;
-            rule(row - w + 1, row + 1, row + w + 1, out + 1, count);
+            FilterRow(rule, row - w + 1, row + 1, row + w + 1, out + 1, count);
             out[0] = keep ? row[0] : 0;
             out[w - 1] = keep ? row[w - 1] : 0;
         }

@@ -10,7 +10,6 @@
 // build, which must not happen (see filter_kernels.cpp).
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #ifndef LUMARIN_FILTER_ISA_NAMESPACE
@@ -42,12 +41,15 @@ inline uint8_t AbsAtMost255(int16_t s) {
     return static_cast<uint8_t>(Min16(s < 0 ? -s : s, 255));
 }
 
-// floor(sqrt(q)) at most 255. The square root of a double is correctly
-// rounded, and for q below 2^52 that never carries a non-square up to the
-// next integer, so the truncation gives the exact integer square root.
+// floor(sqrt(q)) at most 255, exactly. isqrt is monotonic and
+// isqrt(65535) = 255, so q may be clamped to 65535 first; below 2^24 a float
+// holds q exactly, and for q <= 65535 the correctly rounded float root lies at
+// least 1/512 - 2^-16 below the next integer whenever q is not a square, so
+// truncating it gives the integer root. Float lanes are twice as many as
+// double lanes; a test checks every q that the Roberts strength can produce.
 inline uint8_t RootAtMost255(int32_t q) {
-    const int32_t m = static_cast<int32_t>(std::sqrt(static_cast<double>(q)));
-    return static_cast<uint8_t>(m < 255 ? m : 255);
+    const float clamped = static_cast<float>(q < 65535 ? q : 65535);
+    return static_cast<uint8_t>(static_cast<int32_t>(__builtin_sqrtf(clamped)));
 }
 
 // S / 9 with truncation; S is at most 9 * 255, so it stays in 16 bits.
@@ -168,7 +170,9 @@ struct EdgeStrengthRule {
 // The fifth smallest of nine: sort each column of three, then the median is
 // the median of (largest of the column minima, median of the column medians,
 // smallest of the column maxima). Branch-free, so it costs the same for every
-// image; any selection of the fifth smallest gives the same byte.
+// image; any selection of the fifth smallest gives the same byte. Sharing
+// each column's sort between its three outputs (through small arrays) was
+// measured and gained nothing, so every output sorts its own three columns.
 struct MedianRule {
     static void Sort3(uint8_t a, uint8_t b, uint8_t c, uint8_t& lo, uint8_t& mid, uint8_t& hi) {
         const uint8_t minAB = Min8(a, b);
