@@ -16,11 +16,12 @@ struct Size {
     int height;
 };
 
-// Below 3 nothing is computed; 3 has one interior pixel; the odd and long
-// sizes leave tails after every vector width the kernels may use.
-const Size kSizes[] = {{1, 1},    {1, 7},   {7, 1},   {2, 2},    {2, 9},  {9, 2},
-                       {3, 3},    {4, 5},   {5, 4},   {17, 31},  {33, 3}, {66, 5},
-                       {101, 77}, {255, 3}, {3, 255}, {301, 199}};
+// Below 3 nothing is computed; 3 has one interior pixel; interiors of 61,
+// 64, 65 and 128 columns sit around the filters' 64-column runs; the odd and
+// long sizes leave tails after every vector width.
+const Size kSizes[] = {{1, 1},   {1, 7},    {7, 1},   {2, 2},   {2, 9},    {9, 2},  {3, 3},
+                       {4, 5},   {5, 4},    {17, 31}, {33, 3},  {63, 4},   {66, 5}, {67, 4},
+                       {130, 3}, {101, 77}, {255, 3}, {3, 255}, {301, 199}};
 
 const Content kContents[] = {Content::kAnyByte, Content::kBlackWhite, Content::kLowContrast};
 
