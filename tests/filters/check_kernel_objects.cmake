@@ -1,6 +1,6 @@
 # Checks the compiled filter kernels (run by ctest, see CMakeLists.txt):
 #
-# - every external symbol that an object defines lies in its own namespace,
+# - every external function that an object defines lies in its own namespace,
 #   so the linker can never merge a function of the AVX2 build with one of the
 #   baseline build (an inline function or template shared by both would be
 #   kept once, perhaps in its AVX2 form, and run on machines without AVX2);
@@ -11,8 +11,12 @@
 #
 # Arguments: NM, OBJDUMP, OBJECTS (a list), NAMESPACE, FORBID_VEX (ON/OFF),
 # ALIGNED_MOVES_FORBIDDEN (ON/OFF).
+# Names as mangled: a function of namespace N (length L) starts with _ZN<L>N,
+# after any const or volatile qualifiers of a member.
+string(LENGTH "${NAMESPACE}" length)
+set(inNamespace "^_ZN[KVRO]*${length}${NAMESPACE}")
 foreach(object IN LISTS OBJECTS)
-  execute_process(COMMAND ${NM} -C -g --defined-only ${object}
+  execute_process(COMMAND ${NM} -g --defined-only ${object}
     OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "nm failed on ${object}")
@@ -20,12 +24,14 @@ foreach(object IN LISTS OBJECTS)
   string(REPLACE "\n" ";" lines "${symbols}")
   set(count 0)
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.*)$")
+    # Code only (T, or W for weak code): data such as the exception
+    # personality's reference is the same in every build.
+    if(NOT line MATCHES "^[0-9a-fA-F]+ [TW] (.*)$")
       continue()
     endif()
     set(name "${CMAKE_MATCH_1}")
     math(EXPR count "${count} + 1")
-    if(NOT name MATCHES "^${NAMESPACE}::")
+    if(NOT name MATCHES "${inNamespace}")
       message(FATAL_ERROR "${object} defines ${name} outside ${NAMESPACE}")
     endif()
   endforeach()
