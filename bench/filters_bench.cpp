@@ -282,6 +282,10 @@ void PrintSummary(const std::map<std::string, double>& ms) {
     }
     std::printf("targets on the %s path: %s\n", IsaLabel(DetectedFilterIsa()),
                 allMet ? "all met" : "some missed");
+    if (BenchSize() < 4096)
+        std::printf(
+            "(the targets are meant for 4096 x 4096: smaller planes stay in the caches, "
+            "where the memcpy floor says little)\n");
 }
 
 }  // namespace
