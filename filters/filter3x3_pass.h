@@ -26,11 +26,6 @@
 
 namespace LUMARIN_FILTER_ISA_NAMESPACE {
 
-// Every result comes from the planes as they were before the call: the rule
-// reads the old planes and writes new ones. Rather than copying the new
-// planes back, they replace the old ones, which are freed; the scratch stays
-// three planes of w * h bytes. With KeepBorder only the border is copied
-// across, since every other byte is computed.
 // A row's interior goes to the rule in runs of kRun columns, a constant, so
 // that the rule's loop compiles to whole vectors with no scalar tail; the
 // last run is moved back to end at the row's last interior column and
@@ -50,6 +45,11 @@ inline void FilterRow(const Rule& rule, const uint8_t* below, const uint8_t* row
     }
 }
 
+// Every result comes from the planes as they were before the call: the rule
+// reads the old planes and writes new ones. Rather than copying the new
+// planes back, they replace the old ones, which are freed; the scratch stays
+// three planes of w * h bytes. With KeepBorder only the border is copied
+// across, since every other byte is computed.
 template <class Rule>
 void Filter3x3Pass(ImageRecord& image, BorderMode borderMode, const Rule& rule) {
     const std::size_t n = PixelCount(image);

@@ -41,12 +41,13 @@ inline uint8_t AbsAtMost255(int16_t s) {
     return static_cast<uint8_t>(Min16(s < 0 ? -s : s, 255));
 }
 
-// floor(sqrt(q)) at most 255, exactly. isqrt is monotonic and
-// isqrt(65535) = 255, so q may be clamped to 65535 first; below 2^24 a float
-// holds q exactly, and for q <= 65535 the correctly rounded float root lies at
-// least 1/512 - 2^-16 below the next integer whenever q is not a square, so
-// truncating it gives the integer root. Float lanes are twice as many as
-// double lanes; a test checks every q that the Roberts strength can produce.
+// floor(sqrt(q)) at most 255, exactly, in float lanes (twice as many as
+// double lanes). The integer root is monotonic and isqrt(65535) = 255, so q
+// may be clamped to 65535 first, and a float holds it exactly. Rounding the
+// float root moves it by at most 2^-17, while the root of a q just below a
+// square (m + 1)^2 <= 65536 lies at least 1/512 below m + 1: truncation gives
+// m. A test checks every pair |SX|, |SY| <= 255, which covers every q below
+// 65536 that an operator can produce.
 inline uint8_t RootAtMost255(int32_t q) {
     const float clamped = static_cast<float>(q < 65535 ? q : 65535);
     return static_cast<uint8_t>(static_cast<int32_t>(__builtin_sqrtf(clamped)));
