@@ -4,7 +4,9 @@
 // LUMARIN_BENCH_SIZE x LUMARIN_BENCH_SIZE (4096 unless set). Prints Google
 // Benchmark's table, then a summary of each filter's time and its ratios to
 // its OpenCV counterpart and to the memcpy floor. Figures are for people to
-// read; nothing here passes or fails on speed.
+// read; nothing here passes or fails on speed. The machine's load changes
+// from one benchmark to the next, so for ratios that hold, repeat and
+// interleave: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -254,10 +256,11 @@ void PrintSummary(const std::map<std::string, double>& ms) {
         "\nSummary, %d x %d x 3 planes, one thread, real time in ms (median when repeated)\n",
         BenchSize(), BenchSize());
     std::printf("memcpy of the three planes (the floor): %.2f ms\n", floor);
-    std::printf(
-        "fresh pages for three planes (add where freed memory goes back to the system): "
-        "%.2f ms\n",
-        find("fresh-pages"));
+    if (find("fresh-pages") > 0)
+        std::printf(
+            "fresh pages for three planes (add where freed memory goes back to the "
+            "system): %.2f ms\n",
+            find("fresh-pages"));
     std::printf("%-17s %-9s %9s %-18s %9s %7s %6s %8s %5s\n", "filter", "path", "ours", "opencv",
                 "opencv ms", "ratio", "target", "x floor", "");
     bool allMet = true;
