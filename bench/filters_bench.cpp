@@ -264,6 +264,7 @@ void PrintSummary(const std::map<std::string, double>& ms) {
     std::printf("%-17s %-9s %9s %-18s %9s %7s %6s %8s %5s\n", "filter", "path", "ours", "opencv",
                 "opencv ms", "ratio", "target", "x floor", "");
     bool allMet = true;
+    int counted = 0;
     for (const OurFilter& filter : kOurFilters) {
         const double reference = find(std::string("opencv/") + filter.opencvReference);
         for (FilterIsa isa : {FilterIsa::kBaseline, FilterIsa::kAvx2}) {
@@ -274,6 +275,7 @@ void PrintSummary(const std::map<std::string, double>& ms) {
             const bool met = ratio <= filter.target && overFloor <= kFloorLimit;
             // The targets hold for the path this machine runs.
             const bool counts = isa == DetectedFilterIsa();
+            if (counts) ++counted;
             if (counts && !met) allMet = false;
             std::printf("%-17s %-9s %9.2f %-18s %9.2f %7.2f %6.2f %8.2f %5s\n", filter.name,
                         IsaLabel(isa), ours, filter.opencvReference, reference, ratio,
@@ -284,7 +286,9 @@ void PrintSummary(const std::map<std::string, double>& ms) {
         }
     }
     std::printf("targets on the %s path: %s\n", IsaLabel(DetectedFilterIsa()),
-                allMet ? "all met" : "some missed");
+                counted == 0 ? "nothing measured"
+                : allMet     ? "all met"
+                             : "some missed");
     if (BenchSize() < 4096)
         std::printf(
             "(the targets are meant for 4096 x 4096: smaller planes stay in the caches, "
