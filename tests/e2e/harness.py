@@ -150,7 +150,8 @@ class Screenshot:
 
 def read_bmp24(path):
     """(width, height, top-down RGB bytes) of a 24-bit BMP written by lumarin-batch."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     offset = struct.unpack_from("<I", data, 10)[0]
     width, height = struct.unpack_from("<ii", data, 18)
     bits = struct.unpack_from("<H", data, 28)[0]
@@ -214,9 +215,11 @@ def batch_apply(source, ops, seed=None):
     """Runs lumarin-batch.exe apply on source; returns the output's pixels."""
     out_dir = tempfile.mkdtemp(prefix="lumarin-e2e-")
     out = os.path.join(out_dir, "out.bmp")
-    args = [BATCH, "apply", windows_path(source), windows_path(out)] + list(ops)
+    if ops:
+        args = [BATCH, "apply", windows_path(source), windows_path(out)] + list(ops)
+    else:
+        args = [BATCH, "convert", windows_path(source), windows_path(out)]
     if seed is not None:
-        args[1:1] = []
         args += ["--seed", str(seed)]
     result = run_wine(args)
     assert result.returncode == 0, result.stderr.decode("utf-8", "replace")

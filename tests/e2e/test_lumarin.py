@@ -43,13 +43,10 @@ class LumarinSession(unittest.TestCase):
     def setUpClass(cls):
         cls.display = h.Display()
         cls.display.start()
+        cls.addClassCleanup(cls.display.stop)
         cls.menu = h.menu_commands()
         cls.names = batch_names()
         cls.sample_pixels = h.batch_apply(h.SAMPLE, [])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.stop()
 
     def start(self, name, args=None):
         app = h.App(name, [h.windows_path(h.SAMPLE)] if args is None else args)
