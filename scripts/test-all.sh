@@ -6,13 +6,14 @@
 #   fuzz      the BMP decoder's fuzz target for a bounded time (LUMARIN_FUZZ_SECONDS, 60)
 #   bench     the benchmarks on a small image, so that they keep building and running
 #   e2e       the real program under Wine in Xvfb, driven by keyboard and mouse
+#   package   the release zip, unpacked into a fresh Wine prefix and started
 # Usage: test-all.sh [STEP...]   (default: all steps, in this order)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 steps=("$@")
-((${#steps[@]})) || steps=(native sanitize windows fuzz bench e2e)
+((${#steps[@]})) || steps=(native sanitize windows fuzz bench e2e package)
 
 "$root/scripts/install-deps.sh"
 
@@ -53,6 +54,10 @@ for step in "${steps[@]}"; do
       else
         echo "no end-to-end tests yet"
       fi
+      ;;
+    package)
+      build windows
+      "$root/scripts/test-package.sh"
       ;;
     *)
       echo "test-all: unknown step '$step'" >&2
