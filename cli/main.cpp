@@ -6,6 +6,9 @@
 #include "image/wide_text.h"
 #include "lumarin_version.h"
 
+int RunInfo(CliArgs args);
+int RunConvert(CliArgs args);
+
 namespace {
 
 struct Subcommand {
@@ -15,6 +18,8 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
+    {"info", "info FILE.bmp", RunInfo},
+    {"convert", "convert IN.bmp OUT.bmp", RunConvert},
     {"version", "version", [](CliArgs) {
          PrintOut("lumarin-batch " LUMARIN_VERSION_STRING "\n");
          return kExitOk;

@@ -3,11 +3,28 @@
 # $LUMARIN_WINEPREFIX) when it is missing: initialised without download
 # prompts, with the Japanese fonts of the user interface replaced by the IPA
 # fonts of Debian's fonts-ipafont. Does nothing when the prefix is ready.
+# With LUMARIN_WINE_DESKTOP=WIDTHxHEIGHT every program of the prefix runs in
+# one virtual desktop of that size (title bars drawn by Wine; the end-to-end
+# tests use their own prefix for this).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
 stamp=$WINEPREFIX/.lumarin-ready
-[[ -f $stamp ]] && exit 0
+
+# Wine's own fonts (Marlett draws the caption buttons) are looked for in the
+# prefix; Debian's fonts-wine installs them elsewhere.
+copy_wine_fonts() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts
+  [[ -d $fonts && -d /usr/share/wine/fonts ]] || return 0
+  for f in /usr/share/wine/fonts/*.ttf; do
+    [[ -e $fonts/$(basename "$f") ]] || cp "$f" "$fonts/"
+  done
+}
+
+if [[ -f $stamp ]]; then
+  copy_wine_fonts
+  exit 0
+fi
 
 mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
@@ -15,7 +32,7 @@ wineserver -w
 
 # Font replacements, as a UTF-16 .reg file: the face names are Japanese.
 reg=$(mktemp --suffix=.reg)
-python3 - "$reg" <<'PY'
+python3 - "$reg" "${LUMARIN_WINE_DESKTOP:-}" <<'PY'
 import sys
 rows = {
     "ＭＳ Ｐゴシック": "IPAPGothic",
@@ -33,9 +50,14 @@ for face, target in rows.items():
 # the dialog font straight at the Japanese face.
 text += "\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"
 text += '"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n'
+desktop = sys.argv[2] if len(sys.argv) > 2 else ""
+if desktop:
+    text += "\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n" + '"Desktop"="Default"\r\n'
+    text += "\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n" + f'"Default"="{desktop}"\r\n'
 open(sys.argv[1], "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
 PY
 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
 wineserver -w
 rm -f "$reg"
+copy_wine_fonts
 touch "$stamp"
