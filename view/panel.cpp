@@ -84,13 +84,13 @@ void DrawReadoutCell(HDC dc, const ImageRecord& image, int px, int py, int left,
 void DrawPanelBackground(Canvas& canvas) {
     HDC dc = canvas.dc;
     FillBox(dc, kViewBackgroundColour, 0, 0, canvas.viewWidth, canvas.viewHeight);
-
-    // An inside-frame pen keeps the 4-pixel frame within the panel's rectangle.
-    ScopedPen framePen(CreatePen(PS_INSIDEFRAME, kPanelFrameWidth, kPanelFrameColour));
-    ScopedBrush fill(CreateSolidBrush(kPanelFillColour));
-    ScopedSelection usePen(dc, framePen.get());
-    ScopedSelection useBrush(dc, fill.get());
-    Rectangle(dc, canvas.totalWidth - kPanelWidth, 0, canvas.totalWidth, canvas.totalHeight);
+    // The frame as two fills rather than one rectangle with a 4-pixel
+    // inside-frame pen: the wide pen's round joins leave corner pixels
+    // unpainted on some systems, and the bitmap beneath is uninitialized.
+    const int left = canvas.totalWidth - kPanelWidth;
+    FillBox(dc, kPanelFrameColour, left, 0, canvas.totalWidth, canvas.totalHeight);
+    FillBox(dc, kPanelFillColour, left + kPanelFrameWidth, kPanelFrameWidth,
+            canvas.totalWidth - kPanelFrameWidth, canvas.totalHeight - kPanelFrameWidth);
 }
 
 void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
