@@ -185,7 +185,7 @@ std::wstring BmpSuiteFile(const char* relative) {
     return WindowsPathOf((std::string(LUMARIN_BMPSUITE_DIR) + "/" + relative).c_str());
 }
 
-HDROP MakeDropHandle(const std::vector<std::wstring>& paths) {
+HGLOBAL MakeDropHandle(const std::vector<std::wstring>& paths) {
     std::size_t characters = 1;  // the final empty string
     for (const std::wstring& path : paths) characters += path.size() + 1;
     HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));
@@ -199,7 +199,7 @@ HDROP MakeDropHandle(const std::vector<std::wstring>& paths) {
     }
     *out = L'\0';
     GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
+    return memory;
 }
 
 int LiveGdiObjects() {

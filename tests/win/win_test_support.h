@@ -3,7 +3,6 @@
 // objects, and answering the modal dialogs that a command opens.
 #pragma once
 
-#include <shellapi.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -70,7 +69,7 @@ std::wstring BmpSuiteFile(const char* relative);
 std::wstring WindowsPathOf(const char* unixPath);
 
 // A drop handle as the shell gives one for files dropped on a window.
-HDROP MakeDropHandle(const std::vector<std::wstring>& paths);
+HGLOBAL MakeDropHandle(const std::vector<std::wstring>& paths);
 
 // GDI objects this process holds. Windows counts them; Wine does not, but it
 // accepts a handle's table index alone, so every slot can be asked.
