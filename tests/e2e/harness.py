@@ -1,0 +1,225 @@
+"""The end-to-end tests' view of Lumarin: the real Lumarin.exe under Wine in
+an Xvfb display of the tests' own, driven only by keyboard and mouse (xdotool)
+and seen only through screenshots (import), with lumarin-batch.exe computing
+what the window must show.
+
+Wine runs every program of the tests' prefix in one virtual desktop, so title
+bars are drawn and the window probe (lumarin-e2e-probe.exe) can list the
+windows, their rectangles and the texts of message boxes.
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BUILD = os.path.join(ROOT, "build", "windows")
+LUMARIN = os.path.join(BUILD, "app", "Lumarin.exe")
+BATCH = os.path.join(BUILD, "cli", "lumarin-batch.exe")
+PROBE = os.path.join(BUILD, "tests", "e2e", "probe", "lumarin-e2e-probe.exe")
+SAMPLE = os.path.join(ROOT, "samples", "sample.bmp")
+PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e")
+SHOTS = os.path.join(ROOT, "build", "e2e-screenshots")
+DESKTOP = (1400, 1000)
+# ImageMagick's own convert: PATH may hold a stand-in first.
+CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
+
+
+def wine_env():
+    env = dict(os.environ)
+    env.update(WINEPREFIX=PREFIX, WINEDEBUG="-all", WINEARCH="win64",
+               WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d")
+    return env
+
+
+def windows_path(path):
+    """The path as the Windows programs see it (drive Z: is the root)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Display:
+    """A private Xvfb and the tests' Wine prefix with its virtual desktop."""
+
+    def __init__(self):
+        self.xvfb = None
+        self.display = None
+
+    def start(self):
+        env = dict(wine_env(), LUMARIN_WINEPREFIX=PREFIX, LUMARIN_WINE_DESKTOP="%dx%d" % DESKTOP)
+        subprocess.run(["bash", os.path.join(ROOT, "scripts", "wine-prefix.sh")], env=env, check=True)
+        for n in range(150, 250):
+            if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+                continue
+            self.xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx24" % DESKTOP, "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists("/tmp/.X11-unix/X%d" % n):
+                    break
+                time.sleep(0.05)
+            if self.xvfb.poll() is None:
+                self.display = ":%d" % n
+                os.environ["DISPLAY"] = self.display
+                return
+        raise RuntimeError("could not start Xvfb")
+
+    def stop(self):
+        subprocess.run(["wineserver", "-k"], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+
+
+def run_wine(args, timeout=60):
+    return subprocess.run(["wine"] + args, env=wine_env(), capture_output=True, timeout=timeout)
+
+
+def probe_windows():
+    """Visible top-level windows of the desktop as dictionaries."""
+    out = run_wine([PROBE, "windows"]).stdout.decode("utf-8", "replace")
+    windows = []
+    for line in out.splitlines():
+        fields = line.split("\t")
+        entry = {"texts": []}
+        for field in fields:
+            key, _, value = field.partition("=")
+            if key == "text":
+                entry["texts"].append(value)
+            else:
+                entry[key] = value
+        for key in ("window", "client"):
+            if key in entry:
+                entry[key] = tuple(int(v) for v in entry[key].split(","))
+        windows.append(entry)
+    return windows
+
+
+def menu_commands():
+    """id -> (mnemonic keys, label path), read from Lumarin.exe's menu resource."""
+    out = run_wine([PROBE, "menu", windows_path(LUMARIN)]).stdout.decode("utf-8")
+    table = {}
+    for line in out.splitlines():
+        ident, keys, path = line.split("\t")
+        table[int(ident)] = (keys.split(" "), path)
+    return table
+
+
+def key(*keys, delay=60):
+    subprocess.run(["xdotool", "key", "--delay", str(delay)] + list(keys), check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
+
+
+def move_mouse(x, y):
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+    # One more pixel and back: makes sure the move reaches the window as a
+    # motion event even when the pointer was already there.
+    subprocess.run(["xdotool", "mousemove_relative", "--", "1", "0"], check=True)
+    subprocess.run(["xdotool", "mousemove_relative", "--", "-1", "0"], check=True)
+
+
+def xdotool_key_name(letter):
+    return letter.lower() if letter.isalpha() else {"-": "minus"}.get(letter, letter)
+
+
+class Screenshot:
+    def __init__(self, path):
+        self.path = path
+        raw = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        self.width, self.height = DESKTOP
+        if len(raw) != self.width * self.height * 3:
+            ident = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True).stdout.split()
+            self.width, self.height = int(ident[0]), int(ident[1])
+        self.rgb = raw
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def region(self, left, top, width, height):
+        rows = []
+        for y in range(top, top + height):
+            i = (y * self.width + left) * 3
+            rows.append(self.rgb[i:i + width * 3])
+        return b"".join(rows)
+
+
+def read_bmp24(path):
+    """(width, height, top-down RGB bytes) of a 24-bit BMP written by lumarin-batch."""
+    data = open(path, "rb").read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits = struct.unpack_from("<H", data, 28)[0]
+    assert bits == 24, path
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for row in range(height - 1, -1, -1):
+        start = offset + row * stride
+        line = data[start:start + width * 3]
+        rows.append(bytes(b for j in range(width) for b in (line[3 * j + 2], line[3 * j + 1], line[3 * j])))
+    return width, height, b"".join(rows)
+
+
+class App:
+    """One run of Lumarin.exe."""
+
+    def __init__(self, test_name, args=()):
+        self.shots = os.path.join(SHOTS, test_name)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots, exist_ok=True)
+        self.count = 0
+        self.process = subprocess.Popen(["wine", LUMARIN] + list(args), env=wine_env(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def wait_for(self, predicate, timeout=30, what="window"):
+        end = time.time() + timeout
+        while time.time() < end:
+            for window in probe_windows():
+                if predicate(window):
+                    return window
+            time.sleep(0.2)
+        raise AssertionError("timed out waiting for " + what)
+
+    def main_window(self, timeout=30):
+        return self.wait_for(lambda w: w.get("class") == "Lumarin", timeout, "the main window")
+
+    def screenshot(self, label):
+        self.count += 1
+        path = os.path.join(self.shots, "%02d-%s.png" % (self.count, label))
+        subprocess.run(["import", "-window", "root", path], check=True)
+        return Screenshot(path)
+
+    def settle(self, seconds=0.6):
+        time.sleep(seconds)
+
+    def close(self, timeout=20):
+        if self.process.poll() is None:
+            try:
+                self.process.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        return self.process.returncode
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def batch_apply(source, ops, seed=None):
+    """Runs lumarin-batch.exe apply on source; returns the output's pixels."""
+    out_dir = tempfile.mkdtemp(prefix="lumarin-e2e-")
+    out = os.path.join(out_dir, "out.bmp")
+    args = [BATCH, "apply", windows_path(source), windows_path(out)] + list(ops)
+    if seed is not None:
+        args[1:1] = []
+        args += ["--seed", str(seed)]
+    result = run_wine(args)
+    assert result.returncode == 0, result.stderr.decode("utf-8", "replace")
+    pixels = read_bmp24(out)
+    shutil.rmtree(out_dir, ignore_errors=True)
+    return pixels
