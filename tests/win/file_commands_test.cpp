@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <tuple>
 
 #include "image/bmp.h"
 #include "image/bmp_file.h"
@@ -322,33 +323,73 @@ TEST_F(FileCommandTest, MissingHelpDocumentsAreReportedByName) {
     SetCurrentDirectoryW(previous);
 }
 
-BOOL CALLBACK CloseNotepad(HWND window, LPARAM found) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    wchar_t title[256] = {};
-    GetWindowTextW(window, title, 256);
-    if (std::wcscmp(name, L"Notepad") == 0 && std::wcsstr(title, L"Readme") != nullptr) {
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        *reinterpret_cast<bool*>(found) = true;
+// For the length of a test, opening a file of one extension copies it to a
+// known place, so that the test sees which file the shell was given. The keys
+// are made only where the system has no association of its own (a fresh Wine
+// prefix has none for .txt or .html), and removed again.
+class CopyingAssociation {
+  public:
+    CopyingAssociation(const std::wstring& extension, const std::wstring& copyTo)
+        : extensionKey_(extension) {
+        HKEY existing;
+        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, extensionKey_.c_str(), 0, KEY_READ, &existing) ==
+            ERROR_SUCCESS) {
+            RegCloseKey(existing);
+            return;
+        }
+        made_ = true;
+        SetDefault(extensionKey_, L"LumarinTest.Copy");
+        SetDefault(kProgIdKey + std::wstring(L"\\shell\\open\\command"),
+                   L"cmd.exe /c copy /y \"%1\" \"" + copyTo + L"\"");
     }
-    return TRUE;
-}
+    ~CopyingAssociation() {
+        if (!made_) return;
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, extensionKey_.c_str());
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgIdKey);
+    }
+    bool made() const { return made_; }
 
-TEST_F(FileCommandTest, HelpDocumentBesideTheProgramOpensWithoutAWarning) {
-    const std::wstring readme = ProgramFolder() + L"Readme.txt";
-    WriteBytes(readme, {'h', 'i'});
-    Create();
-    DialogAnswerer answers;  // any box would count as unexpected
-    Command(40138);
-    EXPECT_TRUE(answers.seen().empty()) << (answers.seen().empty() ? "" : ToUtf8(answers.seen()[0].text));
-    // The associated program shows it; close it again.
-    bool found = false;
-    for (int i = 0; i < 100 && !found; ++i) {
-        Sleep(100);
-        EnumWindows(CloseNotepad, reinterpret_cast<LPARAM>(&found));
+  private:
+    static constexpr wchar_t kProgIdKey[] = L"LumarinTest.Copy";
+    static void SetDefault(const std::wstring& key, const std::wstring& value) {
+        RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, value.c_str(),
+                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     }
-    EXPECT_TRUE(found) << "no viewer showed Readme.txt";
-    DeleteFileW(readme.c_str());
+    std::wstring extensionKey_;
+    bool made_ = false;
+};
+
+TEST_F(FileCommandTest, HelpDocumentsBesideTheProgramOpenWithoutAWarning) {
+    // A document of the same name in the current folder must not be the one opened.
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(temp.path().c_str());
+    const std::tuple<int, const wchar_t*, const wchar_t*> cases[] = {
+        {40137, L"ImageProcessing.html", L".html"},
+        {40138, L"Readme.txt", L".txt"},
+    };
+    Create();
+    for (const auto& [id, name, extension] : cases) {
+        const std::wstring beside = ProgramFolder() + name;
+        WriteBytes(beside, {'b', 'e', 's', 'i', 'd', 'e'});
+        WriteBytes(temp.File(name), {'c', 'w', 'd'});
+        const std::wstring copy = temp.File(L"opened.txt");
+        CopyingAssociation association(extension, copy);
+        DialogAnswerer answers;  // any box would count as unexpected
+        Command(id);
+        EXPECT_TRUE(answers.seen().empty()) << ToUtf8(name);
+        if (association.made()) {
+            std::vector<uint8_t> opened;
+            for (int i = 0; i < 100 && opened.empty(); ++i) {
+                Sleep(100);
+                opened = ReadBytes(copy);
+            }
+            EXPECT_EQ(opened, (std::vector<uint8_t>{'b', 'e', 's', 'i', 'd', 'e'})) << ToUtf8(name);
+            DeleteFileW(copy.c_str());
+        }
+        DeleteFileW(beside.c_str());
+    }
+    SetCurrentDirectoryW(previous);
 }
 
 TEST(HelpDocumentPath, JoinsTheProgramFolderAndRefusesWhatDoesNotFit) {
