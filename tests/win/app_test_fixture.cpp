@@ -184,6 +184,27 @@ bool MainWindowTest::AnythingInvalid() const {
     return GetUpdateRect(window, nullptr, FALSE) != 0;
 }
 
+namespace {
+
+int erases = 0;
+WNDPROC spiedProcedure = nullptr;
+
+LRESULT CALLBACK EraseSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND) ++erases;
+    return CallWindowProcW(spiedProcedure, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int MainWindowTest::ErasesOnPaint() {
+    erases = 0;
+    spiedProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EraseSpy)));
+    UpdateWindow(window);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(spiedProcedure));
+    return erases;
+}
+
 uint32_t Gradient(int x, int y) {
     return Rgb(x * 7 & 0xFF, y * 5 & 0xFF, (x + y) & 0xFF);
 }

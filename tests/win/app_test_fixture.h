@@ -52,6 +52,9 @@ class MainWindowTest : public ::testing::Test {
     // The update region covers the whole client area.
     bool WholeClientInvalid() const;
     bool AnythingInvalid() const;
+    // Paints what is invalid now and counts the WM_ERASEBKGND that painting
+    // sends: none when every invalidation asked not to erase.
+    int ErasesOnPaint();
 
     HWND window = nullptr;
     TempFolder temp;

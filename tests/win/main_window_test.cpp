@@ -98,11 +98,24 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
     DestroyMenu(menu);
 }
 
-TEST_F(MainWindowTest, CommandLineFileLoadsDuringCreationWithoutInvalidating) {
+// What the window shows on the screen.
+Pixels ReadClient(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC windowDc = GetDC(window);
+    Pixels shown = DrawReference(client.right, client.bottom, [&](HDC dc) {
+        BitBlt(dc, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY);
+    });
+    ReleaseDC(window, windowDc);
+    return shown;
+}
+
+TEST_F(MainWindowTest, CommandLineFileLoadsDuringCreationAndTheFirstPaintShowsIt) {
     const std::wstring path = WriteFixture(L"start.bmp", 120, 90, Gradient);
     app.hasCommandLineFile = true;
     std::wcscpy(app.commandLinePath, path.c_str());
     Create();
+    EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_STREQ(app.current.path, path.c_str());
     EXPECT_STREQ(app.original.path, path.c_str());
     EXPECT_EQ(app.current.infoHeader.biWidth, 120);
@@ -112,11 +125,14 @@ TEST_F(MainWindowTest, CommandLineFileLoadsDuringCreationWithoutInvalidating) {
     EXPECT_EQ(ClientSize().cx, 565);
     EXPECT_EQ(ClientSize().cy, 400);
     EXPECT_FALSE(ImageMenusGrayed());
-    EXPECT_FALSE(AnythingInvalid());
     const Pixels canvas = ReadCanvas(app.canvas);
     EXPECT_EQ(canvas.At(0, 0), Gradient(0, 0));
     EXPECT_EQ(canvas.At(119, 89), Gradient(119, 89));
     EXPECT_EQ(canvas.At(120, 0), kBackground);
+
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    EXPECT_TRUE(ReadClient(window).values == canvas.values) << "the first paint is the canvas";
 }
 
 TEST_F(MainWindowTest, CommandLineFileOfTheWrongKindWarnsAndTheWindowOpensEmpty) {
@@ -380,9 +396,13 @@ TEST_F(MainWindowTest, ReadoutStaysAnchoredToTheBottomOfATallCanvas) {
 
 TEST_F(MainWindowTest, MouseMoveInvalidatesTheWholeClientWithoutErasing) {
     CreateShown();
+    Drop({WriteFixture(L"moved.bmp", 40, 30, Gradient)});
+    UpdateWindow(window);
+    InvalidateRect(window, nullptr, TRUE);
+    EXPECT_GT(ErasesOnPaint(), 0) << "the spy must see an erase when one is asked for";
     MoveMouse(10, 10);
     EXPECT_TRUE(WholeClientInvalid());
-    UpdateWindow(window);
+    EXPECT_EQ(ErasesOnPaint(), 0);
     EXPECT_FALSE(AnythingInvalid());
 }
 
