@@ -7,13 +7,29 @@
 #include <ctime>
 
 #include "app/app_state.h"
+#include "app/dialogs/dialogs.h"
 #include "app/wait_cursor.h"
 #include "commands/command_table.h"
+#include "commands/param_block.h"
 #include "view/canvas.h"
 
 namespace {
 
-void RunOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
+// Sets all three slots from the command's row, then asks; false on Cancel.
+bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& args) {
+    for (int i = 0; i < kParamSlotCount; ++i) {
+        const ParamSlotSpec& slot = command.slots[i];
+        SetParamSlot(app.params, i, slot.enabled, slot.label, slot.minValue, slot.maxValue);
+    }
+    if (!RunParamDialog(app.instance, window, app.params)) return false;
+    for (int i = 0; i < kParamSlotCount; ++i) args.values[i] = app.params.value[i];
+    return true;
+}
+
+void RunOperation(HWND window, const ProcessingCommand& command) {
+    CommandArgs args{};
+    if (command.asksForParams && !AskForParams(window, command, args)) return;
+    args.seed = static_cast<uint32_t>(std::time(nullptr));
     {
         WaitCursorScope wait;
         command.run(app.current, args);
@@ -27,10 +43,12 @@ void RunOperation(HWND window, const ProcessingCommand& command, const CommandAr
 bool RunProcessingCommand(HWND window, int id) {
     const ProcessingCommand* command = FindCommandById(id);
     if (command == nullptr) return false;
-    if (command->kind == CommandKind::kHistogram) return true;
-    if (command->asksForParams) return true;
-    CommandArgs args{};
-    args.seed = static_cast<uint32_t>(std::time(nullptr));
-    RunOperation(window, *command, args);
+    switch (command->kind) {
+        case CommandKind::kOperation:
+            RunOperation(window, *command);
+            break;
+        case CommandKind::kHistogram:
+            break;
+    }
     return true;
 }

@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
-stamp=$WINEPREFIX/.lumarin-ready
+stamp=$WINEPREFIX/.lumarin-ready-2
 
 # Wine's own fonts (Marlett draws the caption buttons) are looked for in the
 # prefix; Debian's fonts-wine installs them elsewhere.
@@ -50,6 +50,9 @@ for face, target in rows.items():
 # the dialog font straight at the Japanese face.
 text += "\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"
 text += '"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n'
+# Without a window manager (Xvfb), managed windows make Wine wait for one on
+# every hide and destroy; unmanaged windows don't.
+text += "\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n" + '"Managed"="N"\r\n'
 desktop = sys.argv[2] if len(sys.argv) > 2 else ""
 if desktop:
     text += "\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n" + '"Desktop"="Default"\r\n'
