@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/message_loop.h"
+#include "app/wait_cursor.h"
 #include "commands/command_table.h"
 #include "image/bmp.h"
 #include "image/file_info.h"
@@ -404,6 +405,20 @@ TEST_F(MainWindowTest, MouseMoveInvalidatesTheWholeClientWithoutErasing) {
     EXPECT_TRUE(WholeClientInvalid());
     EXPECT_EQ(ErasesOnPaint(), 0);
     EXPECT_FALSE(AnythingInvalid());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WaitCursor, ShowsTheWaitCursorForItsScopeAndPutsThePreviousOneBack) {
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    {
+        WaitCursorScope wait;
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+    }
+    EXPECT_EQ(GetCursor(), arrow);
 }
 
 }  // namespace
