@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "lumarin_version.h"
 #include "tests/win/win_test_support.h"
 
 namespace {
@@ -110,6 +112,43 @@ TEST(Startup, CommandLineFileThatCannotBeOpenedEndsTheProcessWithMinusOneBeforeA
     EXPECT_EQ(main.found, nullptr) << "the main window was shown";
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WaitForExit(child), static_cast<DWORD>(-1));
+}
+
+TEST(Startup, ProgramCarriesItsIconVersionAndManifest) {
+    const std::wstring exe = WindowsPathOf(LUMARIN_APP_EXE);
+    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(104), RT_GROUP_ICON), nullptr);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(101), RT_MENU), nullptr);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(105), RT_DIALOG), nullptr);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(106), RT_DIALOG), nullptr);
+    HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    ASSERT_NE(manifest, nullptr);
+    const char* text = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
+    const std::string xml(text, SizeofResource(module, manifest));
+    EXPECT_NE(xml.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+              std::string::npos);
+    EXPECT_NE(xml.find(">system</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(xml.find(">true</dpiAware>"), std::string::npos);
+    EXPECT_NE(xml.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
+    FreeLibrary(module);
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<uint8_t> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, info.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS,
+              static_cast<DWORD>(LUMARIN_VERSION_MAJOR << 16 | LUMARIN_VERSION_MINOR));
+    EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(LUMARIN_VERSION_PATCH << 16));
+    wchar_t* version = nullptr;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\041104B0\\ProductVersion",
+                               reinterpret_cast<void**>(&version), &length));
+    EXPECT_STREQ(version, LUMARIN_VERSION_WSTRING);
 }
 
 }  // namespace
