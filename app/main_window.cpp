@@ -103,29 +103,18 @@ void ShowAbout(HWND window) {
 }
 
 LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
+    // clang-format off
     switch (id) {
-        case IDM_FILE_OPEN:
-            OpenFromDialog(window);
-            return 0;
-        case IDM_FILE_SAVE_AS:
-            SaveImageAs(window);
-            return 0;
-        case IDM_FILE_EXIT:
-            SendMessageW(window, WM_CLOSE, 0, 0);
-            return 0;
-        case IDM_EDIT_SHOW_ORIGINAL:
-            ShowOriginal(window);
-            return 0;
-        case IDM_HELP_IMAGE_PROCESSING:
-            ShowHelpDocument(window, L"ImageProcessing.html");
-            return 0;
-        case IDM_HELP_README:
-            ShowHelpDocument(window, L"Readme.txt");
-            return 0;
-        case IDM_HELP_ABOUT:
-            ShowAbout(window);
-            return 0;
+        case IDM_FILE_OPEN:             OpenFromDialog(window); return 0;
+        case IDM_FILE_SAVE_AS:          SaveImageAs(window); return 0;
+        case IDM_FILE_EXIT:             SendMessageW(window, WM_CLOSE, 0, 0); return 0;
+        case IDM_EDIT_SHOW_ORIGINAL:    ShowOriginal(window); return 0;
+        case IDM_HELP_IMAGE_PROCESSING: ShowHelpDocument(window, L"ImageProcessing.html"); return 0;
+        case IDM_HELP_README:           ShowHelpDocument(window, L"Readme.txt"); return 0;
+        case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
     }
+    // clang-format on
+    // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
     return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
 }
@@ -147,22 +136,17 @@ LRESULT OnDestroy() {
 }  // namespace
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // clang-format off
     switch (message) {
-        case WM_CREATE:
-            return OnCreate(window);
-        case WM_PAINT:
-            return OnPaint(window);
-        case WM_MOUSEMOVE:
-            return OnMouseMove(window, ReadMousePosition(lParam));
-        case WM_DROPFILES:
-            return OnDropFiles(window, ReadDropHandle(wParam));
-        case WM_COMMAND:
-            return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
-        case WM_CLOSE:
-            return OnClose(window);
-        case WM_DESTROY:
-            return OnDestroy();
+        case WM_CREATE:    return OnCreate(window);
+        case WM_PAINT:     return OnPaint(window);
+        case WM_MOUSEMOVE: return OnMouseMove(window, ReadMousePosition(lParam));
+        case WM_DROPFILES: return OnDropFiles(window, ReadDropHandle(wParam));
+        case WM_COMMAND:   return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
+        case WM_CLOSE:     return OnClose(window);
+        case WM_DESTROY:   return OnDestroy();
     }
+    // clang-format on
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
