@@ -300,7 +300,8 @@ void CALLBACK DialogAnswerer::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     self->seen_.push_back(seen);
     if (self->actions_.empty()) {
         ++self->unexpected_;
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        // A message box with only OK ignores IDCANCEL.
+        PressButton(GetDlgItem(dialog, IDCANCEL) != nullptr ? IDCANCEL : IDOK)(dialog);
         return;
     }
     Action action = std::move(self->actions_.front());
