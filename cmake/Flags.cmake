@@ -29,6 +29,15 @@ if(LUMARIN_SANITIZE)
   target_link_options(lumarin_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(LUMARIN_BUILD_FUZZ)
+  # The fuzz build instruments every library for libFuzzer's coverage and
+  # checks it with the sanitizers; a finding aborts. Only the fuzz targets
+  # link libFuzzer itself (-fsanitize=fuzzer, fuzz/CMakeLists.txt).
+  target_compile_options(lumarin_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(lumarin_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 if(MINGW)
   # Static runtime: the program runs on a clean Windows without any DLL beside it.
   target_link_options(lumarin_options INTERFACE -static -static-libgcc -static-libstdc++)

@@ -28,7 +28,8 @@ enum class BmpSaveResult {
 BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t size);
 
 // Copies filePath into record.path (filePath may be record.path itself),
-// reads the file and decodes it. record must own no planes.
+// reads the file and decodes it. record must own no planes. A path too long
+// for record.path (kPathCapacity - 1 characters) gives kBmpCannotOpen.
 BmpLoadResult LoadBmp(ImageRecord& record, const wchar_t* filePath);
 
 // The header fields as a 24-bit save writes them: bfSize = biSizeImage + 54,

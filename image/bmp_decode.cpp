@@ -89,9 +89,10 @@ void DecodePaletteRows(const uint8_t* pixels, int64_t rowSize, int32_t w, int32_
 }  // namespace
 
 BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t size) {
-    // Headers: whatever a short file does not supply reads as 0.
+    // Headers: whatever a short file does not supply reads as 0. An empty
+    // file's buffer may be null, which memcpy must never see, even for 0 bytes.
     uint8_t headers[kBmpHeadersSize] = {};
-    std::memcpy(headers, data, size < kBmpHeadersSize ? size : kBmpHeadersSize);
+    if (size > 0) std::memcpy(headers, data, size < kBmpHeadersSize ? size : kBmpHeadersSize);
     record.fileHeader = ReadBmpFileHeader(headers);
     record.infoHeader = ReadBmpInfoHeader(headers + kBmpFileHeaderSize);
     BmpInfoHeader& info = record.infoHeader;

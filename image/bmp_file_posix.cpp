@@ -48,7 +48,9 @@ void SetWriteLimitForTesting(std::size_t bytes) { writeLimit = bytes; }
 
 FileReadResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes) {
     const std::string name = ToUtf8(path);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe given as a file is refused below
+    // instead of waiting for a writer.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return FileReadResult::kCannotOpen;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

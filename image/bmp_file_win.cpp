@@ -70,6 +70,8 @@ FileReadResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes) {
 }
 
 FileWriteResult ReplaceFileContents(const wchar_t* path, const uint8_t* data, std::size_t size) {
+    // Windows' MoveFileExW refuses to replace a read-only file, but Wine's
+    // replaces it; asking first makes both refuse before anything is written.
     const DWORD attributes = GetFileAttributesW(path);
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)

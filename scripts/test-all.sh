@@ -45,7 +45,14 @@ for step in "${steps[@]}"; do
       build native
       build windows
       "$root/scripts/wine-prefix.sh"
-      if [[ -x $root/tests/e2e/run.sh ]]; then "$root/tests/e2e/run.sh"; else echo "no end-to-end tests yet"; fi
+      # The executable bit of run.sh, as git records it, switches the step on.
+      if [[ -x $root/tests/e2e/run.sh ]]; then
+        "$root/tests/e2e/run.sh"
+      elif [[ -f $root/tests/e2e/run.sh ]]; then
+        echo "end-to-end tests not enabled: tests/e2e/run.sh is not executable (git update-index --chmod=+x)"
+      else
+        echo "no end-to-end tests yet"
+      fi
       ;;
     *)
       echo "test-all: unknown step '$step'" >&2

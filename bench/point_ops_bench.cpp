@@ -1,0 +1,274 @@
+// Speed of the point operations on one large image (three 8-bit planes,
+// LUMARIN_BENCH_SIZE x LUMARIN_BENCH_SIZE, 4096 by default), single-threaded,
+// beside OpenCV doing the same work and a memcpy of the three planes as the
+// floor. After the usual table it prints each figure with its ratio to its
+// reference. LUMARIN_BENCH_BASELINE=1 measures the baseline forms only, to
+// see what the AVX2 forms gain. Figures are for people to read; nothing is
+// asserted.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/image_record.h"
+#include "image/memory.h"
+#include "ops/binarize_gamma.h"
+#include "ops/color_views.h"
+#include "ops/flip_invert.h"
+#include "ops/grayscale.h"
+#include "ops/histogram.h"
+#include "ops/simd.h"
+
+namespace {
+
+int BenchSize() {
+    const char* text = std::getenv("LUMARIN_BENCH_SIZE");
+    const int size = text != nullptr ? std::atoi(text) : 0;
+    return size > 0 ? size : 4096;
+}
+
+// The source image, kept unchanged, and a working copy that the in-place
+// operations change and that is restored before every iteration.
+struct BenchImages {
+    int size;
+    std::vector<uint8_t> planes[3];  // source planes, red, green, blue
+    ImageRecord work;
+    cv::Mat source[3];       // the source planes as OpenCV sees them
+    cv::Mat destination[3];  // OpenCV's out-of-place results
+    cv::Mat interleaved;     // the source as one BGR image
+    cv::Mat interleavedOut;
+
+    BenchImages() : size(BenchSize()) {
+        const std::size_t n = std::size_t(size) * size;
+        std::mt19937 engine(2024);
+        for (auto& plane : planes) {
+            plane.resize(n);
+            for (auto& v : plane) v = static_cast<uint8_t>(engine() >> 24);
+        }
+        ResetImage(work);
+        work.infoHeader.biWidth = size;
+        work.infoHeader.biHeight = size;
+        work.red = AllocateBytes(n);
+        work.green = AllocateBytes(n);
+        work.blue = AllocateBytes(n);
+        Restore();
+        for (int c = 0; c < 3; ++c) {
+            source[c] = cv::Mat(size, size, CV_8UC1, planes[c].data());
+            destination[c] = cv::Mat(size, size, CV_8UC1);
+        }
+        cv::merge(std::vector<cv::Mat>{source[2], source[1], source[0]}, interleaved);
+        interleavedOut = cv::Mat(size, size, CV_8UC3);
+    }
+
+    void Restore() {
+        const std::size_t n = planes[0].size();
+        std::memcpy(work.red, planes[0].data(), n);
+        std::memcpy(work.green, planes[1].data(), n);
+        std::memcpy(work.blue, planes[2].data(), n);
+    }
+};
+
+BenchImages& Images() {
+    static BenchImages images;
+    return images;
+}
+
+void SetPixels(benchmark::State& state) {
+    const auto n = int64_t(Images().size) * Images().size;
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+}
+
+// One in-place operation of ours; the copy that restores the input is not timed.
+template <typename Op>
+void RunOurs(benchmark::State& state, Op op) {
+    BenchImages& images = Images();
+    for (auto _ : state) {
+        state.PauseTiming();
+        images.Restore();
+        state.ResumeTiming();
+        op(images.work);
+        benchmark::ClobberMemory();
+    }
+    SetPixels(state);
+}
+
+template <typename Op>
+void RunOpenCv(benchmark::State& state, Op op) {
+    BenchImages& images = Images();
+    for (auto _ : state) {
+        op(images);
+        benchmark::ClobberMemory();
+    }
+    SetPixels(state);
+}
+
+void PerPlane(BenchImages& images, void (*op)(const cv::Mat&, cv::Mat&)) {
+    for (int c = 0; c < 3; ++c) op(images.source[c], images.destination[c]);
+}
+
+cv::Mat GammaLut(double gamma) {
+    cv::Mat lut(1, 256, CV_8UC1);
+    for (int v = 0; v < 256; ++v)
+        lut.at<uint8_t>(v) = static_cast<uint8_t>(std::pow(v / 255.0, 1.0 / gamma) * 255.0);
+    return lut;
+}
+
+struct Comparison {
+    const char* ours;
+    const char* reference;
+};
+
+// Each of our figures and the reference it is read against.
+const Comparison kComparisons[] = {
+    {"FlipVertical", "cv::flip/vertical"},
+    {"FlipHorizontal", "cv::flip/horizontal"},
+    {"FlipVertical", "memcpy/three_planes"},
+    {"FlipHorizontal", "memcpy/three_planes"},
+    {"InvertColors", "cv::bitwise_not"},
+    {"InvertColors", "memcpy/three_planes"},
+    {"ShowCmyComponent/C", "memcpy/three_planes"},
+    {"ShowRgbComponent/R", "memcpy/three_planes"},
+    {"Binarize/range", "memcpy/three_planes"},
+    {"GammaCorrect/2.2", "cv::LUT/gamma_2.2"},
+    {"EqualizeHistogram", "cv::equalizeHist"},
+    {"GrayscaleAverage", "cv::cvtColor/BGR2GRAY"},
+    {"GrayscaleMidValue", "cv::cvtColor/BGR2GRAY"},
+    {"GrayscaleGreen", "cv::cvtColor/BGR2GRAY"},
+    {"GrayscaleNtsc", "cv::cvtColor/BGR2GRAY"},
+    {"GrayscaleHdtv", "cv::cvtColor/BGR2GRAY"},
+    {"ShowYuvComponent/U", "cv::cvtColor/BGR2GRAY"},
+    {"ShowHsvComponent/H", "cv::cvtColor/BGR2HSV"},
+    {"ShowHsvComponent/S", "cv::cvtColor/BGR2HSV"},
+    {"ShowHsvComponent/V", "cv::cvtColor/BGR2HSV"},
+};
+
+// The console table as usual, and each run's time kept for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            std::string name = run.run_name.function_name;
+            (median ? medians_ : singles_)[name] = run.GetAdjustedRealTime();  // the unit is ms
+        }
+    }
+
+    // The median of the repetitions where there were several.
+    double Milliseconds(const std::string& name) const {
+        const auto median = medians_.find(name);
+        if (median != medians_.end()) return median->second;
+        const auto single = singles_.find(name);
+        return single != singles_.end() ? single->second : -1.0;
+    }
+
+    void PrintSummary() const {
+        const double pixels = double(Images().size) * Images().size;
+        std::printf("\n%d x %d, three planes, one thread, %s\n", Images().size, Images().size,
+                    UseAvx2() ? "AVX2 forms" : "baseline forms");
+        std::printf("%-22s %10s %9s  %-24s %10s %7s\n", "operation", "ms", "ns/pixel", "reference",
+                    "ms", "ratio");
+        for (const Comparison& c : kComparisons) {
+            const double ours = Milliseconds(c.ours);
+            const double reference = Milliseconds(c.reference);
+            if (ours < 0 || reference < 0) continue;
+            std::printf("%-22s %10.2f %9.3f  %-24s %10.2f %7.2f\n", c.ours, ours,
+                        ours * 1e6 / pixels, c.reference, reference, ours / reference);
+        }
+    }
+
+  private:
+    std::map<std::string, double> singles_;
+    std::map<std::string, double> medians_;
+};
+
+void RegisterAll() {
+    auto ours = [](const char* name, void (*op)(ImageRecord&)) {
+        benchmark::RegisterBenchmark(name, [op](benchmark::State& state) { RunOurs(state, op); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+    auto reference = [](const char* name, void (*op)(BenchImages&)) {
+        benchmark::RegisterBenchmark(name, [op](benchmark::State& state) { RunOpenCv(state, op); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    };
+
+    reference("memcpy/three_planes", [](BenchImages& images) {
+        for (int c = 0; c < 3; ++c)
+            std::memcpy(images.destination[c].data, images.source[c].data, images.planes[c].size());
+    });
+
+    ours("FlipVertical", FlipVertical);
+    ours("FlipHorizontal", FlipHorizontal);
+    ours("InvertColors", InvertColors);
+    reference("cv::flip/vertical", [](BenchImages& images) {
+        PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::flip(in, out, 0); });
+    });
+    reference("cv::flip/horizontal", [](BenchImages& images) {
+        PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::flip(in, out, 1); });
+    });
+    reference("cv::bitwise_not", [](BenchImages& images) {
+        PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::bitwise_not(in, out); });
+    });
+
+    ours("ShowRgbComponent/R", [](ImageRecord& image) { ShowRgbComponent(image, 0); });
+    ours("ShowCmyComponent/C", [](ImageRecord& image) { ShowCmyComponent(image, 0); });
+    ours("ShowYuvComponent/U", [](ImageRecord& image) { ShowYuvComponent(image, 1); });
+    ours("ShowHsvComponent/H", [](ImageRecord& image) { ShowHsvComponent(image, 0); });
+    ours("ShowHsvComponent/S", [](ImageRecord& image) { ShowHsvComponent(image, 1); });
+    ours("ShowHsvComponent/V", [](ImageRecord& image) { ShowHsvComponent(image, 2); });
+    reference("cv::cvtColor/BGR2HSV", [](BenchImages& images) {
+        cv::cvtColor(images.interleaved, images.interleavedOut, cv::COLOR_BGR2HSV);
+    });
+
+    ours("Binarize/range", [](ImageRecord& image) { Binarize(image, 200, 60); });
+    ours("GammaCorrect/2.2", [](ImageRecord& image) { GammaCorrect(image, 2.2); });
+    reference("cv::LUT/gamma_2.2", [](BenchImages& images) {
+        static const cv::Mat lut = GammaLut(2.2);
+        for (int c = 0; c < 3; ++c) cv::LUT(images.source[c], lut, images.destination[c]);
+    });
+
+    ours("EqualizeHistogram", EqualizeHistogram);
+    reference("cv::equalizeHist", [](BenchImages& images) {
+        PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::equalizeHist(in, out); });
+    });
+
+    ours("GrayscaleAverage", GrayscaleAverage);
+    ours("GrayscaleMidValue", GrayscaleMidValue);
+    ours("GrayscaleGreen", GrayscaleGreen);
+    ours("GrayscaleNtsc", GrayscaleNtsc);
+    ours("GrayscaleHdtv", GrayscaleHdtv);
+    reference("cv::cvtColor/BGR2GRAY", [](BenchImages& images) {
+        cv::cvtColor(images.interleaved, images.destination[0], cv::COLOR_BGR2GRAY);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cv::setNumThreads(1);
+    if (const char* baseline = std::getenv("LUMARIN_BENCH_BASELINE"); baseline && *baseline == '1')
+        AllowAvx2ForTesting(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterAll();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}

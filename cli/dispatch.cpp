@@ -1,0 +1,53 @@
+// lumarin-batch's subcommand table and dispatch. Kept in the library, apart
+// from the entry point in main.cpp, so that the tests call CliMain in-process.
+#include <string>
+
+#include "cli/cli.h"
+#include "image/wide_text.h"
+#include "lumarin_version.h"
+
+int RunInfo(CliArgs args);
+int RunConvert(CliArgs args);
+int RunApply(CliArgs args);
+int RunOps(CliArgs args);
+int RunHistogram(CliArgs args);
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    const char* synopsis;
+    int (*run)(CliArgs args);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"info", "info FILE.bmp", RunInfo},
+    {"convert", "convert IN.bmp OUT.bmp", RunConvert},
+    {"apply", "apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]] ... [--seed N]", RunApply},
+    {"ops", "ops", RunOps},
+    {"histogram", "histogram IN.bmp", RunHistogram},
+    {"version", "version",
+     [](CliArgs) {
+         PrintOut("lumarin-batch " LUMARIN_VERSION_STRING "\n");
+         return kExitOk;
+     }},
+};
+
+int Usage() {
+    std::string text = "usage:\n";
+    for (const Subcommand& sub : kSubcommands)
+        text += std::string("  lumarin-batch ") + sub.synopsis + "\n";
+    PrintErr(text);
+    return kExitUsage;
+}
+
+}  // namespace
+
+int CliMain(CliArgs args) {
+    if (args.empty()) return Usage();
+    const std::string name = ToUtf8(args[0]);
+    for (const Subcommand& sub : kSubcommands)
+        if (name == sub.name) return sub.run(args.subspan(1));
+    PrintErr("lumarin-batch: unknown command '" + name + "'\n");
+    return Usage();
+}

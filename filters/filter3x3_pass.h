@@ -1,0 +1,94 @@
+// Filter3x3Pass: the one frame of every 3 x 3 filter. It owns the scratch
+// planes and the border; a rule only computes whole interior rows. Built into
+// each instruction-set namespace of filter_kernels.cpp, so include it only
+// there, with LUMARIN_FILTER_ISA_NAMESPACE defined.
+//
+// A rule is called as rule(below, row, above, out, count) once per interior
+// plane row y and colour: row points at pixel (x, y) of the unchanged plane,
+// below and above at (x, y - 1) and (x, y + 1), out at (x, y) of the new
+// plane. It must set out[0 .. count - 1] and may read index -1 ... count of
+// the three input rows, and its result may depend on nothing else. Giving the
+// rule runs of a row keeps its loop over x free of calls and branches, so the
+// compiler vectorises it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "filters/filters.h"
+#include "image/image_record.h"
+#include "image/memory.h"
+
+#ifndef LUMARIN_FILTER_ISA_NAMESPACE
+#error "filter3x3_pass.h belongs to filter_kernels.cpp, built once per instruction set"
+#endif
+
+namespace LUMARIN_FILTER_ISA_NAMESPACE {
+
+// A row's interior goes to the rule in runs of kRun columns, a constant, so
+// that the rule's loop compiles to whole vectors with no scalar tail; the
+// last run is moved back to end at the row's last interior column and
+// overlaps the one before it, whose outputs it writes again with the same
+// values. Rows too short for one run go to the rule whole.
+constexpr int kRun = 64;
+
+template <class Rule>
+inline void FilterRow(const Rule& rule, const uint8_t* below, const uint8_t* row,
+                      const uint8_t* above, uint8_t* out, int count) {
+    if (count < kRun) return rule(below, row, above, out, count);
+    int x = 0;
+    for (; x + kRun <= count; x += kRun) rule(below + x, row + x, above + x, out + x, kRun);
+    if (x < count) {
+        x = count - kRun;
+        rule(below + x, row + x, above + x, out + x, kRun);
+    }
+}
+
+// Every result comes from the planes as they were before the call: the rule
+// reads the old planes and writes new ones. Rather than copying the new
+// planes back, they replace the old ones, which are freed; the scratch stays
+// three planes of w * h bytes. With KeepBorder only the border is copied
+// across, since every other byte is computed.
+template <class Rule>
+void Filter3x3Pass(ImageRecord& image, BorderMode borderMode, const Rule& rule) {
+    const std::size_t n = PixelCount(image);
+    if (n == 0) return;
+    const std::size_t w = static_cast<std::size_t>(image.infoHeader.biWidth);
+    const std::size_t h = static_cast<std::size_t>(image.infoHeader.biHeight);
+    uint8_t** const planes[3] = {&image.red, &image.green, &image.blue};
+    const bool keep = borderMode == KeepBorder;
+    if (w < 3 || h < 3) {
+        if (!keep)
+            for (uint8_t** plane : planes) std::memset(*plane, 0, n);
+        return;
+    }
+
+    uint8_t* const target[3] = {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)};
+    const std::size_t lastRow = (h - 1) * w;
+    for (int c = 0; c < 3; ++c) {
+        if (keep) {
+            std::memcpy(target[c], *planes[c], w);
+            std::memcpy(target[c] + lastRow, *planes[c] + lastRow, w);
+        } else {
+            std::memset(target[c], 0, w);
+            std::memset(target[c] + lastRow, 0, w);
+        }
+    }
+    const int count = static_cast<int>(w - 2);
+    for (std::size_t y = 1; y + 1 < h; ++y) {
+        for (int c = 0; c < 3; ++c) {
+            const uint8_t* row = *planes[c] + y * w;
+            uint8_t* out = target[c] + y * w;
+            FilterRow(rule, row - w + 1, row + 1, row + w + 1, out + 1, count);
+            out[0] = keep ? row[0] : 0;
+            out[w - 1] = keep ? row[w - 1] : 0;
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        FreeBytes(*planes[c]);
+        *planes[c] = target[c];
+    }
+}
+
+}  // namespace LUMARIN_FILTER_ISA_NAMESPACE

@@ -1,0 +1,60 @@
+// The filter kernels: every FilterKind as one run of Filter3x3Pass with its
+// rule. This file is compiled twice (see CMakeLists.txt), for the x86-64-v2
+// baseline and for AVX2, each time into its own namespace
+// (LUMARIN_FILTER_ISA_NAMESPACE).
+//
+// The AVX2 build must not define anything that the linker could merge with a
+// symbol of the baseline build, or a machine without AVX2 could end up in AVX2
+// code: no inline functions or templates from outside the namespace are used
+// here (the allocation helpers called are out-of-line), and a test checks the
+// object's symbols.
+#include "filters/filter_kernels.h"
+
+#include "filters/filter3x3_pass.h"
+#include "filters/filter_rules.h"
+
+#if defined(LUMARIN_FILTER_ISA_AVX2) && !defined(__AVX2__)
+#error "the AVX2 build of the kernels needs -mavx2"
+#endif
+#ifdef __FMA__
+#error "the kernels must not be built with FMA: it could change floating-point results"
+#endif
+
+namespace LUMARIN_FILTER_ISA_NAMESPACE {
+
+void RunFilter(ImageRecord& image, FilterKind kind) {
+    switch (kind) {
+        case FilterKind::kMean:
+            return Filter3x3Pass(image, KeepBorder, MeanRule{});
+        case FilterKind::kSharpen4:
+            return Filter3x3Pass(image, KeepBorder, Sharpen4Rule{});
+        case FilterKind::kSharpen8:
+            return Filter3x3Pass(image, KeepBorder, Sharpen8Rule{});
+        case FilterKind::kLaplacian4:
+            return Filter3x3Pass(image, ZeroBorder, Laplacian4Rule{});
+        case FilterKind::kLaplacian8:
+            return Filter3x3Pass(image, ZeroBorder, Laplacian8Rule{});
+        case FilterKind::kRobertsX:
+            return Filter3x3Pass(image, ZeroBorder, EdgeXRule<Roberts>{});
+        case FilterKind::kRobertsY:
+            return Filter3x3Pass(image, ZeroBorder, EdgeYRule<Roberts>{});
+        case FilterKind::kRobertsStrength:
+            return Filter3x3Pass(image, ZeroBorder, EdgeStrengthRule<Roberts>{});
+        case FilterKind::kPrewittX:
+            return Filter3x3Pass(image, ZeroBorder, EdgeXRule<Prewitt>{});
+        case FilterKind::kPrewittY:
+            return Filter3x3Pass(image, ZeroBorder, EdgeYRule<Prewitt>{});
+        case FilterKind::kPrewittStrength:
+            return Filter3x3Pass(image, ZeroBorder, EdgeStrengthRule<Prewitt>{});
+        case FilterKind::kSobelX:
+            return Filter3x3Pass(image, ZeroBorder, EdgeXRule<Sobel>{});
+        case FilterKind::kSobelY:
+            return Filter3x3Pass(image, ZeroBorder, EdgeYRule<Sobel>{});
+        case FilterKind::kSobelStrength:
+            return Filter3x3Pass(image, ZeroBorder, EdgeStrengthRule<Sobel>{});
+        case FilterKind::kMedian:
+            return Filter3x3Pass(image, KeepBorder, MedianRule{});
+    }
+}
+
+}  // namespace LUMARIN_FILTER_ISA_NAMESPACE

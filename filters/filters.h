@@ -1,0 +1,46 @@
+// The 3 x 3 neighbourhood filters: mean, sharpening, Laplacian, the Roberts,
+// Prewitt and Sobel edge operators and the median. Each one replaces every
+// interior pixel of the image by a value computed from its nine neighbours in
+// the image as it was before the call, each colour plane on its own, and
+// either keeps or blackens the outermost rows and columns (BorderMode).
+//
+// Orientation: plane row 0 is the bottom row of the picture, so the kernels'
+// first table row applies to plane row y - 1, the row below on screen.
+//
+// Every filter hands the image new planes: the results are computed into
+// freshly allocated planes that replace the old ones, so pointers into the
+// planes taken before the call do not survive it.
+#pragma once
+
+#include "image/image_record.h"
+
+// What happens to plane rows 0 and h - 1 and columns 0 and w - 1, which have
+// no full neighbourhood. An image 2 pixels wide or high (or smaller) has no
+// interior at all: KeepBorder leaves it as it was, ZeroBorder turns it black.
+enum BorderMode {
+    KeepBorder,
+    ZeroBorder,
+};
+
+// The three forms of an edge operator.
+enum EdgeMode : int {
+    EdgeX = 0,         // |SX|, at most 255
+    EdgeY = 1,         // |SY|, at most 255
+    EdgeStrength = 2,  // floor(sqrt(SX * SX + SY * SY)), at most 255
+};
+
+// Floor of the mean of the nine neighbours. KeepBorder.
+void SmoothMean3x3(ImageRecord& image);
+// The 4- or 8-neighbour sharpening kernel, clamped to 0 ... 255. KeepBorder.
+// Any other neighbours value leaves the image unchanged.
+void Sharpen3x3(ImageRecord& image, int neighbours);
+// |4- or 8-neighbour Laplacian|, at most 255. ZeroBorder. Any other
+// neighbours value leaves the image unchanged.
+void Laplacian3x3(ImageRecord& image, int neighbours);
+// The edge operators, ZeroBorder. A mode other than the three EdgeMode values
+// leaves the image unchanged.
+void EdgeRoberts(ImageRecord& image, EdgeMode mode);
+void EdgePrewitt(ImageRecord& image, EdgeMode mode);
+void EdgeSobel(ImageRecord& image, EdgeMode mode);
+// The fifth smallest of the nine neighbours. KeepBorder.
+void Median3x3(ImageRecord& image);

@@ -1,0 +1,73 @@
+// libFuzzer target for the BMP decoder: any input must be decoded or refused
+// without reading outside it (the sanitizers watch), and whatever decodes
+// must survive the writer: EncodeBmp24 and a second DecodeBmp give the same
+// planes and headers, or the target aborts.
+//
+// Allocation stays bounded by the input: a file that decodes holds its pixel
+// data (s x h bytes, s >= 1 when w >= 1), so each plane of w x h bytes is at
+// most 8 times the input (1 bit per pixel); w = 0 or h = 0 gives empty planes
+// whatever the other side says.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "image/bmp.h"
+#include "image/image_record.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool SameBytes(const uint8_t* a, const uint8_t* b, std::size_t n) {
+    return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
+std::vector<uint8_t> Headers(const BmpFileHeader& file, const BmpInfoHeader& info) {
+    std::vector<uint8_t> bytes(kBmpHeadersSize);
+    WriteBmpFileHeader(file, bytes.data());
+    WriteBmpInfoHeader(info, bytes.data() + kBmpFileHeaderSize);
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    ImageRecord image;
+    ResetImage(image);
+    const BmpLoadResult result = DecodeBmp(image, data, size);
+    if (result != kBmpDecoded) {
+        Check(result == kBmpRefused);
+        Check(image.red == nullptr && image.green == nullptr && image.blue == nullptr);
+        return 0;
+    }
+    Check(image.red != nullptr && image.green != nullptr && image.blue != nullptr);
+    const BmpInfoHeader& info = image.infoHeader;
+    Check(info.biWidth >= 0 && info.biHeight >= 0);
+    Check(image.rowStride == (info.biWidth * 3 + 3) / 4 * 4);
+    Check(info.biSizeImage ==
+          static_cast<uint32_t>(image.rowStride) * static_cast<uint32_t>(info.biHeight));
+    Check(info.biClrUsed == 0 && info.biClrImportant == 0 && info.biCompression == 0);
+
+    const std::vector<uint8_t> file = EncodeBmp24(image);
+    Check(file.size() == kBmpHeadersSize + info.biSizeImage);
+    ImageRecord again;
+    ResetImage(again);
+    Check(DecodeBmp(again, file.data(), file.size()) == kBmpDecoded);
+    const std::size_t n = PixelCount(image);
+    Check(PixelCount(again) == n);
+    Check(SameBytes(image.red, again.red, n));
+    Check(SameBytes(image.green, again.green, n));
+    Check(SameBytes(image.blue, again.blue, n));
+    BmpFileHeader savedFile;
+    BmpInfoHeader savedInfo;
+    HeadersFor24BitSave(image, savedFile, savedInfo);
+    Check(Headers(again.fileHeader, again.infoHeader) == Headers(savedFile, savedInfo));
+    Check(again.rowStride == image.rowStride);
+
+    ClearImage(image);
+    ClearImage(again);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The five grayscale conversions. Each computes one gray value per pixel from
+// that pixel's own red, green and blue and writes it into all three planes,
+// in place; headers and path are left alone. An image without pixels is left
+// as it is.
+#pragma once
+
+#include "image/image_record.h"
+
+// (R + G + B) / 3, truncated.
+void GrayscaleAverage(ImageRecord& image);
+// (max(R, G, B) + min(R, G, B)) / 2, truncated.
+void GrayscaleMidValue(ImageRecord& image);
+// G; red and blue receive a copy of green.
+void GrayscaleGreen(ImageRecord& image);
+// (299 R + 587 G + 114 B) / 1000, truncated, no rounding term.
+void GrayscaleNtsc(ImageRecord& image);
+// trunc(pow(pow(B, 2.2) * 0.07133 + pow(R, 2.2) * 0.222015 + pow(G, 2.2) * 0.706655,
+// 0.454545)), the terms summed in that order (blue first), in double precision.
+void GrayscaleHdtv(ImageRecord& image);

@@ -1,0 +1,90 @@
+// Channel histograms and histogram equalization. Counting goes into four
+// interleaved sub-histograms that are summed at the end, so that runs of
+// equal values do not stall on incrementing one counter over and over.
+// Equalization turns each channel's cumulative counts into a table of 256
+// results, computed with the equalization's own double arithmetic, and then
+// maps the plane through it.
+#include "ops/histogram.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "ops/byte_table.h"
+
+namespace {
+
+// counts[v] = number of bytes of plane equal to v. Counted in 64 bits so
+// that no image size overflows a counter before it is stored.
+void CountPlane(const uint8_t* plane, std::size_t n, int64_t (&counts)[256]) {
+    uint32_t partial[4][256] = {};
+    // A 32-bit sub-counter takes at most 2^32 - 1 increments before its
+    // running total is moved into the 64-bit result.
+    constexpr std::size_t kBlock = std::size_t{1} << 30;
+    std::memset(counts, 0, sizeof counts);
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t end = n - start > kBlock ? start + kBlock : n;
+        std::size_t i = start;
+        for (; i + 4 <= end; i += 4) {
+            ++partial[0][plane[i]];
+            ++partial[1][plane[i + 1]];
+            ++partial[2][plane[i + 2]];
+            ++partial[3][plane[i + 3]];
+        }
+        for (; i < end; ++i) ++partial[0][plane[i]];
+        for (int v = 0; v < 256; ++v) {
+            counts[v] += int64_t{partial[0][v]} + partial[1][v] + partial[2][v] + partial[3][v];
+            partial[0][v] = partial[1][v] = partial[2][v] = partial[3][v] = 0;
+        }
+    }
+}
+
+// The mapping of one channel: cdf[k] = count of values <= k, m = cdf[0]
+// (the smallest cumulative count), d = 1 - m / N, and value v maps to
+// trunc(((cdf[v] - m) / N * 255.0) / d). When every value is 0, d is 0 and
+// the channel stays 0.
+ByteTable EqualizationTable(const int64_t (&counts)[256], int64_t total) {
+    int64_t cdf[256];
+    int64_t running = 0;
+    int64_t smallest = total;
+    for (int k = 0; k < 256; ++k) {
+        running += counts[k];
+        cdf[k] = running;
+        if (cdf[k] < smallest) smallest = cdf[k];
+    }
+    ByteTable table = {};
+    const double n = static_cast<double>(total);
+    const double d = 1.0 - static_cast<double>(smallest) / n;
+    if (d == 0.0) return table;
+    for (int v = 0; v < 256; ++v) {
+        const double out = static_cast<double>(cdf[v] - smallest) / n * 255.0 / d;
+        table.entry[v] = static_cast<uint8_t>(static_cast<int32_t>(out));
+    }
+    return table;
+}
+
+}  // namespace
+
+void ComputeHistogram(const ImageRecord& image, HistogramTables& tables) {
+    std::memset(&tables, 0, sizeof tables);
+    const std::size_t n = PixelCount(image);
+    if (n == 0) return;
+    tables.pixelCount = static_cast<int32_t>(n);
+    int64_t counts[256];
+    int32_t* const destinations[] = {tables.redCount, tables.greenCount, tables.blueCount};
+    const uint8_t* const planes[] = {image.red, image.green, image.blue};
+    for (int c = 0; c < 3; ++c) {
+        CountPlane(planes[c], n, counts);
+        for (int v = 0; v < 256; ++v) destinations[c][v] = static_cast<int32_t>(counts[v]);
+    }
+}
+
+void EqualizeHistogram(ImageRecord& image) {
+    const std::size_t n = PixelCount(image);
+    if (n == 0) return;
+    int64_t counts[256];
+    for (uint8_t* plane : {image.red, image.green, image.blue}) {
+        CountPlane(plane, n, counts);
+        const ByteTable table = EqualizationTable(counts, static_cast<int64_t>(n));
+        MapPlane(table, plane, plane, n);
+    }
+}

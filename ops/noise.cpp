@@ -1,0 +1,94 @@
+// The noise generators and their shared pixel selection (see noise.h).
+#include "ops/noise.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+namespace {
+
+std::size_t ChangedCount(double ratioPercent, std::size_t n) {
+    const double count = ratioPercent / 100.0 * static_cast<double>(n);
+    // The dialog keeps the share within 0..100; other callers may not, and a
+    // count beyond the list would read past it.
+    if (!(count >= 1.0)) return 0;
+    if (count >= static_cast<double>(n)) return n;
+    return static_cast<std::size_t>(count);
+}
+
+uint8_t ClampedChannel(double t) {
+    if (t > 255.0) return 255;
+    // Also a t that is not a number.
+    if (!(t >= 0.0)) return 0;
+    return static_cast<uint8_t>(t);
+}
+
+}  // namespace
+
+PixelSelection ShufflePixelIndices(const ImageRecord& image, double ratioPercent, uint32_t seed,
+                                   RandomSource& random) {
+    SeedRandom(random, seed);
+    const std::size_t n = PixelCount(image);
+    // Indices are signed 32-bit; a larger image cannot be listed, which is
+    // treated like any allocation that cannot be met.
+    if (n > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) ExitOutOfMemory();
+    PixelSelection selection;
+    selection.storage = AllocateZeroedScratch(n * sizeof(int32_t));
+    selection.indices = reinterpret_cast<int32_t*>(selection.storage.get());
+    selection.count = ChangedCount(ratioPercent, n);
+    if (n == 0) return selection;
+    int32_t* indices = selection.indices;
+    for (std::size_t i = 0; i < n; ++i) indices[i] = static_cast<int32_t>(i);
+    const auto width = static_cast<uint32_t>(image.infoHeader.biWidth);
+    const auto height = static_cast<uint32_t>(image.infoHeader.biHeight);
+    for (std::size_t swap = 0; swap < 10 * n; ++swap) {
+        const uint32_t x1 = static_cast<uint32_t>(NextDraw(random)) % width;
+        const uint32_t y1 = static_cast<uint32_t>(NextDraw(random)) % height;
+        const uint32_t x2 = static_cast<uint32_t>(NextDraw(random)) % width;
+        const uint32_t y2 = static_cast<uint32_t>(NextDraw(random)) % height;
+        const std::size_t a = std::size_t{y1} * width + x1;
+        const std::size_t b = std::size_t{y2} * width + x2;
+        const int32_t kept = indices[a];
+        indices[a] = indices[b];
+        indices[b] = kept;
+    }
+    return selection;
+}
+
+void AddGaussianNoise(ImageRecord& image, double sigma, double ratioPercent, uint32_t seed) {
+    if (PixelCount(image) == 0) return;
+    RandomSource random;
+    const PixelSelection selection = ShufflePixelIndices(image, ratioPercent, seed, random);
+    for (std::size_t k = 0; k < selection.count; ++k) {
+        const auto i = static_cast<std::size_t>(selection.indices[k]);
+        const double u1 = NextDraw(random) * 3.0517578125e-05;
+        const double s = std::sin(NextDraw(random) * 3.0517578125e-05 * 6.283184);
+        const double z = std::sqrt(std::log(u1) * -2.0) * sigma * s;
+        for (uint8_t* plane : {image.red, image.green, image.blue})
+            plane[i] = ClampedChannel(plane[i] + z);
+    }
+}
+
+void AddImpulseNoise(ImageRecord& image, double ratioPercent, uint32_t seed) {
+    if (PixelCount(image) == 0) return;
+    RandomSource random;
+    const PixelSelection selection = ShufflePixelIndices(image, ratioPercent, seed, random);
+    for (std::size_t k = 0; k < selection.count; ++k) {
+        const auto i = static_cast<std::size_t>(selection.indices[k]);
+        for (uint8_t* plane : {image.red, image.green, image.blue})
+            plane[i] = static_cast<uint8_t>(NextDraw(random) % 256);
+    }
+}
+
+void AddSaltPepperNoise(ImageRecord& image, double ratioPercent, uint32_t seed) {
+    if (PixelCount(image) == 0) return;
+    RandomSource random;
+    const PixelSelection selection = ShufflePixelIndices(image, ratioPercent, seed, random);
+    for (std::size_t k = 0; k < selection.count; ++k) {
+        const auto i = static_cast<std::size_t>(selection.indices[k]);
+        const auto v = static_cast<uint8_t>(NextDraw(random) % 2 * 255);
+        image.red[i] = v;
+        image.green[i] = v;
+        image.blue[i] = v;
+    }
+}

@@ -1,0 +1,279 @@
+// lumarin-batch apply, ops and histogram, called in-process through CliMain
+// on small BMP files written by the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "commands/command_table.h"
+#include "image/bmp.h"
+#include "image/wide_text.h"
+#include "ops/binarize_gamma.h"
+#include "ops/noise.h"
+#include "tests/support/test_images.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / (std::string("lumarin_cli_") + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::wstring Path(const char* name) const { return (dir_ / name).wstring(); }
+
+    std::wstring Write(const char* name, const TestImage& image) const {
+        const std::vector<uint8_t> bytes = EncodeBmp24(image.record);
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return Path(name);
+    }
+
+    static bool Read(const std::wstring& path, TestImage& image) {
+        ClearImage(image.record);
+        return LoadBmp(image.record, path.c_str()) == kBmpDecoded;
+    }
+
+    fs::path dir_;
+};
+
+int Cli(std::vector<std::wstring> args) {
+    return CliMain(args);
+}
+
+// Red, green, blue, white, black and two grays: a 7 x 1 strip.
+TestImage Strip() {
+    return TestImage(7, 1,
+                     {{255, 0, 0},
+                      {0, 255, 0},
+                      {0, 0, 255},
+                      {255, 255, 255},
+                      {0, 0, 0},
+                      {127, 127, 127},
+                      {128, 128, 128}});
+}
+
+std::vector<uint8_t> Reds(const TestImage& image) {
+    std::vector<uint8_t> values;
+    for (std::size_t i = 0; i < image.size(); ++i) values.push_back(image.At(i).r);
+    return values;
+}
+
+TEST_F(CliFiles, AppliesOperationsInOrderAndSavesTheResult) {
+    const std::wstring in = Write("in.bmp", Strip());
+    const std::wstring out = Path("out.bmp");
+    ASSERT_EQ(Cli({L"apply", in, out, L"gray-ntsc"}), kExitOk);
+    TestImage result(1, 1);
+    ASSERT_TRUE(Read(out, result));
+    EXPECT_EQ(Reds(result), (std::vector<uint8_t>{76, 149, 29, 255, 0, 127, 128}));
+    EXPECT_EQ(result.record.infoHeader.biBitCount, 24);
+
+    // Gray, then invert: the order shows.
+    ASSERT_EQ(Cli({L"apply", in, out, L"gray-ntsc", L"invert"}), kExitOk);
+    ASSERT_TRUE(Read(out, result));
+    EXPECT_EQ(Reds(result), (std::vector<uint8_t>{179, 106, 226, 0, 255, 128, 127}));
+}
+
+struct ValueCase {
+    const wchar_t* op;
+    std::vector<uint8_t> reds;
+};
+
+// The values go through the dialog's rule: clamped into the slot's range,
+// and truncated by the binarization commands.
+TEST_F(CliFiles, ValuesAreClampedAndTruncatedAsTheDialogDoes) {
+    const std::wstring in = Write("in.bmp", Strip());
+    const ValueCase cases[] = {
+        {L"binarize=300", {255, 0, 0, 255, 0, 0, 0}},
+        {L"binarize=127.9", {255, 0, 0, 255, 0, 255, 255}},
+        {L"binarize=128", {255, 0, 0, 255, 0, 0, 255}},
+        {L"binarize=-4", {255, 255, 255, 255, 255, 255, 255}},
+        {L"binarize=12abc", {255, 0, 0, 255, 0, 255, 255}},
+        {L"binarize-range=100,200", {0, 0, 0, 0, 0, 255, 255}},
+        {L"binarize-range=200,100", {0, 0, 0, 0, 0, 0, 0}},
+        {L"binarize-range=128,128", {0, 0, 0, 0, 0, 0, 255}},
+        {L"gamma=1", {255, 0, 0, 255, 0, 127, 128}},
+        {L"gamma=2", {255, 0, 0, 255, 0, 179, 180}},
+        {L"gamma=0", {255, 0, 0, 255, 0, 127, 128}},
+        {L"gamma=1e999", {255, 0, 0, 255, 0, 253, 253}},  // clamped to 100
+    };
+    for (const ValueCase& c : cases) {
+        const std::wstring out = Path("out.bmp");
+        ASSERT_EQ(Cli({L"apply", in, out, c.op}), kExitOk) << ToUtf8(c.op);
+        TestImage result(1, 1);
+        ASSERT_TRUE(Read(out, result));
+        EXPECT_EQ(Reds(result), c.reds) << ToUtf8(c.op);
+    }
+}
+
+// A value for each slot a batch name takes, within range.
+std::wstring WordFor(const ProcessingCommand& command) {
+    std::wstring word = FromUtf8(command.batchName);
+    const wchar_t* values[] = {L"=40", L",30"};
+    for (int i = 0; i < EnabledSlotCount(command); ++i) word += values[i];
+    return word;
+}
+
+TEST_F(CliFiles, EveryOperationOfTheTableRunsAsItsCommandDoes) {
+    const TestImage source = RandomImage(13, 9, 42);
+    const std::wstring in = Write("in.bmp", source);
+    int operations = 0;
+    for (const ProcessingCommand& command : ProcessingCommands()) {
+        if (command.run == nullptr) continue;
+        ++operations;
+        const std::wstring word = WordFor(command);
+        const std::wstring out = Path("out.bmp");
+        ASSERT_EQ(Cli({L"apply", in, out, word, L"--seed", L"99"}), kExitOk) << ToUtf8(word);
+        TestImage result(1, 1);
+        ASSERT_TRUE(Read(out, result));
+        TestImage expected(source);
+        CommandArgs args = {{0, 0, 0}, 99};
+        const double values[] = {40, 30};
+        for (int i = 0; i < EnabledSlotCount(command); ++i) args.values[i] = values[i];
+        command.run(expected.record, args);
+        EXPECT_TRUE(SamePixels(result, expected)) << ToUtf8(word);
+    }
+    EXPECT_GE(operations, 27);
+}
+
+TEST_F(CliFiles, SeedFixesTheNoiseAndMayStandAnywhere) {
+    const TestImage source = RandomImage(20, 10, 3);
+    const std::wstring in = Write("in.bmp", source);
+    ASSERT_EQ(Cli({L"apply", L"--seed=12345", in, Path("a.bmp"), L"noise-salt-pepper=50"}),
+              kExitOk);
+    ASSERT_EQ(Cli({L"apply", in, Path("b.bmp"), L"noise-salt-pepper=50", L"--seed", L"12345"}),
+              kExitOk);
+    TestImage a(1, 1), b(1, 1);
+    ASSERT_TRUE(Read(Path("a.bmp"), a));
+    ASSERT_TRUE(Read(Path("b.bmp"), b));
+    TestImage expected(source);
+    AddSaltPepperNoise(expected.record, 50.0, 12345);
+    EXPECT_TRUE(SamePixels(a, expected));
+    EXPECT_TRUE(SamePixels(b, expected));
+}
+
+struct UsageCase {
+    std::vector<std::wstring> ops;
+    const char* mentioned;
+};
+
+TEST_F(CliFiles, UsageErrorsNameTheOperationListTheNamesAndWriteNothing) {
+    const std::wstring in = Write("in.bmp", Strip());
+    const std::wstring out = Path("out.bmp");
+    const UsageCase cases[] = {
+        {{L"no-such-op"}, "no-such-op"},
+        {{L"binarize"}, "binarize"},                 // a value is missing
+        {{L"binarize-range=10"}, "binarize-range"},  // one of two
+        {{L"noise-gaussian=1,2,3"}, "noise-gaussian"},
+        {{L"invert=1"}, "invert"},         // takes none
+        {{L"invert", L"gamma"}, "gamma"},  // a later word is checked first too
+        {{L"histogram"}, "histogram"},     // not an image operation
+        {{L"invert", L"--seed"}, "--seed"},
+        {{L"invert", L"--seed", L"-1"}, "--seed"},
+        {{L"invert", L"--seed=4294967296"}, "--seed"},
+        {{L"invert", L"--seed=12x"}, "--seed"},
+        {{}, "usage"},
+    };
+    for (const UsageCase& c : cases) {
+        std::vector<std::wstring> args = {L"apply", in, out};
+        args.insert(args.end(), c.ops.begin(), c.ops.end());
+        testing::internal::CaptureStderr();
+        const int rc = Cli(args);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, kExitUsage) << c.mentioned;
+        EXPECT_NE(err.find(c.mentioned), std::string::npos) << err;
+        EXPECT_NE(err.find("gray-ntsc"), std::string::npos) << err;  // the list of names
+        EXPECT_NE(err.find("noise-gaussian=VALUE,VALUE"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dir_ / "out.bmp")) << c.mentioned;
+    }
+    EXPECT_EQ(Cli({L"apply", in}), kExitUsage);
+}
+
+TEST_F(CliFiles, RefusedAndUnreadableInputsAndUnwritableOutputs) {
+    {
+        std::ofstream junk(dir_ / "junk.bmp", std::ios::binary);
+        junk << "this is not a bitmap at all, only text";
+    }
+    struct FileCase {
+        std::wstring in, out;
+        int rc;
+        const char* message;
+    };
+    const std::wstring good = Write("in.bmp", Strip());
+    const FileCase cases[] = {
+        {Path("junk.bmp"), Path("out.bmp"), kExitRefused, "未対応のファイル形式です。"},
+        {Path("missing.bmp"), Path("out.bmp"), kExitFileError,
+         "BMPファイルのオープンに失敗しました。"},
+        {good, Path("no-such-folder/out.bmp"), kExitFileError,
+         "BMPファイルのオープンに失敗しました。"},
+    };
+    for (const FileCase& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Cli({L"apply", c.in, c.out, L"invert"}), c.rc);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dir_ / "out.bmp"));
+    }
+}
+
+TEST_F(CliFiles, OpsListsEveryBatchNameWithItsIdAndLabel) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Cli({L"ops"}), kExitOk);
+    const std::string listing = testing::internal::GetCapturedStdout();
+    std::istringstream lines(listing);
+    std::string line;
+    std::size_t count = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_LT(count, ProcessingCommands().size());
+        const ProcessingCommand& command = ProcessingCommands()[count++];
+        const std::string start = std::string(command.batchName) + "\t" +
+                                  std::to_string(command.id) + "\t" + ToUtf8(command.menuLabel) +
+                                  "\t";
+        EXPECT_EQ(line.substr(0, start.size()), start);
+    }
+    EXPECT_EQ(count, ProcessingCommands().size());
+    EXPECT_NE(listing.find("gamma\t40133\tガンマ補正(&G)...\tガンマ値 (0.0～100.0)\n"),
+              std::string::npos);
+    EXPECT_NE(listing.find("histogram\t40129\t"), std::string::npos);
+    EXPECT_EQ(Cli({L"ops", L"extra"}), kExitUsage);
+}
+
+TEST_F(CliFiles, HistogramPrintsTheCountsAsCsv) {
+    // 2 x 2 pure red, plus one more row of other colours: 3 x 2.
+    const std::wstring in = Write(
+        "in.bmp",
+        TestImage(
+            3, 2,
+            {{255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {10, 20, 30}, {10, 20, 255}}));
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Cli({L"histogram", in}), kExitOk);
+    std::istringstream csv(testing::internal::GetCapturedStdout());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(csv, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 258U);
+    EXPECT_EQ(lines[0], "value,red,green,blue");
+    EXPECT_EQ(lines[1], "0,0,4,4");
+    EXPECT_EQ(lines[1 + 10], "10,2,0,0");
+    EXPECT_EQ(lines[1 + 20], "20,0,2,0");
+    EXPECT_EQ(lines[1 + 30], "30,0,0,1");
+    EXPECT_EQ(lines[1 + 255], "255,4,0,1");
+    EXPECT_EQ(lines[1 + 128], "128,0,0,0");
+    EXPECT_EQ(lines[257], "pixels,6");
+
+    EXPECT_EQ(Cli({L"histogram"}), kExitUsage);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Cli({L"histogram", Path("missing.bmp")}), kExitFileError);
+    testing::internal::GetCapturedStderr();
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// lumarin-batch info and convert, run as the built program: exit codes
+// (0 done, 1 unsupported file, 2 file error, 3 usage), the texts printed,
+// and the files written. SaveOrReport's message for a failed write, which a
+// child process cannot be made to hit on demand, is checked in-process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_files.h"
+#include "image/bmp.h"
+#include "image/bmp_file.h"
+#include "image/wide_text.h"
+#include "tests/cli/run_program.h"
+#include "tests/image/test_support.h"
+
+namespace {
+
+using test_support::BmpParts;
+using test_support::ReadBytes;
+using test_support::ScopedImage;
+using test_support::TempFolder;
+using test_support::WidePath;
+using test_support::WriteBytes;
+
+// The C runtime of the Windows build writes text-mode newlines.
+#ifdef _WIN32
+constexpr const char* kEol = "\r\n";
+#else
+constexpr const char* kEol = "\n";
+#endif
+
+const std::string kUnsupported = std::string("未対応のファイル形式です。") + kEol;
+const std::string kCannotOpen = std::string("BMPファイルのオープンに失敗しました。") + kEol;
+
+std::string Text(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + kEol;
+    return text;
+}
+
+std::wstring BatchProgram() {
+    std::wstring path = test_support::HostPath(LUMARIN_BATCH_EXE);
+#ifdef _WIN32
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+#endif
+    return path;
+}
+
+class BatchTool : public ::testing::Test {
+  protected:
+    ProgramRun Run(const std::vector<std::wstring>& args) {
+        return RunProgram(BatchProgram(), args, scratch_.path());
+    }
+    std::wstring Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        WriteBytes(folder_ / name, bytes);
+        return Path(name);
+    }
+    std::wstring Path(const std::string& name) const { return WidePath(folder_ / name); }
+
+    TempFolder folder_;
+    TempFolder scratch_;
+};
+
+// An 8-bit file 5 x 3 whose pixel (x, y) is palette entry 10y + x.
+std::vector<uint8_t> EightBitFixture() {
+    BmpParts parts(5, 3, 8);
+    for (int k = 0; k < 256; ++k)
+        parts.Entry(static_cast<uint8_t>(k), static_cast<uint8_t>(2 * k),
+                    static_cast<uint8_t>(3 * k));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 8; ++x)
+            parts.pixels.push_back(static_cast<uint8_t>(x < 5 ? 10 * y + x : 0));
+    }
+    return parts.Build();
+}
+
+std::vector<uint8_t> SixteenBitFixture() {
+    BmpParts parts(2, 2, 16);
+    parts.pixels.assign(8, 0x55);
+    return parts.Build();
+}
+
+TEST_F(BatchTool, InfoPrintsTheFiveLines) {
+    const ProgramRun run = Run({L"info", Write("five.bmp", EightBitFixture())});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_EQ(run.out, Text({"ファイル名： five.bmp", "サイズ： 1,102 バイト", "幅： 5 ピクセル",
+                             "高さ： 3 ピクセル", "ビットの深さ： 8"}));
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(BatchTool, InfoTakesAJapaneseFileName) {
+    const ProgramRun run = Run({L"info", Write("画像.bmp", EightBitFixture())});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_EQ(run.out.substr(0, run.out.find(kEol)), "ファイル名： 画像.bmp");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::wstring> args;  // "@name" stands for a file of the test folder
+    int exitCode;
+    const char* err;  // nullptr: a usage text
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BatchToolFails : public BatchTool, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(BatchToolFails, WithItsExitCodeAndMessage) {
+    const FailureCase& c = GetParam();
+    Write("sixteen.bmp", SixteenBitFixture());
+    Write("five.bmp", EightBitFixture());
+    std::filesystem::create_directory(folder_ / "folder.bmp");
+    std::vector<std::wstring> args;
+    for (const std::wstring& arg : c.args)
+        args.push_back(!arg.empty() && arg[0] == L'@' ? Path(ToUtf8(arg.substr(1))) : arg);
+    const std::vector<std::string> before = folder_.Names();
+
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, "");
+    if (c.err != nullptr) {
+        EXPECT_EQ(run.err, c.err);
+    } else {
+        EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(folder_.Names(), before) << "a failed command writes no file";
+}
+
+const std::string kLongName = std::string(300, 'x') + ".bmp";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchToolFails,
+    ::testing::Values(
+        FailureCase{
+            "InfoUnsupported", {L"info", L"@sixteen.bmp"}, kExitRefused, kUnsupported.c_str()},
+        FailureCase{
+            "InfoMissingFile", {L"info", L"@missing.bmp"}, kExitFileError, kCannotOpen.c_str()},
+        FailureCase{
+            "InfoOfAFolder", {L"info", L"@folder.bmp"}, kExitFileError, kCannotOpen.c_str()},
+        FailureCase{"InfoPathTooLong",
+                    {L"info", L"@" + std::wstring(kLongName.begin(), kLongName.end())},
+                    kExitFileError,
+                    kCannotOpen.c_str()},
+        FailureCase{"InfoWithoutFile", {L"info"}, kExitUsage, nullptr},
+        FailureCase{"InfoTwoFiles", {L"info", L"@five.bmp", L"@five.bmp"}, kExitUsage, nullptr},
+        FailureCase{"ConvertUnsupported",
+                    {L"convert", L"@sixteen.bmp", L"@out.bmp"},
+                    kExitRefused,
+                    kUnsupported.c_str()},
+        FailureCase{"ConvertMissingInput",
+                    {L"convert", L"@missing.bmp", L"@out.bmp"},
+                    kExitFileError,
+                    kCannotOpen.c_str()},
+        FailureCase{"ConvertIntoMissingFolder",
+                    {L"convert", L"@five.bmp", L"@nowhere/out.bmp"},
+                    kExitFileError,
+                    kCannotOpen.c_str()},
+        FailureCase{"ConvertOntoAFolder",
+                    {L"convert", L"@five.bmp", L"@folder.bmp"},
+                    kExitFileError,
+                    kCannotOpen.c_str()},
+        FailureCase{"ConvertOneFile", {L"convert", L"@five.bmp"}, kExitUsage, nullptr},
+        FailureCase{"ConvertThreeFiles",
+                    {L"convert", L"@five.bmp", L"@a.bmp", L"@b.bmp"},
+                    kExitUsage,
+                    nullptr},
+        FailureCase{"NoCommand", {}, kExitUsage, nullptr},
+        FailureCase{"UnknownCommand", {L"frobnicate", L"@five.bmp"}, kExitUsage, nullptr}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(BatchTool, ConvertWritesThe24BitFile) {
+    const std::wstring in = Write("five.bmp", EightBitFixture());
+    const ProgramRun run = Run({L"convert", in, Path("out.bmp")});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"five.bmp", "out.bmp"}));
+
+    // Byte for byte what SaveBmp writes for the loaded file.
+    ScopedImage image;
+    ASSERT_EQ(LoadBmp(*image, in.c_str()), kBmpDecoded);
+    EXPECT_EQ(ReadBytes(folder_ / "out.bmp"), EncodeBmp24(*image));
+    const ProgramRun info = Run({L"info", Path("out.bmp")});
+    EXPECT_EQ(info.out, Text({"ファイル名： out.bmp", "サイズ： 102 バイト", "幅： 5 ピクセル",
+                              "高さ： 3 ピクセル", "ビットの深さ： 24"}));
+}
+
+TEST_F(BatchTool, ConvertOntoItsInputReplacesIt) {
+    const std::wstring in = Write("five.bmp", EightBitFixture());
+    ScopedImage before;
+    ASSERT_EQ(LoadBmp(*before, in.c_str()), kBmpDecoded);
+    EXPECT_EQ(Run({L"convert", in, in}).exitCode, kExitOk);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"five.bmp"});
+    ScopedImage after;
+    ASSERT_EQ(LoadBmp(*after, in.c_str()), kBmpDecoded);
+    EXPECT_EQ(after->infoHeader.biBitCount, 24);
+    EXPECT_TRUE(test_support::SamePlanes(*before, *after));
+}
+
+TEST_F(BatchTool, ConvertOntoAReadOnlyFileFailsAndKeepsIt) {
+    const std::wstring in = Write("five.bmp", EightBitFixture());
+    const std::vector<uint8_t> old = SixteenBitFixture();
+    Write("locked.bmp", old);
+    std::filesystem::permissions(folder_ / "locked.bmp",
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    const ProgramRun run = Run({L"convert", in, Path("locked.bmp")});
+    EXPECT_EQ(run.exitCode, kExitFileError);
+    EXPECT_EQ(run.err, kCannotOpen);
+    EXPECT_EQ(ReadBytes(folder_ / "locked.bmp"), old);
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"five.bmp", "locked.bmp"}));
+}
+
+TEST(SaveOrReport, FailedWriteReportsItsOwnMessage) {
+    TempFolder folder;
+    ScopedImage image;
+    ASSERT_EQ(test_support::Decode(*image, EightBitFixture()), kBmpDecoded);
+    SetWriteLimitForTesting(10);
+    ::testing::internal::CaptureStderr();
+    const int rc = SaveOrReport(*image, WidePath(folder / "out.bmp"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    SetWriteLimitForTesting(SIZE_MAX);
+    EXPECT_EQ(rc, kExitFileError);
+    // Captured through a file that gtest reads back in text mode: plain newlines.
+    EXPECT_EQ(err, "BMPファイルの書き込みに失敗しました。\n");
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+}  // namespace
