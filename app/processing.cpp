@@ -4,13 +4,13 @@
 // panel's file information stays as it was.
 #include "app/processing.h"
 
-#include <ctime>
-
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/wait_cursor.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
+#include "ops/histogram.h"
+#include "ops/random_source.h"
 #include "view/canvas.h"
 
 namespace {
@@ -29,7 +29,7 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
-    args.seed = static_cast<uint32_t>(std::time(nullptr));
+    args.seed = SeedFromClock();
     {
         WaitCursorScope wait;
         command.run(app.current, args);
@@ -38,17 +38,21 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     InvalidateRect(window, nullptr, FALSE);
 }
 
+// The histogram window shows the tables of the image as it is now; the image
+// itself is not redrawn.
+void ShowHistogram(HWND window) {
+    ComputeHistogram(app.current, app.histogram);
+    ShowHistogramWindow(app.instance, window, app.histogram);
+}
+
 }  // namespace
 
 bool RunProcessingCommand(HWND window, int id) {
     const ProcessingCommand* command = FindCommandById(id);
     if (command == nullptr) return false;
-    switch (command->kind) {
-        case CommandKind::kOperation:
-            RunOperation(window, *command);
-            break;
-        case CommandKind::kHistogram:
-            break;
-    }
+    if (command->kind == CommandKind::kHistogram)
+        ShowHistogram(window);
+    else
+        RunOperation(window, *command);
     return true;
 }

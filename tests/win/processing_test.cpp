@@ -4,10 +4,12 @@
 // command opens its window. And no GDI object outlives its drawing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 
 #include "commands/command_table.h"
 #include "image/memory.h"
+#include "image/wide_text.h"
 #include "ops/histogram.h"
 #include "ops/random_source.h"
 #include "tests/win/app_test_fixture.h"
@@ -15,7 +17,7 @@
 namespace {
 
 class ProcessingTest : public MainWindowTest {
-protected:
+  protected:
     // The canvas's image view against image, pixel by pixel.
     void ExpectViewShows(const ImageRecord& image, const char* what) const {
         const Pixels canvas = ReadCanvas(app.canvas);
@@ -23,7 +25,8 @@ protected:
         const int h = image.infoHeader.biHeight;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y)) << what << " at " << x << "," << y;
+                ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y))
+                    << what << " at " << x << "," << y;
     }
     // Everything right of the image view: the file lines and the readout.
     std::vector<uint32_t> Panel() const {
@@ -89,7 +92,8 @@ TEST_F(ProcessingTest, ShowOriginalAfterSaveAsShowsTheSavedImage) {
     DialogAnswerer answers;
     answers.Then(ChooseFile(temp.File(L"inverted.bmp")));
     Command(40009);
-    ASSERT_EQ(answers.seen().size(), 1u);
+    ASSERT_EQ(answers.seen().size(), 1u)
+        << ToUtf8(answers.seen().back().text) << " " << ToUtf8(app.commandLinePath);
     Command(40029);
     Command(40012);
     EXPECT_TRUE(SamePlanes(app.current, inverted));
@@ -199,7 +203,8 @@ TEST_F(ProcessingTest, HistogramCommandFillsTheTablesAndOpensTheWindowOverTheMai
     ComputeHistogram(app.current, expected);
     EXPECT_EQ(app.histogram.pixelCount, 37 * 23);
     EXPECT_EQ(std::memcmp(app.histogram.redCount, expected.redCount, sizeof expected.redCount), 0);
-    EXPECT_EQ(std::memcmp(app.histogram.blueCount, expected.blueCount, sizeof expected.blueCount), 0);
+    EXPECT_EQ(std::memcmp(app.histogram.blueCount, expected.blueCount, sizeof expected.blueCount),
+              0);
     EXPECT_TRUE(ReadCanvas(app.canvas).values == canvas);
     EXPECT_FALSE(AnythingInvalid());
 }
@@ -207,8 +212,8 @@ TEST_F(ProcessingTest, HistogramCommandFillsTheTablesAndOpensTheWindowOverTheMai
 TEST_F(ProcessingTest, NoGdiObjectOutlivesMouseMovesCommandsAndLoads) {
     std::vector<std::wstring> files;
     for (int i = 0; i < 10; ++i)
-        files.push_back(
-            WriteFixture(L"load" + std::to_wstring(i) + L".bmp", 50 + 97 * i, 40 + 71 * i, Gradient));
+        files.push_back(WriteFixture(L"load" + std::to_wstring(i) + L".bmp", 50 + 97 * i,
+                                     40 + 71 * i, Gradient));
     std::vector<int> plain;
     for (const ProcessingCommand& command : ProcessingCommands())
         if (command.kind == CommandKind::kOperation && !command.asksForParams)
