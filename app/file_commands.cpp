@@ -1,0 +1,183 @@
+// Loading, saving, the file dialogs and the help documents.
+#include "app/file_commands.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/wait_cursor.h"
+#include "image/bmp.h"
+#include "view/canvas.h"
+#include "view/panel.h"
+
+namespace {
+
+constexpr wchar_t kCaption[] = L"Lumarin";
+constexpr wchar_t kUnsupportedFormatText[] = L"未対応のファイル形式です。";
+constexpr wchar_t kOpenFailedText[] = L"BMPファイルのオープンに失敗しました。";
+constexpr wchar_t kWriteFailedText[] = L"BMPファイルの書き込みに失敗しました。";
+
+// The version 4 layout of OPENFILENAMEW, without the members Windows 2000
+// added; 76 bytes in a 32-bit build.
+constexpr DWORD kOpenFileNameSize =
+    offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(OPENFILENAMEW::lpTemplateName);
+static_assert(sizeof(void*) != 4 || kOpenFileNameSize == 76);
+
+constexpr DWORD kOpenFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+constexpr DWORD kSaveFlags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+static_assert(kOpenFlags == 0x00081004 && kSaveFlags == 0x00080006);
+
+// A file that cannot be opened or written is told in a plain box without
+// owner or icon.
+void ShowFileFailure(const wchar_t* text) {
+    MessageBoxW(nullptr, text, kCaption, MB_OK);
+}
+
+bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const wchar_t* title,
+                   DWORD flags, BOOL(WINAPI* dialog)(OPENFILENAMEW*)) {
+    pathBuffer[0] = L'\0';
+    OPENFILENAMEW dialogInfo;
+    std::memset(&dialogInfo, 0, sizeof dialogInfo);
+    dialogInfo.lStructSize = kOpenFileNameSize;
+    dialogInfo.hwndOwner = owner;
+    dialogInfo.lpstrFilter = filter;
+    dialogInfo.nFilterIndex = 0;
+    dialogInfo.lpstrFile = pathBuffer;
+    dialogInfo.nMaxFile = kPathCapacity;
+    dialogInfo.lpstrTitle = title;
+    dialogInfo.Flags = flags;
+    dialogInfo.lpstrDefExt = L"bmp";
+    return dialog(&dialogInfo) != 0;
+}
+
+// Panel, image, title and window size for the current image, as after a load
+// or a save; the caller has sized the canvas.
+void ShowCurrentImage(HWND window) {
+    DrawPanelBackground(app.canvas);
+    RenderImage(app.canvas, app.current);
+    DrawFileInfo(app.canvas, app.current);
+    UpdateWindowTitle(window, app.current);
+    FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
+}
+
+}  // namespace
+
+bool HasBmpExtension(const wchar_t* path) {
+    return std::wcscmp(PathFindExtensionW(path), L".bmp") == 0;
+}
+
+void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
+    // An empty path (one that did not fit its buffer) fails the extension
+    // test, so it is refused rather than loaded from a truncated name.
+    BmpLoadResult result = kBmpRefused;
+    if (HasBmpExtension(record.path)) {
+        WaitCursorScope wait;
+        result = LoadBmp(record, record.path);
+    }
+    if (result != kBmpDecoded) {
+        ClearImage(record);
+        if (result == kBmpCannotOpen) {
+            ShowFileFailure(kOpenFailedText);
+            // At start-up there is nothing yet to keep.
+            if (duringCreation) ExitProcess(static_cast<UINT>(-1));
+        } else {
+            MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
+        }
+        return;
+    }
+
+    ClearImage(app.original);
+    ClearImage(app.current);
+    CopyImage(app.original, record);
+    CopyImage(app.current, record);
+    ClearImage(record);
+
+    ResizeCanvas(app.canvas, window, app.current);
+    ShowCurrentImage(window);
+    // During creation the window is not visible yet; its first paint shows
+    // the image.
+    if (!duringCreation) InvalidateRect(window, nullptr, FALSE);
+    EnableImageMenus(window, true);
+    if (!duringCreation) DrawMenuBar(window);
+}
+
+bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner) {
+    return RunFileDialog(pathBuffer, owner, L"ビットマップファイル(*.bmp)\0*.bmp\0",
+                         L"ファイルを開く", kOpenFlags, GetOpenFileNameW);
+}
+
+bool ChooseSavePath(HWND owner) {
+    return RunFileDialog(app.commandLinePath, owner, L"24 ビット ビットマップ(*.bmp)\0*.bmp\0",
+                         L"ファイルの保存", kSaveFlags, GetSaveFileNameW);
+}
+
+void SaveCurrentImage(HWND window) {
+    BmpSaveResult result;
+    {
+        WaitCursorScope wait;
+        result = SaveBmp(app.current, app.commandLinePath);
+    }
+    switch (result) {
+        case BmpSaveResult::kSaved:
+            break;
+        case BmpSaveResult::kCannotCreate:
+            ShowFileFailure(kOpenFailedText);
+            return;
+        case BmpSaveResult::kWriteFailed:
+            ShowFileFailure(kWriteFailedText);
+            return;
+    }
+
+    CopyPath(app.current.path, app.commandLinePath);
+    ClearImage(app.original);
+    CopyImage(app.original, app.current);
+    // The size is unchanged, so the canvas is kept; the panel shows the
+    // header fields the save rewrote.
+    ShowCurrentImage(window);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void SaveImageAs(HWND window) {
+    if (!ChooseSavePath(window)) return;
+    SaveCurrentImage(window);
+}
+
+bool JoinProgramFolderPath(const wchar_t* modulePath, const wchar_t* fileName, wchar_t* output) {
+    wchar_t drive[3];
+    wchar_t folder[256];
+    wchar_t name[256];
+    wchar_t extension[256];
+    if (_wsplitpath_s(modulePath, drive, 3, folder, 256, name, 256, extension, 256) != 0)
+        return false;
+    const std::size_t length = std::wcslen(drive) + std::wcslen(folder) + std::wcslen(fileName);
+    if (length >= static_cast<std::size_t>(kPathCapacity)) return false;
+    std::swprintf(output, kPathCapacity, L"%ls%ls%ls", drive, folder, fileName);
+    return true;
+}
+
+INT_PTR OpenHelpDocument(const wchar_t* fileName) {
+    wchar_t modulePath[kPathCapacity];
+    const DWORD length = GetModuleFileNameW(nullptr, modulePath, kPathCapacity);
+    wchar_t path[kPathCapacity];
+    // A path that does not fit is not opened under a truncated name: it fails
+    // as a missing document would.
+    if (length == 0 || length >= static_cast<DWORD>(kPathCapacity) ||
+        !JoinProgramFolderPath(modulePath, fileName, path))
+        return SE_ERR_FNF;
+    return reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL));
+}
+
+void ShowHelpDocument(HWND window, const wchar_t* fileName) {
+    if (static_cast<UINT_PTR>(OpenHelpDocument(fileName)) > 32) return;
+    wchar_t text[kPathCapacity + 16];
+    std::swprintf(text, sizeof text / sizeof text[0], L"%ls が開けません。", fileName);
+    MessageBoxW(window, text, kCaption, MB_ICONWARNING);
+}

@@ -1,0 +1,37 @@
+// The file commands of the main window: loading an image (Open, drop,
+// command line), Save As, the file dialogs and the help documents.
+#pragma once
+
+#include <windows.h>
+
+#include "image/image_record.h"
+
+// True when the path's last extension is exactly ".bmp" (case counts).
+bool HasBmpExtension(const wchar_t* path);
+
+// Loads the file named by record.path into record and, on success, makes it
+// the current and original image and shows it; record is emptied either way.
+// A refused file changes nothing. A file that cannot be opened ends the
+// process with -1 when duringCreation (nothing is lost yet), and otherwise
+// changes nothing either.
+void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation);
+
+// The Open dialog; on true pathBuffer (kPathCapacity characters) holds the path.
+bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner);
+// The Save As dialog; on true app.commandLinePath holds the path.
+bool ChooseSavePath(HWND owner);
+
+// Writes the current image as 24 bits to app.commandLinePath and makes the
+// saved image the new original. On failure reports it and changes nothing.
+void SaveCurrentImage(HWND window);
+// 40009: ChooseSavePath, then SaveCurrentImage.
+void SaveImageAs(HWND window);
+
+// program folder of modulePath + fileName into output (kPathCapacity
+// characters); false when the parts or the joined path do not fit.
+bool JoinProgramFolderPath(const wchar_t* modulePath, const wchar_t* fileName, wchar_t* output);
+// Opens fileName from the program's own folder with its associated program.
+// The shell's result: greater than 32 on success.
+INT_PTR OpenHelpDocument(const wchar_t* fileName);
+// 40137 and 40138: OpenHelpDocument, with a warning when it fails.
+void ShowHelpDocument(HWND window, const wchar_t* fileName);

@@ -1,0 +1,194 @@
+// The main window's class, creation and procedure, with one small handler per
+// message. Everything the window shows lives in the canvas: the background is
+// never erased by the program (invalidations pass FALSE) and each paint copies
+// the whole canvas, so the window never flickers or shows half a change.
+#include "app/main_window.h"
+
+#include <shellapi.h>
+
+#include "app/app_state.h"
+#include "app/file_commands.h"
+#include "app/processing.h"
+#include "app/resources/menu_ids.h"
+#include "lumarin_version.h"
+#include "view/canvas.h"
+#include "view/panel.h"
+
+namespace {
+
+// The dispatch reads the command id from the low 16 bits of wParam.
+static_assert(IDM_FILE_OPEN <= 0xFFFF && IDM_FILE_SAVE_AS <= 0xFFFF && IDM_FILE_EXIT <= 0xFFFF &&
+              IDM_EDIT_SHOW_ORIGINAL <= 0xFFFF && IDM_HELP_IMAGE_PROCESSING <= 0xFFFF &&
+              IDM_HELP_README <= 0xFFFF && IDM_HELP_ABOUT <= 0xFFFF);
+
+constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+static_assert(kMainWindowStyle == 0x00CA0000);
+
+struct MousePosition {
+    int x;
+    int y;
+};
+
+// Each half of lParam taken as unsigned, 0 to 65535.
+MousePosition ReadMousePosition(LPARAM lParam) {
+    return {static_cast<int>(LOWORD(lParam)), static_cast<int>(HIWORD(lParam))};
+}
+
+// Whatever the high 16 bits (notification code) hold.
+int ReadCommandId(WPARAM wParam) {
+    return static_cast<int>(LOWORD(wParam));
+}
+
+HDROP ReadDropHandle(WPARAM wParam) {
+    return reinterpret_cast<HDROP>(wParam);
+}
+
+LRESULT OnCreate(HWND window) {
+    ResetImage(app.original);
+    ResetImage(app.current);
+    InitCanvas(app.canvas, window);
+    DrawPanelBackground(app.canvas);
+    DrawPixelReadout(app.canvas, app.current, 0, 0);
+    FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
+    EnableImageMenus(window, false);
+    DragAcceptFiles(window, TRUE);
+    if (app.hasCommandLineFile) {
+        ImageRecord record;
+        ResetImage(record);
+        CopyPath(record.path, app.commandLinePath);
+        OpenImageFile(window, record, true);
+    }
+    return 0;
+}
+
+LRESULT OnPaint(HWND window) {
+    PaintCanvas(app.canvas, window);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND window, MousePosition position) {
+    DrawPixelReadout(app.canvas, app.current, position.x, position.y);
+    InvalidateRect(window, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnDropFiles(HWND window, HDROP drop) {
+    ImageRecord record;
+    ResetImage(record);
+    // Only the first file counts. A name too long for the path buffer stays
+    // empty, and is refused, rather than truncated into another file's name.
+    if (DragQueryFileW(drop, 0, nullptr, 0) < static_cast<UINT>(kPathCapacity))
+        DragQueryFileW(drop, 0, record.path, kPathCapacity);
+    DragFinish(drop);
+    OpenImageFile(window, record, false);
+    return 0;
+}
+
+void OpenFromDialog(HWND window) {
+    ImageRecord record;
+    ResetImage(record);
+    if (!ChooseOpenPath(record.path, window)) return;
+    OpenImageFile(window, record, false);
+}
+
+void ShowOriginal(HWND window) {
+    RestoreOriginal(app.current, app.original);
+    RenderImage(app.canvas, app.current);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void ShowAbout(HWND window) {
+    MessageBoxW(window, L"Lumarin Version " LUMARIN_VERSION_WSTRING L"\nLumarin プロジェクト",
+                L"バージョン情報", MB_ICONINFORMATION);
+}
+
+LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
+    // clang-format off
+    switch (id) {
+        case IDM_FILE_OPEN:             OpenFromDialog(window); return 0;
+        case IDM_FILE_SAVE_AS:          SaveImageAs(window); return 0;
+        case IDM_FILE_EXIT:             SendMessageW(window, WM_CLOSE, 0, 0); return 0;
+        case IDM_EDIT_SHOW_ORIGINAL:    ShowOriginal(window); return 0;
+        case IDM_HELP_IMAGE_PROCESSING: ShowHelpDocument(window, L"ImageProcessing.html"); return 0;
+        case IDM_HELP_README:           ShowHelpDocument(window, L"Readme.txt"); return 0;
+        case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
+    }
+    // clang-format on
+    // Processing commands come from the command table; anything else is not ours.
+    if (RunProcessingCommand(window, id)) return 0;
+    return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
+}
+
+LRESULT OnClose(HWND window) {
+    // Unsaved changes are dropped without a question.
+    ClearImage(app.original);
+    ClearImage(app.current);
+    ReleaseCanvas(app.canvas);
+    DestroyWindow(window);
+    return 0;
+}
+
+LRESULT OnDestroy() {
+    PostQuitMessage(0);
+    return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // clang-format off
+    switch (message) {
+        case WM_CREATE:    return OnCreate(window);
+        case WM_PAINT:     return OnPaint(window);
+        case WM_MOUSEMOVE: return OnMouseMove(window, ReadMousePosition(lParam));
+        case WM_DROPFILES: return OnDropFiles(window, ReadDropHandle(wParam));
+        case WM_COMMAND:   return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
+        case WM_CLOSE:     return OnClose(window);
+        case WM_DESTROY:   return OnDestroy();
+    }
+    // clang-format on
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void EnableImageMenus(HWND window, bool enable) {
+    HMENU menu = GetMenu(window);
+    const UINT state = enable ? MF_ENABLED : MF_GRAYED;
+    EnableMenuItem(menu, kEditMenuPosition, MF_BYPOSITION | state);
+    EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
+    EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
+}
+
+ATOM RegisterMainWindowClass(HINSTANCE instance) {
+    HICON icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN_ICON),
+                                               IMAGE_ICON, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+    WNDCLASSEXW windowClass;
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWndProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hCursor = static_cast<HCURSOR>(LoadImageW(
+        nullptr, MAKEINTRESOURCEW(32512), IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszMenuName = MAKEINTRESOURCEW(IDR_MAIN_MENU);
+    windowClass.lpszClassName = kMainWindowClass;
+    // The default icon size here too, not the small-icon size.
+    windowClass.hIconSm = icon;
+    return RegisterClassExW(&windowClass);
+}
+
+HWND CreateMainWindowHidden(HINSTANCE instance) {
+    return CreateWindowExW(0, kMainWindowClass, L"Lumarin", kMainWindowStyle, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
+                           nullptr);
+}
+
+bool CreateMainWindow(HINSTANCE instance, int showCommand) {
+    HWND window = CreateMainWindowHidden(instance);
+    if (window == nullptr) return false;
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    return true;
+}

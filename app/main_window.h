@@ -1,0 +1,23 @@
+// The main window: its class, its creation, its window procedure and the
+// menu state that depends on whether an image is loaded.
+#pragma once
+
+#include <windows.h>
+
+constexpr wchar_t kMainWindowClass[] = L"Lumarin";
+// Top-level positions of the menu bar that act on an image.
+constexpr UINT kEditMenuPosition = 1;
+constexpr UINT kImageMenuPosition = 2;
+
+// The class atom; 0 on failure.
+ATOM RegisterMainWindowClass(HINSTANCE instance);
+// Creates the window (WM_CREATE, with any command-line load, runs inside) and
+// shows it. False when CreateWindowExW failed.
+bool CreateMainWindow(HINSTANCE instance, int showCommand);
+// The creation step alone: the window is not shown. Null on failure.
+HWND CreateMainWindowHidden(HINSTANCE instance);
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Grays or enables the Edit and Image menus and Save As.
+void EnableImageMenus(HWND window, bool enable);

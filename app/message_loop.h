@@ -1,0 +1,16 @@
+// Start-up helpers of WinMain: the command-line path and the message loop.
+#pragma once
+
+#include <windows.h>
+
+#include "app/app_state.h"
+
+// Notes the first argument after the program's own name in
+// state.commandLinePath and raises hasCommandLineFile; later arguments are
+// ignored. An argument too long for the buffer is stored as an empty path, so
+// that the load refuses it instead of opening a truncated name.
+void StoreCommandLinePath(AppState& state, const wchar_t* commandLine);
+
+// Dispatches messages until WM_QUIT and returns its exit code. When
+// GetMessageW fails it says so and returns -1.
+int RunMessageLoop();

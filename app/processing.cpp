@@ -1,0 +1,58 @@
+// Runs processing commands as the command table describes them: an operation
+// without parameters; one that first asks for them in the parameter dialog;
+// or the histogram window. Only the image view is redrawn afterwards; the
+// panel's file information stays as it was.
+#include "app/processing.h"
+
+#include "app/app_state.h"
+#include "app/dialogs/dialogs.h"
+#include "app/wait_cursor.h"
+#include "commands/command_table.h"
+#include "commands/param_block.h"
+#include "ops/histogram.h"
+#include "ops/random_source.h"
+#include "view/canvas.h"
+
+namespace {
+
+// Sets all three slots from the command's row, then asks; false on Cancel.
+bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& args) {
+    for (int i = 0; i < kParamSlotCount; ++i) {
+        const ParamSlotSpec& slot = command.slots[i];
+        SetParamSlot(app.params, i, slot.enabled, slot.label, slot.minValue, slot.maxValue);
+    }
+    if (!RunParamDialog(app.instance, window, app.params)) return false;
+    for (int i = 0; i < kParamSlotCount; ++i) args.values[i] = app.params.value[i];
+    return true;
+}
+
+void RunOperation(HWND window, const ProcessingCommand& command) {
+    CommandArgs args{};
+    if (command.asksForParams && !AskForParams(window, command, args)) return;
+    args.seed = SeedFromClock();
+    {
+        WaitCursorScope wait;
+        command.run(app.current, args);
+    }
+    RenderImage(app.canvas, app.current);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// The histogram window shows the tables of the image as it is now; the image
+// itself is not redrawn.
+void ShowHistogram(HWND window) {
+    ComputeHistogram(app.current, app.histogram);
+    ShowHistogramWindow(app.instance, window, app.histogram);
+}
+
+}  // namespace
+
+bool RunProcessingCommand(HWND window, int id) {
+    const ProcessingCommand* command = FindCommandById(id);
+    if (command == nullptr) return false;
+    if (command->kind == CommandKind::kHistogram)
+        ShowHistogram(window);
+    else
+        RunOperation(window, *command);
+    return true;
+}

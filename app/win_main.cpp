@@ -1,0 +1,18 @@
+// The program's entry point: notes the command line, creates the main window
+// and runs the message loop. Everything else is in lumarin_app, so that the
+// window tests link the same code.
+#include <windows.h>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/message_loop.h"
+#include "image/memory.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    InstallOutOfMemoryHandler();
+    StoreCommandLinePath(app, GetCommandLineW());
+    app.instance = instance;
+    if (RegisterMainWindowClass(instance) == 0) return 0;
+    if (!CreateMainWindow(instance, showCommand)) return 0;
+    return RunMessageLoop();
+}

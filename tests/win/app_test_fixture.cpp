@@ -1,0 +1,216 @@
+// The fixture of the main window tests.
+#include "tests/win/app_test_fixture.h"
+
+#include "view/panel.h"
+
+HFONT CreateInfoFont() {
+    return CreateFontW(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                       FIXED_PITCH | FF_MODERN, L"ＭＳ Ｐゴシック");
+}
+
+HFONT CreateReadoutFont() {
+    return CreateFontW(10, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                       FIXED_PITCH | FF_MODERN, L"ＭＳ ゴシック");
+}
+
+namespace {
+
+void Fill(HDC dc, COLORREF colour, int left, int top, int right, int bottom) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT box = {left, top, right, bottom};
+    FillRect(dc, &box, brush);
+    DeleteObject(brush);
+}
+
+void Text(HDC dc, int x, int y, const std::wstring& text) {
+    TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+// The panel's text area: inside the frame, down to below the fifth line.
+constexpr int kInfoAreaLeft = 4, kInfoAreaTop = 4, kInfoAreaRight = 261, kInfoAreaBottom = 130;
+
+}  // namespace
+
+Pixels ExpectedInfoLines(const Canvas&, const std::vector<std::wstring>& lines) {
+    return DrawReference(kInfoAreaRight - kInfoAreaLeft, kInfoAreaBottom - kInfoAreaTop,
+                         [&](HDC dc) {
+                             Fill(dc, RGB(197, 193, 178), 0, 0, 1000, 1000);
+                             HFONT font = CreateInfoFont();
+                             HGDIOBJ previous = SelectObject(dc, font);
+                             SetBkMode(dc, TRANSPARENT);
+                             SetTextColor(dc, RGB(0, 0, 0));
+                             for (std::size_t i = 0; i < lines.size(); ++i)
+                                 Text(dc, 20 - kInfoAreaLeft,
+                                      20 + 20 * static_cast<int>(i) - kInfoAreaTop, lines[i]);
+                             SelectObject(dc, previous);
+                             DeleteObject(font);
+                         });
+}
+
+Pixels ActualInfoLines(const Canvas& canvas) {
+    const int v = canvas.viewWidth;
+    return ReadCanvas(canvas).Crop(v + kInfoAreaLeft, kInfoAreaTop, v + kInfoAreaRight,
+                                   kInfoAreaBottom);
+}
+
+Pixels ExpectedCell(uint32_t fill, const std::wstring (*texts)[3], COLORREF textColour) {
+    return DrawReference(35, 35, [&](HDC dc) {
+        Fill(dc, RGB(255, 255, 255), 0, 0, 35, 35);
+        Fill(dc, RGB(fill >> 16, (fill >> 8) & 0xFF, fill & 0xFF), 1, 1, 34, 34);
+        if (texts == nullptr) return;
+        HFONT font = CreateReadoutFont();
+        HGDIOBJ previous = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, textColour);
+        for (int i = 0; i < 3; ++i) Text(dc, 3, 1 + 9 * i, (*texts)[i]);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+    });
+}
+
+Pixels ActualCell(const Canvas& canvas, int row, int column) {
+    const int left = canvas.viewWidth + 10 + 35 * column;
+    const int top = canvas.totalHeight - 255 + 35 * row;
+    return ReadCanvas(canvas).Crop(left, top, left + 35, top + 35);
+}
+
+Pixels ExpectedCoordinates(const std::wstring& text) {
+    return DrawReference(175, 10, [&](HDC dc) {
+        Fill(dc, RGB(197, 193, 178), 0, 0, 175, 10);
+        if (text.empty()) return;
+        HFONT font = CreateReadoutFont();
+        HGDIOBJ previous = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        Text(dc, 2, 0, text);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+    });
+}
+
+Pixels ActualCoordinates(const Canvas& canvas) {
+    const int v = canvas.viewWidth;
+    const int t = canvas.totalHeight;
+    return ReadCanvas(canvas).Crop(v + 10, t - 270, v + 185, t - 260);
+}
+
+void MainWindowTest::SetUpTestSuite() {
+    static const ATOM registered = RegisterMainWindowClass(GetModuleHandleW(nullptr));
+    ASSERT_NE(registered, 0);
+}
+
+void MainWindowTest::SetUp() {
+    app.commandLinePath[0] = L'\0';
+    app.hasCommandLineFile = false;
+    app.instance = GetModuleHandleW(nullptr);
+}
+
+void MainWindowTest::TearDown() {
+    if (window != nullptr && IsWindow(window)) SendMessageW(window, WM_CLOSE, 0, 0);
+    window = nullptr;
+    DrainQuitMessage();
+}
+
+HWND MainWindowTest::Create() {
+    window = CreateMainWindowHidden(GetModuleHandleW(nullptr));
+    EXPECT_NE(window, nullptr);
+    return window;
+}
+
+HWND MainWindowTest::CreateShown() {
+    Create();
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    return window;
+}
+
+std::wstring MainWindowTest::WriteFixture(const std::wstring& name, int width, int height,
+                                          uint32_t (*colour)(int, int)) {
+    ImageRecord image = MakeImage(width, height, colour);
+    const std::wstring path = temp.File(name);
+    WriteBmpFile(path, image);
+    ClearImage(image);
+    return path;
+}
+
+void MainWindowTest::Drop(const std::vector<std::wstring>& paths) {
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDropHandle(paths)), 0);
+}
+
+void MainWindowTest::MoveMouse(int x, int y) {
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
+void MainWindowTest::Command(int id) {
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+std::wstring MainWindowTest::Title() const {
+    wchar_t title[512] = {};
+    GetWindowTextW(window, title, 512);
+    return title;
+}
+
+SIZE MainWindowTest::ClientSize() const {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+bool MainWindowTest::ImageMenusGrayed() const {
+    HMENU menu = GetMenu(window);
+    const bool edit = GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED;
+    const bool image = GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED;
+    const bool save = GetMenuState(menu, 40009, MF_BYCOMMAND) & MF_GRAYED;
+    EXPECT_EQ(edit, image);
+    EXPECT_EQ(edit, save);
+    return edit && image && save;
+}
+
+bool MainWindowTest::WholeClientInvalid() const {
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetUpdateRgn(window, update, FALSE);
+    RECT box{};
+    GetRgnBox(update, &box);
+    DeleteObject(update);
+    RECT client{};
+    GetClientRect(window, &client);
+    return kind == SIMPLEREGION && EqualRect(&box, &client);
+}
+
+bool MainWindowTest::AnythingInvalid() const {
+    return GetUpdateRect(window, nullptr, FALSE) != 0;
+}
+
+namespace {
+
+int erases = 0;
+WNDPROC spiedProcedure = nullptr;
+
+LRESULT CALLBACK EraseSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND) ++erases;
+    return CallWindowProcW(spiedProcedure, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int MainWindowTest::ErasesOnPaint() {
+    erases = 0;
+    spiedProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EraseSpy)));
+    UpdateWindow(window);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(spiedProcedure));
+    return erases;
+}
+
+uint32_t Gradient(int x, int y) {
+    return Rgb(x * 7 & 0xFF, y * 5 & 0xFF, (x + y) & 0xFF);
+}
+uint32_t Blue(int, int) {
+    return Rgb(0, 0, 255);
+}
+uint32_t Red(int, int) {
+    return Rgb(255, 0, 0);
+}

@@ -1,0 +1,134 @@
+// Drawing of the information panel and the pixel readout, and the title.
+#include "view/panel.h"
+
+#include <cwchar>
+
+#include "image/file_info.h"
+#include "view/gdi_scope.h"
+
+namespace {
+
+constexpr wchar_t kInfoFace[] = L"ＭＳ Ｐゴシック";
+constexpr wchar_t kReadoutFace[] = L"ＭＳ ゴシック";
+constexpr int kInfoFontHeight = 12;
+constexpr int kReadoutFontHeight = 10;
+constexpr int kReadoutTextCapacity = 32;
+
+HFONT CreatePanelFont(int height, DWORD quality, const wchar_t* face) {
+    return CreateFontW(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality, FIXED_PITCH | FF_MODERN,
+                       face);
+}
+
+// Fills (left, top) to (right, bottom), right and bottom exclusive: a 1-pixel
+// pen of the fill colour makes Rectangle cover exactly that area.
+void FillBox(HDC dc, COLORREF colour, int left, int top, int right, int bottom) {
+    ScopedPen pen(CreatePen(PS_SOLID, 1, colour));
+    ScopedBrush brush(CreateSolidBrush(colour));
+    ScopedSelection usePen(dc, pen.get());
+    ScopedSelection useBrush(dc, brush.get());
+    Rectangle(dc, left, top, right, bottom);
+}
+
+void WriteText(HDC dc, int x, int y, const wchar_t* text) {
+    TextOutW(dc, x, y, text, static_cast<int>(std::wcslen(text)));
+}
+
+bool InsideImage(const ImageRecord& image, int x, int y) {
+    return x >= 0 && x < image.infoHeader.biWidth && y >= 0 && y < image.infoHeader.biHeight;
+}
+
+void DrawCoordinateLine(HDC dc, const Canvas& canvas, const ImageRecord& image, int x, int y) {
+    const int left = canvas.viewWidth;
+    const int bottom = canvas.totalHeight;
+    FillBox(dc, kPanelFillColour, left + kReadoutLeft, bottom - kCoordinateTop,
+            left + kCoordinateRight, bottom - kCoordinateBottom);
+    if (!InsideImage(image, x, y)) return;
+    wchar_t text[kReadoutTextCapacity];
+    std::swprintf(text, kReadoutTextCapacity, L"X = %-5d  Y = %-5d", x, y);
+    WriteText(dc, left + kReadoutLeft + 2, bottom - kCoordinateTop, text);
+}
+
+void DrawReadoutCell(HDC dc, const ImageRecord& image, int px, int py, int left, int top,
+                     const ScopedTextStyle& textStyle) {
+    if (!InsideImage(image, px, py)) {
+        ScopedBrush brush(CreateSolidBrush(kViewBackgroundColour));
+        ScopedSelection useBrush(dc, brush.get());
+        Rectangle(dc, left, top, left + kReadoutCellSize, top + kReadoutCellSize);
+        return;
+    }
+    const int width = image.infoHeader.biWidth;
+    const int height = image.infoHeader.biHeight;
+    // Display row py is plane row height - 1 - py, as in RenderImage.
+    const std::size_t index = static_cast<std::size_t>(height - 1 - py) * width + px;
+    const int red = image.red[index];
+    const int green = image.green[index];
+    const int blue = image.blue[index];
+    {
+        ScopedBrush brush(CreateSolidBrush(RGB(red, green, blue)));
+        ScopedSelection useBrush(dc, brush.get());
+        Rectangle(dc, left, top, left + kReadoutCellSize, top + kReadoutCellSize);
+    }
+    textStyle.SetColour(ReadoutTextColour(red, green, blue));
+    wchar_t text[kReadoutTextCapacity];
+    std::swprintf(text, kReadoutTextCapacity, L"R %d", red);
+    WriteText(dc, left + 3, top + 1, text);
+    std::swprintf(text, kReadoutTextCapacity, L"G %d", green);
+    WriteText(dc, left + 3, top + 10, text);
+    std::swprintf(text, kReadoutTextCapacity, L"B %d", blue);
+    WriteText(dc, left + 3, top + 19, text);
+}
+
+}  // namespace
+
+void DrawPanelBackground(Canvas& canvas) {
+    HDC dc = canvas.dc;
+    FillBox(dc, kViewBackgroundColour, 0, 0, canvas.viewWidth, canvas.viewHeight);
+    // The frame as two fills rather than one rectangle with a 4-pixel
+    // inside-frame pen: the wide pen's round joins leave corner pixels
+    // unpainted on some systems, and the bitmap beneath is uninitialized.
+    const int left = canvas.totalWidth - kPanelWidth;
+    FillBox(dc, kPanelFrameColour, left, 0, canvas.totalWidth, canvas.totalHeight);
+    FillBox(dc, kPanelFillColour, left + kPanelFrameWidth, kPanelFrameWidth,
+            canvas.totalWidth - kPanelFrameWidth, canvas.totalHeight - kPanelFrameWidth);
+}
+
+void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
+    wchar_t lines[kInfoLineCount][kInfoLineCapacity];
+    FormatFileInfoLines(image, lines);
+
+    HDC dc = canvas.dc;
+    ScopedFont font(CreatePanelFont(kInfoFontHeight, PROOF_QUALITY, kInfoFace));
+    ScopedSelection useFont(dc, font.get());
+    ScopedTextStyle textStyle(dc, RGB(0, 0, 0), TRANSPARENT);
+    for (int i = 0; i < kInfoLineCount; ++i)
+        WriteText(dc, canvas.viewWidth + kInfoTextX, kInfoFirstLineY + i * kInfoLineSpacing,
+                  lines[i]);
+}
+
+void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
+    HDC dc = canvas.dc;
+    ScopedTextStyle textStyle(dc, RGB(0, 0, 0), TRANSPARENT);
+    ScopedFont font(CreatePanelFont(kReadoutFontHeight, ANTIALIASED_QUALITY, kReadoutFace));
+    ScopedSelection useFont(dc, font.get());
+    DrawCoordinateLine(dc, canvas, image, x, y);
+
+    ScopedPen outline(CreatePen(PS_SOLID, 1, kCellOutlineColour));
+    ScopedSelection useOutline(dc, outline.get());
+    const int gridLeft = canvas.viewWidth + kReadoutLeft;
+    const int gridTop = canvas.totalHeight - kReadoutTop;
+    const int half = kReadoutCells / 2;
+    for (int r = 0; r < kReadoutCells; ++r)
+        for (int q = 0; q < kReadoutCells; ++q)
+            DrawReadoutCell(dc, image, x + q - half, y + r - half, gridLeft + kReadoutCellSize * q,
+                            gridTop + kReadoutCellSize * r, textStyle);
+}
+
+void UpdateWindowTitle(HWND window, const ImageRecord& image) {
+    constexpr wchar_t kPrefix[] = L"Lumarin - ";
+    constexpr int kPrefixLength = sizeof kPrefix / sizeof kPrefix[0] - 1;
+    wchar_t title[kTitleCapacity];
+    std::wmemcpy(title, kPrefix, kPrefixLength);
+    FileNameWithExtension(image.path, title + kPrefixLength, kTitleCapacity - kPrefixLength);
+    SetWindowTextW(window, title);
+}

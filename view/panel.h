@@ -1,0 +1,45 @@
+// The information panel (the right-hand kPanelWidth pixels of the canvas):
+// the view background, the five file-information lines, the coordinate line
+// and the 7 x 7 pixel readout; and the main window's title. Everything here
+// draws into the canvas only; the caller invalidates the window afterwards.
+#pragma once
+
+#include <windows.h>
+
+#include "image/image_record.h"
+#include "view/canvas.h"
+
+constexpr COLORREF kViewBackgroundColour = RGB(164, 164, 175);  // also cells outside the image
+constexpr COLORREF kPanelFrameColour = RGB(67, 63, 48);
+constexpr COLORREF kPanelFillColour = RGB(197, 193, 178);  // also the coordinate strip
+constexpr COLORREF kCellOutlineColour = RGB(255, 255, 255);
+
+constexpr int kPanelFrameWidth = 4;
+constexpr int kInfoTextX = 20;  // from the panel's left edge
+constexpr int kInfoFirstLineY = 20;
+constexpr int kInfoLineSpacing = 20;
+constexpr int kReadoutCells = 7;  // per row and per column
+constexpr int kReadoutCellSize = 35;
+constexpr int kReadoutLeft = 10;     // from the panel's left edge
+constexpr int kReadoutTop = 255;     // above the canvas's bottom
+constexpr int kCoordinateTop = 270;  // above the canvas's bottom
+constexpr int kCoordinateBottom = 260;
+constexpr int kCoordinateRight = 185;  // from the panel's left edge
+
+constexpr int kTitleCapacity = 128;  // characters including the null
+
+// Black text over light pixels, white over dark: the weighted sum leans on
+// green, which the eye sees brightest.
+constexpr COLORREF ReadoutTextColour(int red, int green, int blue) {
+    return (2 * red + 4 * green + blue) / 7 >= 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+// Paints the view background and the empty, framed panel; wipes all text.
+void DrawPanelBackground(Canvas& canvas);
+// The five lines for image at the panel's top, over whatever is there.
+void DrawFileInfo(Canvas& canvas, const ImageRecord& image);
+// The coordinate line and the 7 x 7 cells around (x, y), in client (= canvas)
+// coordinates; cells outside image show the background colour without text.
+void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y);
+// "Lumarin - name.ext" from image's path.
+void UpdateWindowTitle(HWND window, const ImageRecord& image);
