@@ -6,7 +6,7 @@
 
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
-#include "app/dialogs/gdi_guard.h"
+#include "view/gdi_scope.h"
 
 namespace {
 
@@ -28,15 +28,15 @@ int ScaledHeight(int64_t part, int64_t whole) {
 }
 
 void DrawFrame(HDC dc, int baseY) {
-    ScopedGdiObject pen(CreatePen(PS_SOLID, 1, kBlack));
-    ScopedSelection selected(dc, pen.handle);
+    ScopedPen pen(CreatePen(PS_SOLID, 1, kBlack));
+    ScopedSelection selected(dc, pen.get());
     // Filled with the device context's current brush: white on a paint DC.
     Rectangle(dc, 9, baseY - 81, 267, baseY + 2);
 }
 
 void DrawBars(HDC dc, const int32_t counts[256], int32_t maxCount, COLORREF colour, int baseY) {
-    ScopedGdiObject pen(CreatePen(PS_SOLID, 1, colour));
-    ScopedSelection selected(dc, pen.handle);
+    ScopedPen pen(CreatePen(PS_SOLID, 1, colour));
+    ScopedSelection selected(dc, pen.get());
     for (int i = 0; i < 256; ++i) {
         const int x = kFirstBarX + i;
         // LineTo leaves out its end point, so a bar of height h paints h pixels.
@@ -46,8 +46,8 @@ void DrawBars(HDC dc, const int32_t counts[256], int32_t maxCount, COLORREF colo
 }
 
 void DrawCumulativeCurve(HDC dc, const int64_t cumulative[256], int32_t pixelCount, int baseY) {
-    ScopedGdiObject pen(CreatePen(PS_SOLID, 1, kBlack));
-    ScopedSelection selected(dc, pen.handle);
+    ScopedPen pen(CreatePen(PS_SOLID, 1, kBlack));
+    ScopedSelection selected(dc, pen.get());
     MoveToEx(dc, kFirstBarX, baseY - ScaledHeight(cumulative[0], pixelCount), nullptr);
     for (int i = 1; i < 256; ++i) {
         LineTo(dc, kFirstBarX + i, baseY - ScaledHeight(cumulative[i], pixelCount));
@@ -57,16 +57,13 @@ void DrawCumulativeCurve(HDC dc, const int64_t cumulative[256], int32_t pixelCou
 }
 
 void DrawLabels(HDC dc, int baseY) {
-    ScopedGdiObject font(CreateFontW(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
+    ScopedFont font(CreateFontW(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
                                      SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                      PROOF_QUALITY, FIXED_PITCH | FF_MODERN, L"ＭＳ Ｐゴシック"));
-    ScopedSelection selected(dc, font.handle);
-    const COLORREF oldTextColour = SetTextColor(dc, kBlack);
-    const int oldBackgroundMode = SetBkMode(dc, TRANSPARENT);
+    ScopedSelection selected(dc, font.get());
+    ScopedTextStyle style(dc, kBlack, TRANSPARENT);
     TextOutW(dc, 7, baseY + 4, L"0", 1);
     TextOutW(dc, 258, baseY + 4, L"255", 3);
-    SetBkMode(dc, oldBackgroundMode);
-    SetTextColor(dc, oldTextColour);
 }
 
 // The charts are placed in pixels, the template in dialog units. With a dialog
