@@ -78,7 +78,15 @@ def run_wine(args, timeout=60):
 
 def probe_windows():
     """Visible top-level windows of the desktop as dictionaries."""
-    out = run_wine([PROBE, "windows"]).stdout.decode("utf-8", "replace")
+    # A Wine process that starts while the desktop is still coming up can
+    # hang; a fresh one then works.
+    for attempt in range(4):
+        try:
+            out = run_wine([PROBE, "windows"], timeout=15).stdout.decode("utf-8", "replace")
+            break
+        except subprocess.TimeoutExpired:
+            if attempt == 3:
+                raise
     windows = []
     for line in out.splitlines():
         fields = line.split("\t")

@@ -44,6 +44,7 @@ class LumarinSession(unittest.TestCase):
         cls.display = h.Display()
         cls.display.start()
         cls.addClassCleanup(cls.display.stop)
+        h.probe_windows()  # brings the virtual desktop up before the first test
         cls.menu = h.menu_commands()
         cls.names = batch_names()
         cls.sample_pixels = h.batch_apply(h.SAMPLE, [])
