@@ -217,6 +217,24 @@ class LumarinSession(unittest.TestCase):
         time.sleep(1)
         self.assertFalse([w for w in h.probe_windows() if w.get("title") == "ヒストグラム"])
 
+    def test_menus_open_by_their_mnemonics(self):
+        # Each bar popup opens from its Alt mnemonic; the screenshots show the labels.
+        app = self.start("menus")
+        app.main_window()
+        bar = sorted({keys[0] for keys, _ in self.menu.values()})
+        self.assertEqual(bar, ["E", "F", "H", "I"])
+        for letter in bar:
+            h.key("alt+" + h.xdotool_key_name(letter))
+            app.wait_for(lambda w: w.get("class") == "#32768", what="the %s menu" % letter)
+            app.screenshot("menu-" + letter)
+            h.key("Escape", "Escape")
+            app.settle(0.3)
+        h.key("alt+i", "f", "s")
+        popups = app.wait_for(lambda w: len([p for p in h.probe_windows() if p.get("class") == "#32768"]) >= 3,
+                              what="three nested menus")
+        self.assertTrue(popups)
+        app.screenshot("menu-filters-sobel")
+
     def test_exit_through_the_menu_ends_with_code_zero(self):
         app = self.start("exit")
         app.main_window()
