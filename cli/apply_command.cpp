@@ -107,10 +107,10 @@ std::string PlanStep(const std::wstring& word, PlannedStep& step) {
     step.command = command;
     std::size_t next = 0;
     for (int slot = 0; slot < kParamSlotCount; ++slot) {
-        const ParamSlotSpec& spec = command->slots[slot];
+        const ParamSlotSpec& wanted = command->slots[slot];
         // A slot that is off reads its empty text, as the dialog's read-only box does.
-        const std::wstring text = spec.enabled ? values[next++] : std::wstring();
-        step.args.values[slot] = ParamValueFromText(text, spec.minValue, spec.maxValue);
+        const std::wstring text = wanted.enabled ? values[next++] : std::wstring();
+        step.args.values[slot] = ParamValueFromText(text, wanted.minValue, wanted.maxValue);
     }
     return {};
 }

@@ -80,8 +80,8 @@ class Builder:
         self.convert = convert
         self.seed = seed
         self.work = work
-        self.results = {}   # op spec -> BMP path, or None when lumarin-batch failed
-        self.missing = {}   # op spec -> reason
+        self.results = {}   # op recipe -> BMP path, or None when lumarin-batch failed
+        self.missing = {}   # op recipe -> reason
 
     # ------------------------------------------------------------ programs
 
@@ -103,26 +103,26 @@ class Builder:
                 for m in [re.match(r"\s*([a-z][a-z0-9-]*)", line)] if m}
 
     @staticmethod
-    def steps(spec):
+    def steps(recipe):
         """The operations of a figure: "a+b=1" runs a, then b=1, on one image."""
-        return spec.split("+")
+        return recipe.split("+")
 
-    def seeded(self, spec):
-        return any(step.split("=", 1)[0] in SEEDED for step in self.steps(spec))
+    def seeded(self, recipe):
+        return any(step.split("=", 1)[0] in SEEDED for step in self.steps(recipe))
 
-    def apply(self, spec):
+    def apply(self, recipe):
         """Runs a figure's operations on the sample; returns the result's path or None."""
-        if spec in self.results:
-            return self.results[spec]
-        out = os.path.join(self.work, re.sub(r"[^a-z0-9-]", "_", spec) + ".bmp")
-        args = ["apply", SAMPLE, out] + self.steps(spec)
-        if self.seeded(spec):
+        if recipe in self.results:
+            return self.results[recipe]
+        out = os.path.join(self.work, re.sub(r"[^a-z0-9-]", "_", recipe) + ".bmp")
+        args = ["apply", SAMPLE, out] + self.steps(recipe)
+        if self.seeded(recipe):
             args += ["--seed", str(self.seed)]
         done = self.run_batch(args)
         if done.returncode != 0 or not os.path.exists(out):
-            self.missing[spec] = (done.stderr.strip().splitlines() or ["exit code %d" % done.returncode])[0]
+            self.missing[recipe] = (done.stderr.strip().splitlines() or ["exit code %d" % done.returncode])[0]
             out = None
-        self.results[spec] = out
+        self.results[recipe] = out
         return out
 
     def histogram_counts(self, bmp):
@@ -144,9 +144,9 @@ class Builder:
             fail("'lumarin-batch histogram' printed no pixel count")
         return counts, pixels
 
-    def command_text(self, spec):
-        seed = " --seed %d" % self.seed if self.seeded(spec) else ""
-        return "lumarin-batch apply sample.bmp out.bmp %s%s" % (" ".join(self.steps(spec)), seed)
+    def command_text(self, recipe):
+        seed = " --seed %d" % self.seed if self.seeded(recipe) else ""
+        return "lumarin-batch apply sample.bmp out.bmp %s%s" % (" ".join(self.steps(recipe)), seed)
 
     def png(self, source, *options):
         out = os.path.join(self.work, "picture.png")
@@ -165,8 +165,8 @@ class Builder:
         return "".join(parts)
 
     @staticmethod
-    def gap(zoom, spec):
-        text = "lumarin-batch に %s がないため、この画像はまだありません" % html.escape(spec)
+    def gap(zoom, recipe):
+        text = "lumarin-batch に %s がないため、この画像はまだありません" % html.escape(recipe)
         block = '<div class="missing">%s</div>' % text
         if zoom:
             block += '<div class="missing zoom">（拡大図）</div>'
@@ -181,15 +181,15 @@ class Builder:
         words, caption = self.split_caption(argument)
         if not words:
             fail("a figure without an operation")
-        spec, zoom = words[0], "zoom" in words[1:]
-        for step in self.steps(spec):
+        recipe, zoom = words[0], "zoom" in words[1:]
+        for step in self.steps(recipe):
             if step.split("=", 1)[0] not in OPERATIONS:
                 fail("the template shows an unknown operation '%s'" % step)
-        bmp = self.apply(spec)
-        body = self.pictures(bmp, zoom, caption) if bmp else self.gap(zoom, spec)
+        bmp = self.apply(recipe)
+        body = self.pictures(bmp, zoom, caption) if bmp else self.gap(zoom, recipe)
         note = "　右は拡大図" if zoom else ""
         return ('<figure><div class="pics">%s</div><figcaption>%s%s<br><code>%s</code></figcaption></figure>'
-                % (body, html.escape(caption), note, html.escape(self.command_text(spec))))
+                % (body, html.escape(caption), note, html.escape(self.command_text(recipe))))
 
     def original(self, argument):
         words, caption = self.split_caption(argument)
@@ -399,8 +399,8 @@ def main():
             print("make-docs: lumarin-batch has operations that the page does not describe: "
                   + ", ".join(extra), file=sys.stderr)
     if builder.missing:
-        for spec, reason in sorted(builder.missing.items()):
-            print("make-docs: no picture for %s (%s)" % (spec, reason), file=sys.stderr)
+        for recipe, reason in sorted(builder.missing.items()):
+            print("make-docs: no picture for %s (%s)" % (recipe, reason), file=sys.stderr)
         if not args.allow_missing:
             fail("%d pictures missing; nothing written (--allow-missing writes the page anyway)"
                  % len(builder.missing))
