@@ -22,6 +22,10 @@ FileReadResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes);
 // every failure.
 FileWriteResult ReplaceFileContents(const wchar_t* path, const uint8_t* data, std::size_t size);
 
+// How many bytes the next write system call may take, with done of size
+// bytes written; 0 means the write must fail (the test hook's full disk).
+std::size_t NextWriteChunk(std::size_t done, std::size_t size);
+
 // Test hook: writes fail, as on a full disk, once this many bytes of one file
 // have been written. SIZE_MAX (the default) turns it off.
 void SetWriteLimitForTesting(std::size_t bytes);

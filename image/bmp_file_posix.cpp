@@ -15,18 +15,12 @@
 
 namespace {
 
-std::size_t writeLimit = SIZE_MAX;
-
 // Writes all of data; false on any error, like a full disk.
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        std::size_t chunk = size - done;
-        if (chunk > (std::size_t{1} << 30)) chunk = std::size_t{1} << 30;
-        if (done + chunk > writeLimit) {
-            if (done >= writeLimit) return false;
-            chunk = writeLimit - done;
-        }
+        const std::size_t chunk = NextWriteChunk(done, size);
+        if (chunk == 0) return false;
         const ssize_t n = ::write(fd, data + done, chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
@@ -43,8 +37,6 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
-
-void SetWriteLimitForTesting(std::size_t bytes) { writeLimit = bytes; }
 
 FileReadResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes) {
     const std::string name = ToUtf8(path);

@@ -11,17 +11,11 @@
 
 namespace {
 
-std::size_t writeLimit = SIZE_MAX;
-
 bool WriteAll(HANDLE file, const uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        std::size_t chunk = size - done;
-        if (chunk > (std::size_t{1} << 30)) chunk = std::size_t{1} << 30;
-        if (done + chunk > writeLimit) {
-            if (done >= writeLimit) return false;
-            chunk = writeLimit - done;
-        }
+        const std::size_t chunk = NextWriteChunk(done, size);
+        if (chunk == 0) return false;
         DWORD written = 0;
         if (!WriteFile(file, data + done, static_cast<DWORD>(chunk), &written, nullptr) || written == 0)
             return false;
@@ -39,8 +33,6 @@ std::wstring FolderOf(const std::wstring& path) {
 }
 
 }  // namespace
-
-void SetWriteLimitForTesting(std::size_t bytes) { writeLimit = bytes; }
 
 FileReadResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes) {
     HANDLE file = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
