@@ -8,7 +8,6 @@
 // from one benchmark to the next, so for ratios that hold, repeat and
 // interleave: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -100,8 +99,8 @@ const OurFilter kOurFilters[] = {
 // The most a filter may take, in multiples of the memcpy floor.
 constexpr double kFloorLimit = 8.0;
 
-// Page faults are part of what a filter costs: its new planes are fresh
-// memory whenever the allocator has handed the old ones back to the system.
+// Page faults would be part of what a filter costs if it touched fresh
+// memory; the counter shows that it does not.
 long MinorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -194,27 +193,6 @@ void RunOpenCv(benchmark::State& state, OpenCvStep step) {
     CountFaults(state, faults);
 }
 
-// Mapping, first touching and unmapping three planes: what a filter pays on
-// top of its time when its new planes are fresh pages.
-void RunFreshPages(benchmark::State& state) {
-    const std::size_t n = PixelCount(Shared().source);
-    const long faults = MinorFaults();
-    for (auto _ : state) {
-        for (int c = 0; c < 3; ++c) {
-            void* pages =
-                mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (pages == MAP_FAILED) {
-                state.SkipWithError("mmap failed");
-                return;
-            }
-            std::memset(pages, c, n);
-            benchmark::DoNotOptimize(pages);
-            munmap(pages, n);
-        }
-    }
-    CountFaults(state, faults);
-}
-
 void RunMemcpy(benchmark::State& state) {
     Planes& planes = Shared();
     const std::size_t n = PixelCount(planes.source);
@@ -256,11 +234,6 @@ void PrintSummary(const std::map<std::string, double>& ms) {
         "\nSummary, %d x %d x 3 planes, one thread, real time in ms (median when repeated)\n",
         BenchSize(), BenchSize());
     std::printf("memcpy of the three planes (the floor): %.2f ms\n", floor);
-    if (find("fresh-pages") > 0)
-        std::printf(
-            "fresh pages for three planes (add where freed memory goes back to the "
-            "system): %.2f ms\n",
-            find("fresh-pages"));
     std::printf("%-17s %-9s %9s %-18s %9s %7s %6s %8s %5s\n", "filter", "path", "ours", "opencv",
                 "opencv ms", "ratio", "target", "x floor", "");
     bool allMet = true;
@@ -299,19 +272,7 @@ void PrintSummary(const std::map<std::string, double>& ms) {
 
 int main(int argc, char** argv) {
     cv::setNumThreads(1);
-    // Every filter call allocates new planes and frees the old ones. With its
-    // default, self-adjusting thresholds glibc sometimes hands such blocks
-    // back to the system and sometimes keeps them, so whether a run pays for
-    // fresh pages would depend on what ran before it. Fixed thresholds keep
-    // freed memory, as a long-running program's heap does; "fresh-pages"
-    // shows what fresh memory adds instead (Windows, for one, maps blocks
-    // this large anew for every allocation).
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::RegisterBenchmark("memcpy", RunMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("fresh-pages", RunFreshPages)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
     for (const OpenCvReference& reference : kOpenCvReferences)
         benchmark::RegisterBenchmark((std::string("opencv/") + reference.name).c_str(), RunOpenCv,
                                      reference.step)

@@ -45,50 +45,55 @@ inline void FilterRow(const Rule& rule, const uint8_t* below, const uint8_t* row
     }
 }
 
-// Every result comes from the planes as they were before the call: the rule
-// reads the old planes and writes new ones. Rather than copying the new
-// planes back, they replace the old ones, which are freed; the scratch stays
-// three planes of w * h bytes. With KeepBorder only the border is copied
-// across, since every other byte is computed.
+// Every result comes from the planes as they were before the call, yet the
+// results are written in place: computing row y needs the old rows y - 1, y
+// and y + 1, and of these only y - 1 and y have been overwritten by then, so
+// the frame keeps copies of those two rows of each colour and reads row y + 1
+// from the plane itself. The scratch is six rows, not three planes: new planes
+// would be fresh memory on every call, and first touching 3 * w * h fresh
+// bytes costs more than computing the filter.
 template <class Rule>
 void Filter3x3Pass(ImageRecord& image, BorderMode borderMode, const Rule& rule) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
     const std::size_t w = static_cast<std::size_t>(image.infoHeader.biWidth);
     const std::size_t h = static_cast<std::size_t>(image.infoHeader.biHeight);
-    uint8_t** const planes[3] = {&image.red, &image.green, &image.blue};
+    uint8_t* const planes[3] = {image.red, image.green, image.blue};
     const bool keep = borderMode == KeepBorder;
     if (w < 3 || h < 3) {
         if (!keep)
-            for (uint8_t** plane : planes) std::memset(*plane, 0, n);
+            for (uint8_t* plane : planes) std::memset(plane, 0, n);
         return;
     }
 
-    uint8_t* const target[3] = {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)};
-    const std::size_t lastRow = (h - 1) * w;
+    // Per colour: the old row below the one being computed, and the old row itself.
+    uint8_t* const copies = AllocateBytes(6 * w);
+    uint8_t* below[3];
+    uint8_t* current[3];
     for (int c = 0; c < 3; ++c) {
-        if (keep) {
-            std::memcpy(target[c], *planes[c], w);
-            std::memcpy(target[c] + lastRow, *planes[c] + lastRow, w);
-        } else {
-            std::memset(target[c], 0, w);
-            std::memset(target[c] + lastRow, 0, w);
-        }
+        below[c] = copies + (2 * c) * w;
+        current[c] = copies + (2 * c + 1) * w;
+        std::memcpy(below[c], planes[c], w);
     }
     const int count = static_cast<int>(w - 2);
     for (std::size_t y = 1; y + 1 < h; ++y) {
         for (int c = 0; c < 3; ++c) {
-            const uint8_t* row = *planes[c] + y * w;
-            uint8_t* out = target[c] + y * w;
-            FilterRow(rule, row - w + 1, row + 1, row + w + 1, out + 1, count);
-            out[0] = keep ? row[0] : 0;
-            out[w - 1] = keep ? row[w - 1] : 0;
+            uint8_t* row = planes[c] + y * w;
+            std::memcpy(current[c], row, w);
+            FilterRow(rule, below[c] + 1, current[c] + 1, row + w + 1, row + 1, count);
+            if (!keep) row[0] = row[w - 1] = 0;
+            uint8_t* const done = below[c];
+            below[c] = current[c];
+            current[c] = done;
         }
     }
-    for (int c = 0; c < 3; ++c) {
-        FreeBytes(*planes[c]);
-        *planes[c] = target[c];
+    if (!keep) {
+        for (uint8_t* plane : planes) {
+            std::memset(plane, 0, w);
+            std::memset(plane + (h - 1) * w, 0, w);
+        }
     }
+    FreeBytes(copies);
 }
 
 }  // namespace LUMARIN_FILTER_ISA_NAMESPACE

@@ -7,9 +7,7 @@
 // Orientation: plane row 0 is the bottom row of the picture, so the kernels'
 // first table row applies to plane row y - 1, the row below on screen.
 //
-// Every filter hands the image new planes: the results are computed into
-// freshly allocated planes that replace the old ones, so pointers into the
-// planes taken before the call do not survive it.
+// The planes are changed in place; their buffers stay the same.
 #pragma once
 
 #include "image/image_record.h"
