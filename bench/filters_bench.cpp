@@ -8,6 +8,8 @@
 // from one benchmark to the next, so for ratios that hold, repeat and
 // interleave: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -27,12 +29,6 @@
 #include "image/memory.h"
 
 namespace {
-
-int BenchSize() {
-    const char* text = std::getenv("LUMARIN_BENCH_SIZE");
-    const int size = text != nullptr ? std::atoi(text) : 0;
-    return size > 0 ? size : 4096;
-}
 
 ImageRecord MakeRandomImage(int size) {
     ImageRecord image;
@@ -206,23 +202,6 @@ void RunMemcpy(benchmark::State& state) {
     }
     CountFaults(state, faults);
 }
-
-// Keeps the real time of every benchmark (the median when repeated) for the
-// summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> milliseconds;
-};
 
 void PrintSummary(const std::map<std::string, double>& ms) {
     auto find = [&](const std::string& name) {

@@ -7,6 +7,8 @@
 // asserted.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,12 +29,6 @@
 #include "ops/simd.h"
 
 namespace {
-
-int BenchSize() {
-    const char* text = std::getenv("LUMARIN_BENCH_SIZE");
-    const int size = text != nullptr ? std::atoi(text) : 0;
-    return size > 0 ? size : 4096;
-}
 
 // The source image, kept unchanged, and a working copy that the in-place
 // operations change and that is restored before every iteration.
@@ -149,47 +145,20 @@ const Comparison kComparisons[] = {
     {"ShowHsvComponent/V", "cv::cvtColor/BGR2HSV"},
 };
 
-// The console table as usual, and each run's time kept for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            std::string name = run.run_name.function_name;
-            (median ? medians_ : singles_)[name] = run.GetAdjustedRealTime();  // the unit is ms
-        }
+void PrintSummary(const SummaryReporter& reporter) {
+    const double pixels = double(Images().size) * Images().size;
+    std::printf("\n%d x %d, three planes, one thread, %s\n", Images().size, Images().size,
+                UseAvx2() ? "AVX2 forms" : "baseline forms");
+    std::printf("%-22s %10s %9s  %-24s %10s %7s\n", "operation", "ms", "ns/pixel", "reference",
+                "ms", "ratio");
+    for (const Comparison& c : kComparisons) {
+        const double ours = reporter.Milliseconds(c.ours);
+        const double reference = reporter.Milliseconds(c.reference);
+        if (ours < 0 || reference < 0) continue;
+        std::printf("%-22s %10.2f %9.3f  %-24s %10.2f %7.2f\n", c.ours, ours,
+                    ours * 1e6 / pixels, c.reference, reference, ours / reference);
     }
-
-    // The median of the repetitions where there were several.
-    double Milliseconds(const std::string& name) const {
-        const auto median = medians_.find(name);
-        if (median != medians_.end()) return median->second;
-        const auto single = singles_.find(name);
-        return single != singles_.end() ? single->second : -1.0;
-    }
-
-    void PrintSummary() const {
-        const double pixels = double(Images().size) * Images().size;
-        std::printf("\n%d x %d, three planes, one thread, %s\n", Images().size, Images().size,
-                    UseAvx2() ? "AVX2 forms" : "baseline forms");
-        std::printf("%-22s %10s %9s  %-24s %10s %7s\n", "operation", "ms", "ns/pixel", "reference",
-                    "ms", "ratio");
-        for (const Comparison& c : kComparisons) {
-            const double ours = Milliseconds(c.ours);
-            const double reference = Milliseconds(c.reference);
-            if (ours < 0 || reference < 0) continue;
-            std::printf("%-22s %10.2f %9.3f  %-24s %10.2f %7.2f\n", c.ours, ours,
-                        ours * 1e6 / pixels, c.reference, reference, ours / reference);
-        }
-    }
-
-  private:
-    std::map<std::string, double> singles_;
-    std::map<std::string, double> medians_;
-};
+}
 
 void RegisterAll() {
     auto ours = [](const char* name, void (*op)(ImageRecord&)) {
@@ -268,7 +237,7 @@ int main(int argc, char** argv) {
     RegisterAll();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
+    PrintSummary(reporter);
     benchmark::Shutdown();
     return 0;
 }
