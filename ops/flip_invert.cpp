@@ -34,27 +34,22 @@ void InvertPlane(uint8_t* __restrict plane, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) plane[i] = static_cast<uint8_t>(255 - plane[i]);
 }
 
+// Both flips: one plane at a time, with one row of scratch.
+void FlipPlanes(ImageRecord& image,
+                void (*flip)(uint8_t* plane, std::size_t width, std::size_t height, uint8_t* row)) {
+    const std::size_t n = PixelCount(image);
+    if (n == 0) return;
+    const auto width = static_cast<std::size_t>(image.infoHeader.biWidth);
+    const std::size_t height = n / width;
+    ScratchBuffer row = AllocateScratch(width);
+    for (uint8_t* plane : {image.red, image.green, image.blue}) flip(plane, width, height, row.get());
+}
+
 }  // namespace
 
-void FlipVertical(ImageRecord& image) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    const auto width = static_cast<std::size_t>(image.infoHeader.biWidth);
-    const std::size_t height = n / width;
-    ScratchBuffer row = AllocateScratch(width);
-    for (uint8_t* plane : {image.red, image.green, image.blue})
-        SwapMirroredRows(plane, width, height, row.get());
-}
+void FlipVertical(ImageRecord& image) { FlipPlanes(image, SwapMirroredRows); }
 
-void FlipHorizontal(ImageRecord& image) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    const auto width = static_cast<std::size_t>(image.infoHeader.biWidth);
-    const std::size_t height = n / width;
-    ScratchBuffer row = AllocateScratch(width);
-    for (uint8_t* plane : {image.red, image.green, image.blue})
-        ReverseRows(plane, width, height, row.get());
-}
+void FlipHorizontal(ImageRecord& image) { FlipPlanes(image, ReverseRows); }
 
 void InvertColors(ImageRecord& image) {
     const std::size_t n = PixelCount(image);
