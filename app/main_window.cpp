@@ -16,6 +16,9 @@
 
 namespace {
 
+// Set while the window exists, for the message loop's keyboard shortcuts.
+HWND mainWindowHandle = nullptr;
+
 // The dispatch reads the command id from the low 16 bits of wParam.
 static_assert(IDM_FILE_OPEN <= 0xFFFF && IDM_FILE_SAVE_AS <= 0xFFFF && IDM_FILE_EXIT <= 0xFFFF &&
               IDM_EDIT_SHOW_ORIGINAL <= 0xFFFF && IDM_HELP_IMAGE_PROCESSING <= 0xFFFF &&
@@ -44,6 +47,7 @@ HDROP ReadDropHandle(WPARAM wParam) {
 }
 
 LRESULT OnCreate(HWND window) {
+    mainWindowHandle = window;
     ResetImage(app.original);
     ResetImage(app.current);
     InitCanvas(app.canvas, window);
@@ -128,7 +132,8 @@ LRESULT OnClose(HWND window) {
     return 0;
 }
 
-LRESULT OnDestroy() {
+LRESULT OnDestroy(HWND window) {
+    if (mainWindowHandle == window) mainWindowHandle = nullptr;
     PostQuitMessage(0);
     return 0;
 }
@@ -144,10 +149,14 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_DROPFILES: return OnDropFiles(window, ReadDropHandle(wParam));
         case WM_COMMAND:   return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
         case WM_CLOSE:     return OnClose(window);
-        case WM_DESTROY:   return OnDestroy();
+        case WM_DESTROY:   return OnDestroy(window);
     }
     // clang-format on
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND FindMainWindow() {
+    return mainWindowHandle;
 }
 
 void EnableImageMenus(HWND window, bool enable) {

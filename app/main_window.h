@@ -19,5 +19,8 @@ HWND CreateMainWindowHidden(HINSTANCE instance);
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The main window of this process, or null before it exists.
+HWND FindMainWindow();
+
 // Grays or enables the Edit and Image menus and Save As.
 void EnableImageMenus(HWND window, bool enable);

@@ -3,6 +3,9 @@
 
 #include <shellapi.h>
 
+#include "app/main_window.h"
+#include "app/resources/menu_ids.h"
+
 void StoreCommandLinePath(AppState& state, const wchar_t* commandLine) {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(commandLine, &count);
@@ -14,7 +17,15 @@ void StoreCommandLinePath(AppState& state, const wchar_t* commandLine) {
     LocalFree(arguments);
 }
 
-int RunMessageLoop() {
+bool TranslateMainWindowKeys(HWND mainWindow, HACCEL keys, MSG& message) {
+    if (mainWindow == nullptr || keys == nullptr) return false;
+    // Keys typed into a dialog or another top-level window stay theirs.
+    if (message.hwnd != mainWindow && !IsChild(mainWindow, message.hwnd)) return false;
+    return TranslateAcceleratorW(mainWindow, keys, &message) != 0;
+}
+
+int RunMessageLoop(HINSTANCE instance) {
+    HACCEL keys = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
     MSG message;
     for (;;) {
         const BOOL result = GetMessageW(&message, nullptr, 0, 0);
@@ -23,6 +34,7 @@ int RunMessageLoop() {
             MessageBoxW(nullptr, L"GetMessageエラー", L"Error", MB_OK);
             return -1;
         }
+        if (TranslateMainWindowKeys(FindMainWindow(), keys, message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -11,6 +11,11 @@
 // that the load refuses it instead of opening a truncated name.
 void StoreCommandLinePath(AppState& state, const wchar_t* commandLine);
 
-// Dispatches messages until WM_QUIT and returns its exit code. When
+// Translates message through the accelerator table keys when it is meant for
+// mainWindow or one of its children; true when it became a command.
+bool TranslateMainWindowKeys(HWND mainWindow, HACCEL keys, MSG& message);
+
+// Dispatches messages until WM_QUIT and returns its exit code, turning the
+// keyboard shortcuts of the accelerator table into commands. When
 // GetMessageW fails it says so and returns -1.
-int RunMessageLoop();
+int RunMessageLoop(HINSTANCE instance);

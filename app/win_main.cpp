@@ -14,5 +14,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     app.instance = instance;
     if (RegisterMainWindowClass(instance) == 0) return 0;
     if (!CreateMainWindow(instance, showCommand)) return 0;
-    return RunMessageLoop();
+    return RunMessageLoop(instance);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #define IDR_MAIN_MENU 101
+#define IDR_ACCELERATORS 102
 #define IDI_MAIN_ICON 104
 
 #define IDM_FILE_OPEN 40005
@@ -15,3 +16,16 @@
 #define IDM_HELP_IMAGE_PROCESSING 40137
 #define IDM_HELP_README 40138
 #define IDM_HELP_ABOUT 40075
+
+/* Edit menu: history, clipboard and the session as a command line. */
+#define IDM_EDIT_UNDO 40140
+#define IDM_EDIT_REDO 40141
+#define IDM_EDIT_COPY 40142
+#define IDM_EDIT_PASTE 40143
+#define IDM_EDIT_COPY_COMMAND 40144
+
+/* View menu: zoom. */
+#define IDM_VIEW_ZOOM_IN 40150
+#define IDM_VIEW_ZOOM_OUT 40151
+#define IDM_VIEW_ACTUAL_SIZE 40152
+#define IDM_VIEW_FIT 40153

@@ -4,5 +4,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$here"
-python3 -m unittest -v test_lumarin "$@"
+# Every test_*.py module here; or the modules and tests named as arguments.
+if (($#)); then
+  python3 -m unittest -v "$@"
+else
+  python3 -m unittest discover -v -s "$here" -p 'test_*.py'
+fi
 echo "screenshots: $(cd "$here/../.." && pwd)/build/e2e-screenshots"
