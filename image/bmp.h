@@ -1,7 +1,9 @@
-// Reading and writing BMP files. Decoding and encoding work on bytes in
-// memory (and can be fuzzed and tested without files); LoadBmp and SaveBmp add
-// the file access of bmp_file.h. Nothing here shows a message or ends the
-// process, except on running out of memory (memory.h): callers decide.
+// Reading and writing BMP files. The decoder reads through a BmpSource, a
+// block at a time, so the same code decodes from memory (fuzzed and tested
+// without files) and from a file that is never held whole; the encoder
+// produces rows into a caller's buffer. LoadBmp and SaveBmp add the file
+// access of bmp_file.h. Nothing here shows a message or ends the process,
+// except on running out of memory (memory.h): callers decide.
 #pragma once
 
 #include <cstddef>
@@ -22,25 +24,77 @@ enum class BmpSaveResult {
     kWriteFailed,   // writing or flushing failed (a full disk); the target is unchanged
 };
 
-// Decodes a whole BMP file held in memory into record, which must own no
-// planes. On kBmpRefused the planes are null and the headers hold what was read.
-// The record's path is not touched.
+// The size of the blocks in which LoadBmp reads and SaveBmp writes: large
+// enough that system calls cost little, small enough to stay in the cache
+// between the copy from the file and the pass over the planes.
+constexpr std::size_t kBmpBlockBytes = std::size_t{256} << 10;
+// The smallest block a source may hand out: the headers are read through
+// smaller pieces, but eight pixels of every depth (the unit a row too long
+// for one block is cut into) must fit.
+constexpr std::size_t kBmpMinBlockBytes = 64;
+
+// Where the decoder's bytes come from. Read hands out up to BlockSize()
+// bytes that lie inside the file, valid until the next call.
+class BmpSource {
+  public:
+    virtual ~BmpSource() = default;
+    virtual uint64_t Size() const = 0;
+    // At least kBmpMinBlockBytes.
+    virtual std::size_t BlockSize() const = 0;
+    // The size bytes at offset (size <= BlockSize(), offset + size <= Size());
+    // null when they cannot be read.
+    virtual const uint8_t* Read(uint64_t offset, std::size_t size) = 0;
+};
+
+// A file held in memory, handed out in place.
+class MemoryBmpSource : public BmpSource {
+  public:
+    // blockBytes below kBmpMinBlockBytes counts as kBmpMinBlockBytes.
+    MemoryBmpSource(const uint8_t* data, std::size_t size, std::size_t blockBytes = SIZE_MAX);
+    uint64_t Size() const override { return size_; }
+    std::size_t BlockSize() const override { return blockBytes_; }
+    const uint8_t* Read(uint64_t offset, std::size_t size) override;
+
+  private:
+    const uint8_t* data_;
+    std::size_t size_;
+    std::size_t blockBytes_;
+};
+
+// Decodes a BMP file from source into record, which must own no planes. Every
+// size is checked against source.Size() before the planes are allocated, so a
+// file too short for its header is refused without reading its pixels. On
+// kBmpRefused the planes are null and the headers hold what was read; a
+// source that fails to read after that gives kBmpCannotOpen, with the planes
+// freed. The record's path is not touched.
+BmpLoadResult DecodeBmp(ImageRecord& record, BmpSource& source);
+
+// DecodeBmp from a whole file held in memory.
 BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t size);
 
 // Copies filePath into record.path (filePath may be record.path itself),
-// reads the file and decodes it. record must own no planes. A path too long
-// for record.path (kPathCapacity - 1 characters) gives kBmpCannotOpen.
-BmpLoadResult LoadBmp(ImageRecord& record, const wchar_t* filePath);
+// opens the file and decodes it, reading blocks of blockBytes (at least
+// kBmpMinBlockBytes). record must own no planes. A path too long for
+// record.path (kPathCapacity - 1 characters) gives kBmpCannotOpen.
+BmpLoadResult LoadBmp(ImageRecord& record, const wchar_t* filePath,
+                      std::size_t blockBytes = kBmpBlockBytes);
 
 // The header fields as a 24-bit save writes them: bfSize = biSizeImage + 54,
 // bfOffBits = 54, biSize = 40, biBitCount = 24; everything else as held.
 void HeadersFor24BitSave(const ImageRecord& image, BmpFileHeader& fileHeader,
                          BmpInfoHeader& infoHeader);
 
+// The 24-bit file form of pixels [first, first + count) of plane row `row`
+// into out (3 x count bytes); with pad, the row's zero padding follows.
+void EncodeBmp24Pixels(const ImageRecord& image, int32_t row, int32_t first, int32_t count,
+                       bool pad, uint8_t* out);
+
 // The complete 24-bit file for image, with the headers of HeadersFor24BitSave.
 std::vector<uint8_t> EncodeBmp24(const ImageRecord& image);
 
-// Writes image as a 24-bit BMP to path, replacing any file of that name only
-// once every byte is written and flushed. On kSaved the four rewritten header
-// fields are stored in image; on failure image and any existing file are unchanged.
-BmpSaveResult SaveBmp(ImageRecord& image, const wchar_t* path);
+// Writes image as a 24-bit BMP to path in blocks of blockBytes (at least
+// kBmpMinBlockBytes), replacing any file of that name only once every byte is
+// written and flushed. On kSaved the four rewritten header fields are stored
+// in image; on failure image and any existing file are unchanged.
+BmpSaveResult SaveBmp(ImageRecord& image, const wchar_t* path,
+                      std::size_t blockBytes = kBmpBlockBytes);

@@ -1,9 +1,12 @@
 // DecodeBmp: an uncompressed, bottom-up BMP of 1, 4, 8, 24 or 32 bits per
-// pixel, held in memory, into three 8-bit planes.
+// pixel, read through a BmpSource a block at a time, into three 8-bit planes.
 //
-// Every size is computed in 64 bits and checked before anything is allocated
-// or read; each refusal below is one line with its reason. Plane rows keep the
-// file's bottom-up order.
+// Every size is computed in 64 bits and checked against the source's size
+// before anything is allocated or read; each refusal below is one line with
+// its reason. Plane rows keep the file's bottom-up order. Rows are read as
+// many whole rows as fit in a block; a row longer than a block is read in
+// spans of whole groups of eight pixels.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -14,31 +17,68 @@ namespace {
 
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-int64_t Round4(int64_t v) { return (v + 3) / 4 * 4; }
+int64_t Round4(int64_t v) {
+    return (v + 3) / 4 * 4;
+}
 
 BmpLoadResult Refuse(ImageRecord& record) {
     record.red = record.green = record.blue = nullptr;
     return kBmpRefused;
 }
 
+// The source failed after the checks: nothing half-decoded is handed out.
+BmpLoadResult Unreadable(ImageRecord& record) {
+    FreeBytes(record.red);
+    FreeBytes(record.green);
+    FreeBytes(record.blue);
+    record.red = record.green = record.blue = nullptr;
+    return kBmpCannotOpen;
+}
+
 // Bytes per file row for a supported depth.
 int64_t FileRowSize(uint16_t bitCount, int64_t width) {
     switch (bitCount) {
-        case 24: return Round4(width * 3);
-        case 32: return width * 4;  // never padded
-        case 8: return Round4(width);
-        case 4: return Round4((width + 1) / 2);
-        case 1: return Round4((width + 7) / 8);
-        default: return -1;
+        case 24:
+            return Round4(width * 3);
+        case 32:
+            return width * 4;  // never padded
+        case 8:
+            return Round4(width);
+        case 4:
+            return Round4((width + 1) / 2);
+        case 1:
+            return Round4((width + 7) / 8);
+        default:
+            return -1;
     }
 }
 
 bool IsSupportedDepth(const BmpInfoHeader& info) {
     if (info.biCompression != 0) return false;  // BI_RGB only: no RLE, no bit fields
     switch (info.biBitCount) {
-        case 1: case 4: case 8: case 24: case 32: return true;
-        default: return false;
+        case 1:
+        case 4:
+        case 8:
+        case 24:
+        case 32:
+            return true;
+        default:
+            return false;
     }
+}
+
+// Copies size bytes at offset into out, in pieces the source can hand out.
+bool ReadInto(BmpSource& source, uint64_t offset, uint8_t* out, std::size_t size) {
+    while (size > 0) {
+        const std::size_t n = std::min(size, source.BlockSize());
+        const uint8_t* bytes = source.Read(offset, n);
+        if (bytes == nullptr) return false;
+        std::memcpy(out, bytes, n);
+        out += n;
+        offset += n;
+        size -= n;
+    }
+    return true;
 }
 
 struct Planes {
@@ -47,63 +87,97 @@ struct Planes {
     uint8_t* blue;
 };
 
-void DecodeDirectRows(const uint8_t* pixels, int64_t rowSize, int32_t w, int32_t h, int step,
-                      Planes out) {
-    for (int32_t i = 0; i < h; ++i) {
-        const uint8_t* row = pixels + i * rowSize;
-        const std::size_t base = static_cast<std::size_t>(i) * static_cast<std::size_t>(w);
-        uint8_t* r = out.red + base;
-        uint8_t* g = out.green + base;
-        uint8_t* b = out.blue + base;
-        for (int32_t j = 0; j < w; ++j) {
-            b[j] = row[step * j];
-            g[j] = row[step * j + 1];
-            r[j] = row[step * j + 2];
-        }
+// The step is a constant so that the compiler can vectorise the split.
+template <int kStep>
+void SplitDirect(const uint8_t* in, int32_t count, uint8_t* r, uint8_t* g, uint8_t* b) {
+    for (int32_t j = 0; j < count; ++j) {
+        b[j] = in[kStep * j];
+        g[j] = in[kStep * j + 1];
+        r[j] = in[kStep * j + 2];
     }
 }
 
-// Index of pixel j of a palette row for 1, 4 or 8 bits.
-inline unsigned PaletteIndex(const uint8_t* row, int32_t j, uint16_t bitCount) {
+// Index of pixel j for 1, 4 or 8 bits, counted from a byte boundary.
+template <int kBits>
+inline unsigned PaletteIndex(const uint8_t* in, int32_t j) {
+    if constexpr (kBits == 8) return in[j];
+    if constexpr (kBits == 4) return (j % 2 == 0) ? (in[j / 2] >> 4) : (in[j / 2] & 15);
+    return (in[j / 8] >> (7 - j % 8)) & 1;
+}
+
+template <int kBits>
+void SplitPalette(const uint8_t* in, int32_t count, const uint8_t* table, uint8_t* r, uint8_t* g,
+                  uint8_t* b) {
+    for (int32_t j = 0; j < count; ++j) {
+        const uint8_t* entry = table + 4 * PaletteIndex<kBits>(in, j);
+        b[j] = entry[0];
+        g[j] = entry[1];
+        r[j] = entry[2];
+    }
+}
+
+// count pixels whose bytes start at in, into the planes from pixel index at.
+void DecodePixels(const uint8_t* in, int32_t count, uint16_t bitCount, const uint8_t* table,
+                  Planes out, std::size_t at) {
+    uint8_t* r = out.red + at;
+    uint8_t* g = out.green + at;
+    uint8_t* b = out.blue + at;
     switch (bitCount) {
-        case 8: return row[j];
-        case 4: return (j % 2 == 0) ? (row[j / 2] >> 4) : (row[j / 2] & 15);
-        default: return (row[j / 8] >> (7 - j % 8)) & 1;
-    }
-}
-
-void DecodePaletteRows(const uint8_t* pixels, int64_t rowSize, int32_t w, int32_t h,
-                       uint16_t bitCount, const uint8_t* table, Planes out) {
-    for (int32_t i = 0; i < h; ++i) {
-        const uint8_t* row = pixels + i * rowSize;
-        const std::size_t base = static_cast<std::size_t>(i) * static_cast<std::size_t>(w);
-        for (int32_t j = 0; j < w; ++j) {
-            const uint8_t* entry = table + 4 * PaletteIndex(row, j, bitCount);
-            out.blue[base + j] = entry[0];
-            out.green[base + j] = entry[1];
-            out.red[base + j] = entry[2];
-        }
+        case 24:
+            SplitDirect<3>(in, count, r, g, b);
+            break;
+        case 32:
+            SplitDirect<4>(in, count, r, g, b);
+            break;
+        case 8:
+            SplitPalette<8>(in, count, table, r, g, b);
+            break;
+        case 4:
+            SplitPalette<4>(in, count, table, r, g, b);
+            break;
+        default:
+            SplitPalette<1>(in, count, table, r, g, b);
+            break;
     }
 }
 
 }  // namespace
 
+MemoryBmpSource::MemoryBmpSource(const uint8_t* data, std::size_t size, std::size_t blockBytes)
+    : data_(data), size_(size), blockBytes_(std::max(blockBytes, kBmpMinBlockBytes)) {}
+
+const uint8_t* MemoryBmpSource::Read(uint64_t offset, std::size_t /*size*/) {
+    return data_ + offset;
+}
+
 BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t size) {
-    // Headers: whatever a short file does not supply reads as 0. An empty
-    // file's buffer may be null, which memcpy must never see, even for 0 bytes.
+    MemoryBmpSource source(data, size);
+    return DecodeBmp(record, source);
+}
+
+BmpLoadResult DecodeBmp(ImageRecord& record, BmpSource& source) {
+    record.red = record.green = record.blue = nullptr;  // so that Unreadable may free them
+    // Headers: whatever a short file does not supply reads as 0.
+    const uint64_t fileSize = source.Size();
     uint8_t headers[kBmpHeadersSize] = {};
-    if (size > 0) std::memcpy(headers, data, size < kBmpHeadersSize ? size : kBmpHeadersSize);
+    const std::size_t headerBytes =
+        fileSize < kBmpHeadersSize ? static_cast<std::size_t>(fileSize) : kBmpHeadersSize;
+    if (!ReadInto(source, 0, headers, headerBytes)) return Unreadable(record);
     record.fileHeader = ReadBmpFileHeader(headers);
     record.infoHeader = ReadBmpInfoHeader(headers + kBmpFileHeaderSize);
     BmpInfoHeader& info = record.infoHeader;
     const int64_t w = info.biWidth;
     const int64_t h = info.biHeight;
+    // Sizes beyond 2^62 cannot occur in a real file; capping keeps the sums below exact.
+    const int64_t size = static_cast<int64_t>(std::min<uint64_t>(fileSize, uint64_t{1} << 62));
 
-    if (size < kBmpHeadersSize) return Refuse(record);  // no room for the two headers
-    if (w < 0) return Refuse(record);                   // negative width
-    if (h < 0) return Refuse(record);                   // top-down rows are not read
+    if (size < static_cast<int64_t>(kBmpHeadersSize))
+        return Refuse(record);         // no room for the headers
+    if (w < 0) return Refuse(record);  // negative width
+    if (h < 0) return Refuse(record);  // top-down rows are not read
     const int64_t stride24 = Round4(w * 3);
-    if (stride24 > kInt32Max || stride24 * h > kInt32Max) return Refuse(record);  // 24-bit form too big
+    if (stride24 > kInt32Max || stride24 * h > kInt32Max)
+        return Refuse(record);                     // 24-bit form too big
     if (w * h > kInt32Max) return Refuse(record);  // planes too big
 
     // The record describes its own 24-bit form from here on, also when refused.
@@ -119,7 +193,7 @@ BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t si
     const int64_t pixelBytes = rowSize * h;
     if (pixelBytes > kInt32Max) return Refuse(record);  // file rows too big
     const int64_t offset = record.fileHeader.bfOffBits;
-    if (pixelBytes > 0 && offset + pixelBytes > static_cast<int64_t>(size))
+    if (pixelBytes > 0 && offset + pixelBytes > size)
         return Refuse(record);  // the pixel data ends before the header says it should
 
     // Colour table: the full 2, 16 or 256 entries, so no index can leave it.
@@ -131,24 +205,49 @@ BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t si
         const int64_t tableOffset = info.biSize > kBmpInfoHeaderSize
                                         ? int64_t{kBmpFileHeaderSize} + info.biSize
                                         : int64_t{kBmpHeadersSize};
-        const int64_t available = static_cast<int64_t>(size) - tableOffset;
+        const int64_t available = size - tableOffset;
         const int64_t count = available < entries * 4 ? available : entries * 4;
-        if (count > 0) std::memcpy(table, data + tableOffset, static_cast<std::size_t>(count));
+        if (count > 0 && !ReadInto(source, static_cast<uint64_t>(tableOffset), table,
+                                   static_cast<std::size_t>(count)))
+            return Unreadable(record);
     }
 
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    Planes planes{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)};
+    const Planes planes{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)};
     record.red = planes.red;
     record.green = planes.green;
     record.blue = planes.blue;
     if (n == 0) return kBmpDecoded;
 
-    const uint8_t* pixels = data + offset;
     const auto width = static_cast<int32_t>(w);
-    const auto height = static_cast<int32_t>(h);
-    if (bitCount == 24 || bitCount == 32)
-        DecodeDirectRows(pixels, rowSize, width, height, bitCount / 8, planes);
-    else
-        DecodePaletteRows(pixels, rowSize, width, height, bitCount, table, planes);
+    const auto rowPixels = static_cast<std::size_t>(w);
+    const int64_t block =
+        static_cast<int64_t>(std::min<std::size_t>(source.BlockSize(), std::size_t{1} << 40));
+    if (rowSize <= block) {
+        const int64_t rowsPerRead = block / rowSize;
+        for (int64_t i = 0; i < h; i += rowsPerRead) {
+            const int64_t rows = std::min(rowsPerRead, h - i);
+            const uint8_t* bytes = source.Read(static_cast<uint64_t>(offset + i * rowSize),
+                                               static_cast<std::size_t>(rows * rowSize));
+            if (bytes == nullptr) return Unreadable(record);
+            for (int64_t k = 0; k < rows; ++k)
+                DecodePixels(bytes + k * rowSize, width, bitCount, table, planes,
+                             static_cast<std::size_t>(i + k) * rowPixels);
+        }
+        return kBmpDecoded;
+    }
+    // Eight pixels take bitCount bytes at every depth and start on a byte.
+    const int64_t spanPixels = block / bitCount * 8;
+    for (int64_t i = 0; i < h; ++i) {
+        for (int64_t j = 0; j < w; j += spanPixels) {
+            const int64_t count = std::min(spanPixels, w - j);
+            const uint8_t* bytes =
+                source.Read(static_cast<uint64_t>(offset + i * rowSize + j / 8 * bitCount),
+                            static_cast<std::size_t>((count * bitCount + 7) / 8));
+            if (bytes == nullptr) return Unreadable(record);
+            DecodePixels(bytes, static_cast<int32_t>(count), bitCount, table, planes,
+                         static_cast<std::size_t>(i) * rowPixels + static_cast<std::size_t>(j));
+        }
+    }
     return kBmpDecoded;
 }

@@ -1,8 +1,9 @@
-// What both sides of the file access share: how a write is cut into chunks,
-// and the test hook that makes writes fail as on a full disk.
-#include <cstdint>
-
+// What both sides of the file access share: the whole-file helpers built on
+// InputFile and FileReplacement, how a write is cut into chunks, and the test
+// hook that makes writes fail as on a full disk.
 #include "image/bmp_file.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -10,7 +11,9 @@ std::size_t writeLimit = SIZE_MAX;
 
 }  // namespace
 
-void SetWriteLimitForTesting(std::size_t bytes) { writeLimit = bytes; }
+void SetWriteLimitForTesting(std::size_t bytes) {
+    writeLimit = bytes;
+}
 
 std::size_t NextWriteChunk(std::size_t done, std::size_t size) {
     // One system call writes at most 1 GiB: WriteFile takes a 32-bit count.
@@ -19,4 +22,22 @@ std::size_t NextWriteChunk(std::size_t done, std::size_t size) {
     if (done >= writeLimit) return 0;
     if (done + chunk > writeLimit) chunk = writeLimit - done;
     return chunk;
+}
+
+FileReadResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes) {
+    InputFile file;
+    if (file.Open(path) != FileReadResult::kRead) return FileReadResult::kCannotOpen;
+    bytes.resize(static_cast<std::size_t>(file.Size()));
+    const int64_t read = file.ReadAt(0, bytes.data(), bytes.size());
+    if (read < 0) return FileReadResult::kCannotOpen;
+    bytes.resize(static_cast<std::size_t>(read));  // the file shrank meanwhile: what is there
+    return FileReadResult::kRead;
+}
+
+FileWriteResult ReplaceFileContents(const wchar_t* path, const uint8_t* data, std::size_t size) {
+    FileReplacement file;
+    if (const FileWriteResult begun = file.Begin(path); begun != FileWriteResult::kWritten)
+        return begun;
+    if (!file.Write(data, size)) return FileWriteResult::kWriteFailed;
+    return file.Commit();
 }

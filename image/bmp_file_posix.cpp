@@ -15,20 +15,6 @@
 
 namespace {
 
-// Writes all of data; false on any error, like a full disk.
-bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const std::size_t chunk = NextWriteChunk(done, size);
-        if (chunk == 0) return false;
-        const ssize_t n = ::write(fd, data + done, chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -36,37 +22,70 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+int Descriptor(intptr_t handle) {
+    return static_cast<int>(handle);
+}
+
 }  // namespace
 
-FileReadResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes) {
+InputFile::~InputFile() {
+    Close();
+}
+
+void InputFile::Close() {
+    if (handle_ >= 0) ::close(Descriptor(handle_));
+    handle_ = -1;
+    size_ = 0;
+}
+
+FileReadResult InputFile::Open(const wchar_t* path) {
+    Close();
     const std::string name = ToUtf8(path);
     // Non-blocking, so that a named pipe given as a file is refused below
     // instead of waiting for a writer.
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return FileReadResult::kCannotOpen;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         ::close(fd);
         return FileReadResult::kCannotOpen;
     }
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return FileReadResult::kCannotOpen;
-        }
-        if (n == 0) break;  // the file shrank meanwhile: decode what is there
-        done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);
-    ::close(fd);
+    // The file is read once from front to back: a larger read-ahead window.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    handle_ = fd;
+    size_ = static_cast<uint64_t>(info.st_size);
     return FileReadResult::kRead;
 }
 
-FileWriteResult ReplaceFileContents(const wchar_t* path, const uint8_t* data, std::size_t size) {
+int64_t InputFile::ReadAt(uint64_t offset, uint8_t* data, std::size_t size) {
+    if (handle_ < 0) return -1;
+    std::size_t done = 0;
+    while (done < size) {
+        std::size_t chunk = size - done;
+        if (chunk > (std::size_t{1} << 30)) chunk = std::size_t{1} << 30;
+        const ssize_t n =
+            ::pread(Descriptor(handle_), data + done, chunk, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;  // the end of the file
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+}
+
+FileReplacement::~FileReplacement() {
+    Discard();
+}
+
+void FileReplacement::Discard() {
+    if (handle_ >= 0) ::close(Descriptor(handle_));
+    if (!temporary_.empty()) ::unlink(ToUtf8(temporary_).c_str());
+    handle_ = -1;
+    temporary_.clear();
+}
+
+FileWriteResult FileReplacement::Begin(const wchar_t* path) {
+    Discard();
     const std::string target = ToUtf8(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -80,16 +99,43 @@ FileWriteResult ReplaceFileContents(const wchar_t* path, const uint8_t* data, st
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, exists ? (existing.st_mode & 07777) : (0666 & ~mask));
+    handle_ = fd;
+    target_ = path;
+    temporary_ = FromUtf8(temporary);
+    written_ = 0;
+    return FileWriteResult::kWritten;
+}
 
-    const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
+bool FileReplacement::Write(const uint8_t* data, std::size_t size) {
+    if (handle_ < 0) return false;
+    const std::size_t end = written_ + size;
+    while (written_ < end) {
+        const std::size_t chunk = NextWriteChunk(written_, end);
+        const ssize_t n = chunk == 0 ? 0 : ::write(Descriptor(handle_), data, chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Discard();
+            return false;
+        }
+        data += n;
+        written_ += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+FileWriteResult FileReplacement::Commit() {
+    if (handle_ < 0) return FileWriteResult::kWriteFailed;
+    const bool flushed = ::fsync(Descriptor(handle_)) == 0;
+    const bool closed = ::close(Descriptor(handle_)) == 0;
+    handle_ = -1;
+    if (!flushed || !closed) {
+        Discard();
         return FileWriteResult::kWriteFailed;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (::rename(ToUtf8(temporary_).c_str(), ToUtf8(target_).c_str()) != 0) {
+        Discard();
         return FileWriteResult::kCannotCreate;
     }
+    temporary_.clear();
     return FileWriteResult::kWritten;
 }

@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <new>
 
-void ExitOutOfMemory() { std::_Exit(-1); }
+void ExitOutOfMemory() {
+    std::_Exit(-1);
+}
 
-void InstallOutOfMemoryHandler() { std::set_new_handler(ExitOutOfMemory); }
+void InstallOutOfMemoryHandler() {
+    std::set_new_handler(ExitOutOfMemory);
+}
 
 uint8_t* AllocateBytes(std::size_t size) {
     void* bytes = std::malloc(size == 0 ? 1 : size);
@@ -20,4 +24,6 @@ uint8_t* AllocateZeroedBytes(std::size_t size) {
     return static_cast<uint8_t*>(bytes);
 }
 
-void FreeBytes(uint8_t* bytes) { std::free(bytes); }
+void FreeBytes(uint8_t* bytes) {
+    std::free(bytes);
+}
