@@ -67,7 +67,8 @@ class FileReplacement {
     intptr_t handle_ = -1;  // a file descriptor, or a Windows HANDLE
     std::wstring target_;
     std::wstring temporary_;
-    std::size_t written_ = 0;  // bytes of this file so far, for the test hook
+    std::size_t written_ = 0;        // bytes of this file so far, for the test hook
+    std::size_t writebackFrom_ = 0;  // POSIX: the first byte whose writeback is not started
 };
 
 // Reads the whole file; kCannotOpen when it is missing, a folder, held open by
