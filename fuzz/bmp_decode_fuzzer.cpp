@@ -1,7 +1,8 @@
 // libFuzzer target for the BMP decoder: any input must be decoded or refused
-// without reading outside it (the sanitizers watch), and whatever decodes
-// must survive the writer: EncodeBmp24 and a second DecodeBmp give the same
-// planes and headers, or the target aborts.
+// without reading outside it (the sanitizers watch), read in small blocks it
+// must give exactly what it gives in one, and whatever decodes must survive
+// the writer: EncodeBmp24 and a second DecodeBmp give the same planes and
+// headers, or the target aborts.
 //
 // Allocation stays bounded by the input: a file that decodes holds its pixel
 // data (s x h bytes, s >= 1 when w >= 1), so each plane of w x h bytes is at
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "image/bmp.h"
@@ -32,12 +34,50 @@ std::vector<uint8_t> Headers(const BmpFileHeader& file, const BmpInfoHeader& inf
     return bytes;
 }
 
+// Hands out each block in a heap buffer of exactly its size, so that the
+// sanitizers catch a decoder that reads past the block it asked for.
+class ExactBlockSource : public BmpSource {
+  public:
+    ExactBlockSource(const uint8_t* data, std::size_t size, std::size_t blockBytes)
+        : data_(data), size_(size), blockBytes_(blockBytes) {}
+    uint64_t Size() const override { return size_; }
+    std::size_t BlockSize() const override { return blockBytes_; }
+    const uint8_t* Read(uint64_t offset, std::size_t size) override {
+        Check(size <= blockBytes_ && offset + size <= size_);
+        block_.reset(new uint8_t[size == 0 ? 1 : size]);
+        if (size > 0) std::memcpy(block_.get(), data_ + offset, size);
+        return block_.get();
+    }
+
+  private:
+    const uint8_t* data_;
+    std::size_t size_;
+    std::size_t blockBytes_;
+    std::unique_ptr<uint8_t[]> block_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ImageRecord image;
     ResetImage(image);
     const BmpLoadResult result = DecodeBmp(image, data, size);
+
+    // The block size varies with the input, so rows meet block ends everywhere
+    // and rows longer than a block are read in spans.
+    ExactBlockSource blocks(data, size, kBmpMinBlockBytes + size % 193);
+    ImageRecord byBlocks;
+    ResetImage(byBlocks);
+    Check(DecodeBmp(byBlocks, blocks) == result);
+    Check(Headers(byBlocks.fileHeader, byBlocks.infoHeader) ==
+          Headers(image.fileHeader, image.infoHeader));
+    if (result == kBmpDecoded) {
+        const std::size_t n = PixelCount(image);
+        Check(SameBytes(image.red, byBlocks.red, n));
+        Check(SameBytes(image.green, byBlocks.green, n));
+        Check(SameBytes(image.blue, byBlocks.blue, n));
+    }
+    ClearImage(byBlocks);
     if (result != kBmpDecoded) {
         Check(result == kBmpRefused);
         Check(image.red == nullptr && image.green == nullptr && image.blue == nullptr);
