@@ -7,8 +7,7 @@
 namespace {
 
 void CopyBounded(const std::wstring& text, wchar_t* output, int capacity) {
-    const std::size_t n =
-        std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1));
+    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1));
     text.copy(output, n);
     output[n] = L'\0';
 }
@@ -43,9 +42,7 @@ void FormatFileInfoLines(const ImageRecord& image,
     const BmpInfoHeader& info = image.infoHeader;
     CopyBounded(std::wstring(L"ファイル名： ") + name, lines[0], kInfoLineCapacity);
     CopyBounded(std::wstring(L"サイズ： ") + size + L" バイト", lines[1], kInfoLineCapacity);
-    CopyBounded(L"幅： " + std::to_wstring(info.biWidth) + L" ピクセル", lines[2],
-                kInfoLineCapacity);
-    CopyBounded(L"高さ： " + std::to_wstring(info.biHeight) + L" ピクセル", lines[3],
-                kInfoLineCapacity);
+    CopyBounded(L"幅： " + std::to_wstring(info.biWidth) + L" ピクセル", lines[2], kInfoLineCapacity);
+    CopyBounded(L"高さ： " + std::to_wstring(info.biHeight) + L" ピクセル", lines[3], kInfoLineCapacity);
     CopyBounded(L"ビットの深さ： " + std::to_wstring(info.biBitCount), lines[4], kInfoLineCapacity);
 }

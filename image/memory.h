@@ -21,9 +21,7 @@ struct FreeBytesDeleter {
 };
 // A buffer that belongs to one call of one operation.
 using ScratchBuffer = std::unique_ptr<uint8_t[], FreeBytesDeleter>;
-inline ScratchBuffer AllocateScratch(std::size_t size) {
-    return ScratchBuffer(AllocateBytes(size));
-}
+inline ScratchBuffer AllocateScratch(std::size_t size) { return ScratchBuffer(AllocateBytes(size)); }
 inline ScratchBuffer AllocateZeroedScratch(std::size_t size) {
     return ScratchBuffer(AllocateZeroedBytes(size));
 }

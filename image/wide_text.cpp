@@ -82,15 +82,9 @@ std::wstring FromUtf8(std::string_view text) {
         }
         bool valid = true;
         for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size()) {
-                valid = false;
-                break;
-            }
+            if (i + k >= text.size()) { valid = false; break; }
             const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
+            if ((next & 0xC0) != 0x80) { valid = false; break; }
             c = (c << 6) | (next & 0x3F);
         }
         static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
