@@ -4,26 +4,24 @@
 #include <cstdlib>
 #include <new>
 
-void ExitOutOfMemory() {
-    std::_Exit(-1);
-}
+#include "image/page_hints.h"
 
-void InstallOutOfMemoryHandler() {
-    std::set_new_handler(ExitOutOfMemory);
-}
+void ExitOutOfMemory() { std::_Exit(-1); }
+
+void InstallOutOfMemoryHandler() { std::set_new_handler(ExitOutOfMemory); }
 
 uint8_t* AllocateBytes(std::size_t size) {
     void* bytes = std::malloc(size == 0 ? 1 : size);
     if (bytes == nullptr) ExitOutOfMemory();
+    AdviseLargeBuffer(bytes, size);
     return static_cast<uint8_t*>(bytes);
 }
 
 uint8_t* AllocateZeroedBytes(std::size_t size) {
     void* bytes = std::calloc(size == 0 ? 1 : size, 1);
     if (bytes == nullptr) ExitOutOfMemory();
+    AdviseLargeBuffer(bytes, size);
     return static_cast<uint8_t*>(bytes);
 }
 
-void FreeBytes(uint8_t* bytes) {
-    std::free(bytes);
-}
+void FreeBytes(uint8_t* bytes) { std::free(bytes); }

@@ -1,0 +1,6 @@
+// AdviseLargeBuffer on Windows: nothing to ask. Large pages need the "lock
+// pages in memory" privilege and memory reserved for them up front, which a
+// viewer run by an ordinary user does not have.
+#include "image/page_hints.h"
+
+void AdviseLargeBuffer(void* /*bytes*/, std::size_t /*size*/) {}
