@@ -1,21 +1,16 @@
-// What both benchmark programs share: the image size they run at, and a
-// reporter that prints Google Benchmark's table and keeps each benchmark's
-// real time (the median when repeated) for the programs' own summaries.
+// What the Google Benchmark programs share: the image size they run at
+// (bench_size.h), and a reporter that prints Google Benchmark's table and
+// keeps each benchmark's real time (the median when repeated) for the
+// programs' own summaries.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-// LUMARIN_BENCH_SIZE, or 4096: the side of the square test image.
-inline int BenchSize() {
-    const char* text = std::getenv("LUMARIN_BENCH_SIZE");
-    const int size = text != nullptr ? std::atoi(text) : 0;
-    return size > 0 ? size : 4096;
-}
+#include "bench/bench_size.h"
 
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
