@@ -3,7 +3,7 @@
 // than a row, images much larger than one block), files that end early or
 // fail while being read, and SaveBmp's block writer against a plain encoder
 // that builds the whole file in memory, as the writer did before it wrote by
-// blocks.
+// blocks. ReadWholeFile, now built on the same file access, too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -232,6 +232,21 @@ TEST(LoadBmp, EverySuiteFileGivesTheSameOutcomeInSmallBlocks) {
     }
     EXPECT_GT(compared, 80);
     EXPECT_GT(decoded, 30);
+}
+
+TEST(ReadWholeFile, ReadsEveryByteAndRefusesAFolderOrAMissingFile) {
+    TempFolder folder;
+    std::vector<uint8_t> bytes(3 * kBmpBlockBytes + 17);
+    std::mt19937 random(8);
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+    WriteBytes(folder / "data.bin", bytes);
+    std::vector<uint8_t> read;
+    ASSERT_EQ(ReadWholeFile(WidePath(folder / "data.bin").c_str(), read), FileReadResult::kRead);
+    EXPECT_EQ(read, bytes);
+    std::filesystem::create_directory(folder / "sub");
+    EXPECT_EQ(ReadWholeFile(WidePath(folder / "sub").c_str(), read), FileReadResult::kCannotOpen);
+    EXPECT_EQ(ReadWholeFile(WidePath(folder / "missing").c_str(), read),
+              FileReadResult::kCannotOpen);
 }
 
 // The whole 24-bit file built in memory, zero-filled and then filled row by
