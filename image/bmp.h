@@ -64,7 +64,7 @@ class MemoryBmpSource : public BmpSource {
 
 // Decodes a BMP file from source into record, which must own no planes. Every
 // size is checked against source.Size() before the planes are allocated, so a
-// file too short for its header is refused without reading its pixels. On
+// file shorter than its headers say is refused without reading a pixel. On
 // kBmpRefused the planes are null and the headers hold what was read; a
 // source that fails to read after that gives kBmpCannotOpen, with the planes
 // freed. The record's path is not touched.
