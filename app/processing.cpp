@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
+#include "app/edit_commands.h"
 #include "app/wait_cursor.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
@@ -30,6 +31,7 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     args.seed = SeedFromClock();
+    RecordCommandStep(window, command, args);
     {
         WaitCursorScope wait;
         command.run(app.current, args);
