@@ -31,9 +31,9 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     args.seed = SeedFromClock();
-    RecordCommandStep(window, command, args);
     {
         WaitCursorScope wait;
+        RecordCommandStep(window, command, args);
         command.run(app.current, args);
     }
     RenderImage(app.canvas, app.current);

@@ -56,7 +56,9 @@ std::string SlotLabels(const ProcessingCommand& command) {
 int UsageError(const std::string& problem) {
     std::string text = "lumarin-batch apply: " + problem + "\n" +
                        "usage: lumarin-batch apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]][@SEED] ... "
-                       "[--seed N]\nvalid operations:\n";
+                       "[--seed N]\n"
+                       "a noise operation draws from its own @SEED, else from --seed, else "
+                       "from the clock\nvalid operations:\n";
     for (const ProcessingCommand& command : ProcessingCommands()) {
         if (!IsApplyOperation(command)) continue;
         text += "  " + Synopsis(command);

@@ -75,7 +75,7 @@ TEST(DibBytes, MalformedBitmapsAreRefused) {
     }
     {
         std::vector<uint8_t> dib = Dib24(4, 4);
-        dib.resize(dib.size() - 1);
+        dib.pop_back();
         cases.push_back({"rows cut short", dib});
     }
     {
@@ -91,8 +91,13 @@ TEST(DibBytes, MalformedBitmapsAreRefused) {
     {
         std::vector<uint8_t> dib = Dib24(4, 4);
         Put32(dib, 16, 3);  // BI_BITFIELDS: the reader takes BI_RGB only
-        dib.insert(dib.begin() + 40, 12, 0);
-        cases.push_back({"bit fields", dib});
+        std::vector<uint8_t> withMasks;  // three masks after the header, then the rows
+        for (std::size_t i = 0; i < dib.size(); ++i) {
+            if (i == 40)
+                for (int m = 0; m < 12; ++m) withMasks.push_back(0);
+            withMasks.push_back(dib[i]);
+        }
+        cases.push_back({"bit fields", withMasks});
     }
     for (const Case& c : cases) {
         TestImage image(1, 1);
