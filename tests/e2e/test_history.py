@@ -1,7 +1,8 @@
-"""Undo, redo and the session as a command line, as a user meets them: the
-keys of the Edit menu pressed on the real window, the view checked on
-screenshots against lumarin-batch, and the command that 操作をコマンドとしてコピー
-puts on the clipboard read back from the X display and run in a shell.
+"""Undo, redo, the clipboard and the session as a command line, as a user
+meets them: the keys of the Edit menu pressed on the real window, the view
+checked on screenshots against lumarin-batch, a bitmap pasted from the X
+display's clipboard, and the command that 操作をコマンドとしてコピー puts on the
+clipboard read back from the X display and run in a shell and in cmd.exe.
 """
 import os
 import re
@@ -82,6 +83,23 @@ class HistorySession(unittest.TestCase):
         for label, state in [("redo-1", 1), ("redo-2", 2)]:
             h.key("ctrl+y")
             self.assert_view_shows(app, window, states[state], label)
+
+    def test_a_bitmap_put_on_the_x_clipboard_pastes_into_an_empty_window(self):
+        app = h.App("paste", [])
+        self.addCleanup(app.kill)
+        window = app.main_window()
+        # xclip serves the selection for as long as it runs (-quiet keeps it
+        # in the foreground, so that the test can end it).
+        server = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/bmp",
+                                   "-i", h.SAMPLE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.terminate)
+        app.settle()
+        h.key("ctrl+v")
+        window = app.wait_for(lambda w: w.get("class") == "Lumarin" and "クリップボード" in w.get("title", ""),
+                              what="the pasted image")
+        self.assertEqual(window["title"], "Lumarin - クリップボード")
+        self.assert_view_shows(app, window, h.batch_apply(h.SAMPLE, []), "pasted")
 
     def test_the_copied_command_gives_the_pixels_of_the_view_noise_included(self):
         # A folder with a blank, Japanese letters and what cmd.exe would
