@@ -318,6 +318,14 @@ TEST_F(EditTest, KeysThatNeedAnImageDoNothingWithoutOne) {
         EXPECT_EQ(answers.seen().size(), 0u) << c.what;
         EXPECT_EQ(app.current.red, nullptr) << c.what;
     }
+    // The commands check for the image themselves, whatever the menu's
+    // gray state lets through.
+    for (int id : {IDM_FILE_SAVE_AS, IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_COPY,
+                   IDM_EDIT_COPY_COMMAND, IDM_EDIT_SHOW_ORIGINAL, IDM_EDIT_PASTE}) {
+        Command(id);
+        EXPECT_EQ(answers.seen().size(), 0u) << id;
+        EXPECT_EQ(app.current.red, nullptr) << id;
+    }
     EXPECT_EQ(answers.unexpected(), 0);
     EXPECT_EQ(ClipboardText(window), L"x") << "the clipboard was touched";
     EXPECT_TRUE(ImageMenusGrayed());
