@@ -11,6 +11,7 @@
 #include <cwchar>
 
 #include "app/app_state.h"
+#include "app/edit_commands.h"
 #include "app/main_window.h"
 #include "app/wait_cursor.h"
 #include "image/bmp.h"
@@ -92,7 +93,11 @@ void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
         }
         return;
     }
+    StartHistory(record.path);
+    AdoptImage(window, record, duringCreation);
+}
 
+void AdoptImage(HWND window, ImageRecord& record, bool duringCreation) {
     ClearImage(app.original);
     ClearImage(app.current);
     CopyImage(app.original, record);
@@ -138,6 +143,7 @@ void SaveCurrentImage(HWND window) {
     CopyPath(app.current.path, app.commandLinePath);
     ClearImage(app.original);
     CopyImage(app.original, app.current);
+    NoteImageSaved(app.commandLinePath);
     // The size is unchanged, so the canvas is kept; the panel shows the
     // header fields the save rewrote.
     ShowCurrentImage(window);

@@ -15,6 +15,9 @@ bool HasBmpExtension(const wchar_t* path);
 // process with -1 when duringCreation (nothing is lost yet), and otherwise
 // changes nothing either.
 void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation);
+// Makes the decoded record the current and original image and shows it, as
+// after any load (a file, the clipboard); record is emptied.
+void AdoptImage(HWND window, ImageRecord& record, bool duringCreation);
 
 // The Open dialog; on true pathBuffer (kPathCapacity characters) holds the path.
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner);

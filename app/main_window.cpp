@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include "app/app_state.h"
+#include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/processing.h"
 #include "app/resources/menu_ids.h"
@@ -22,7 +23,8 @@ HWND mainWindowHandle = nullptr;
 // The dispatch reads the command id from the low 16 bits of wParam.
 static_assert(IDM_FILE_OPEN <= 0xFFFF && IDM_FILE_SAVE_AS <= 0xFFFF && IDM_FILE_EXIT <= 0xFFFF &&
               IDM_EDIT_SHOW_ORIGINAL <= 0xFFFF && IDM_HELP_IMAGE_PROCESSING <= 0xFFFF &&
-              IDM_HELP_README <= 0xFFFF && IDM_HELP_ABOUT <= 0xFFFF);
+              IDM_HELP_README <= 0xFFFF && IDM_HELP_ABOUT <= 0xFFFF && IDM_EDIT_UNDO <= 0xFFFF &&
+              IDM_EDIT_COPY_COMMAND <= 0xFFFF);
 
 constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 static_assert(kMainWindowStyle == 0x00CA0000);
@@ -96,6 +98,8 @@ void OpenFromDialog(HWND window) {
 }
 
 void ShowOriginal(HWND window) {
+    if (!ImageLoaded()) return;
+    RecordShowOriginalStep(window);
     RestoreOriginal(app.current, app.original);
     RenderImage(app.canvas, app.current);
     InvalidateRect(window, nullptr, FALSE);
@@ -110,8 +114,13 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
     // clang-format off
     switch (id) {
         case IDM_FILE_OPEN:             OpenFromDialog(window); return 0;
-        case IDM_FILE_SAVE_AS:          SaveImageAs(window); return 0;
+        case IDM_FILE_SAVE_AS:          if (ImageLoaded()) SaveImageAs(window); return 0;
         case IDM_FILE_EXIT:             SendMessageW(window, WM_CLOSE, 0, 0); return 0;
+        case IDM_EDIT_UNDO:             UndoLastStep(window); return 0;
+        case IDM_EDIT_REDO:             RedoNextStep(window); return 0;
+        case IDM_EDIT_COPY:             CopyImageToClipboard(window); return 0;
+        case IDM_EDIT_PASTE:            PasteImage(window); return 0;
+        case IDM_EDIT_COPY_COMMAND:     CopySessionCommand(window); return 0;
         case IDM_EDIT_SHOW_ORIGINAL:    ShowOriginal(window); return 0;
         case IDM_HELP_IMAGE_PROCESSING: ShowHelpDocument(window, L"ImageProcessing.html"); return 0;
         case IDM_HELP_README:           ShowHelpDocument(window, L"Readme.txt"); return 0;
@@ -123,8 +132,15 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
 }
 
+// The clipboard may have changed since the Edit menu was last brought up to date.
+LRESULT OnInitMenuPopup(HWND window) {
+    UpdateEditMenu(window);
+    return 0;
+}
+
 LRESULT OnClose(HWND window) {
     // Unsaved changes are dropped without a question.
+    ReleaseHistory();
     ClearImage(app.original);
     ClearImage(app.current);
     ReleaseCanvas(app.canvas);
@@ -148,6 +164,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_MOUSEMOVE: return OnMouseMove(window, ReadMousePosition(lParam));
         case WM_DROPFILES: return OnDropFiles(window, ReadDropHandle(wParam));
         case WM_COMMAND:   return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
+        case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
         case WM_CLOSE:     return OnClose(window);
         case WM_DESTROY:   return OnDestroy(window);
     }
@@ -162,9 +179,10 @@ HWND FindMainWindow() {
 void EnableImageMenus(HWND window, bool enable) {
     HMENU menu = GetMenu(window);
     const UINT state = enable ? MF_ENABLED : MF_GRAYED;
-    EnableMenuItem(menu, kEditMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
+    // The Edit menu stays open for pasting; its items gray one by one.
+    UpdateEditMenu(window);
 }
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {

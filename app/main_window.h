@@ -22,5 +22,5 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // The main window of this process, or null before it exists.
 HWND FindMainWindow();
 
-// Grays or enables the Edit and Image menus and Save As.
+// Grays or enables the Image menu, Save As and the Edit items that need an image.
 void EnableImageMenus(HWND window, bool enable);

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
+#include "app/edit_commands.h"
 #include "app/wait_cursor.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
@@ -32,6 +33,7 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     args.seed = SeedFromClock();
     {
         WaitCursorScope wait;
+        RecordCommandStep(window, command, args);
         command.run(app.current, args);
     }
     RenderImage(app.canvas, app.current);

@@ -2,13 +2,14 @@
 // the command line, read from the command table, so that every row the table
 // gains is a batch operation too.
 //
-//   apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]] ... [--seed N]
+//   apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]][@SEED] ... [--seed N]
 //
 // Every operation is checked before the input is read, so a usage error
 // writes nothing. Values go through the parameter dialog's own text rule and
-// clamp to their slot's range; the noise operations all take the one seed
-// (by default the clock in seconds, as two commands of the window within one
-// second would).
+// clamp to their slot's range. A noise operation draws from its own "@SEED"
+// when it has one (the window writes each noise step's seed so), else from
+// the one --seed (by default the clock in seconds, as two commands of the
+// window within one second would). The marks are step_syntax.h's.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "cli/cli_files.h"
 #include "commands/command_table.h"
 #include "commands/param_text.h"
+#include "commands/step_syntax.h"
 #include "image/wide_text.h"
 #include "ops/random_source.h"
 
@@ -25,6 +27,7 @@ namespace {
 struct PlannedStep {
     const ProcessingCommand* command;
     CommandArgs args;
+    bool ownSeed;  // "@SEED" was written: it wins over --seed
 };
 
 bool IsApplyOperation(const ProcessingCommand& command) {
@@ -36,6 +39,7 @@ std::string Synopsis(const ProcessingCommand& command) {
     std::string text = command.batchName;
     const int values = EnabledSlotCount(command);
     for (int i = 0; i < values; ++i) text += i == 0 ? "=VALUE" : ",VALUE";
+    if (command.usesSeed) text += "[@SEED]";
     return text;
 }
 
@@ -51,8 +55,10 @@ std::string SlotLabels(const ProcessingCommand& command) {
 
 int UsageError(const std::string& problem) {
     std::string text = "lumarin-batch apply: " + problem + "\n" +
-                       "usage: lumarin-batch apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]] ... "
-                       "[--seed N]\nvalid operations:\n";
+                       "usage: lumarin-batch apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]][@SEED] ... "
+                       "[--seed N]\n"
+                       "a noise operation draws from its own @SEED, else from --seed, else "
+                       "from the clock\nvalid operations:\n";
     for (const ProcessingCommand& command : ProcessingCommands()) {
         if (!IsApplyOperation(command)) continue;
         text += "  " + Synopsis(command);
@@ -67,7 +73,7 @@ std::vector<std::wstring> SplitValues(const std::wstring& text) {
     std::vector<std::wstring> values;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = text.find(L',', start);
+        const std::size_t comma = text.find(kStepValueSeparator, start);
         values.push_back(text.substr(start, comma - start));
         if (comma == std::wstring::npos) return values;
         start = comma + 1;
@@ -87,9 +93,14 @@ bool ParseSeed(const std::wstring& text, uint32_t& seed) {
     return true;
 }
 
-// Turns one "NAME[=VALUES]" word into a step; an empty result is a usage problem.
-std::string PlanStep(const std::wstring& word, PlannedStep& step) {
-    const std::size_t equals = word.find(L'=');
+// Turns one "NAME[=VALUES][@SEED]" word into a step; an empty result is a usage problem.
+std::string PlanStep(const std::wstring& written, PlannedStep& step) {
+    const std::size_t at = written.find(kStepSeedMark);
+    const std::wstring word = written.substr(0, at);
+    step.ownSeed = at != std::wstring::npos;
+    if (step.ownSeed && !ParseSeed(written.substr(at + 1), step.args.seed))
+        return "the seed in '" + ToUtf8(written) + "' is not a whole number from 0 to 4294967295";
+    const std::size_t equals = word.find(kStepValuesMark);
     const std::string name = ToUtf8(word.substr(0, equals));
     const ProcessingCommand* command = FindCommandByName(name);
     if (command == nullptr) return "unknown operation '" + name + "'";
@@ -98,6 +109,7 @@ std::string PlanStep(const std::wstring& word, PlannedStep& step) {
     const int needed = EnabledSlotCount(*command);
     std::vector<std::wstring> values;
     if (equals != std::wstring::npos) values = SplitValues(word.substr(equals + 1));
+    if (step.ownSeed && !command->usesSeed) return "operation '" + name + "' takes no seed";
     if (static_cast<int>(values.size()) != needed) {
         if (needed == 0) return "operation '" + name + "' takes no values";
         return "operation '" + name + "' takes " + std::to_string(needed) +
@@ -152,7 +164,7 @@ int RunApply(CliArgs args) {
     int rc = LoadOrReport(image, words[0]);
     if (rc != kExitOk) return rc;
     for (PlannedStep& step : steps) {
-        step.args.seed = seed;
+        if (!step.ownSeed) step.args.seed = seed;
         step.command->run(image, step.args);
     }
     rc = SaveOrReport(image, words[1]);

@@ -23,7 +23,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"info", "info FILE.bmp", RunInfo},
     {"convert", "convert IN.bmp OUT.bmp", RunConvert},
-    {"apply", "apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]] ... [--seed N]", RunApply},
+    {"apply", "apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]][@SEED] ... [--seed N]", RunApply},
     {"ops", "ops", RunOps},
     {"histogram", "histogram IN.bmp", RunHistogram},
     {"version", "version",

@@ -42,6 +42,8 @@ struct ProcessingCommand {
     ParamSlotSpec slots[kParamSlotCount];
     // Runs the operation on image. Null for kHistogram.
     void (*run)(ImageRecord& image, const CommandArgs& args);
+    // Draws from the random source, so its result depends on args.seed.
+    bool usesSeed = false;
 };
 
 // Every processing command, point operations first, then the 3 x 3 filters.

@@ -32,6 +32,12 @@ constexpr ProcessingCommand Asking(int id, const char* batchName, const wchar_t*
     return {id, batchName, menuLabel, CommandKind::kOperation, true, {slot0, slot1, kUnused}, run};
 }
 
+// A command whose result depends on the seed of the random source.
+constexpr ProcessingCommand Seeded(ProcessingCommand command) {
+    command.usesSeed = true;
+    return command;
+}
+
 template <void (*Operation)(ImageRecord&)>
 void Run(ImageRecord& image, const CommandArgs&) {
     Operation(image);
@@ -106,10 +112,11 @@ constexpr ProcessingCommand kPointCommands[] = {
     Plain(40104, "hsv-s", L"S成分を表示(&S)", RunComponent<ShowHsvComponent, 1>),
     Plain(40105, "hsv-v", L"V成分を表示(&V)", RunComponent<ShowHsvComponent, 2>),
 
-    Asking(40108, "noise-gaussian", L"ガウシャン(&G)...",
-           {true, L"正規分布の分散 (0.0～10000.0)", 0, 10000}, kNoiseShare, RunGaussian),
-    Asking(40112, "noise-impulse", L"インパルス(&I)...", kNoiseShare, kUnused, RunImpulse),
-    Asking(40114, "noise-salt-pepper", L"ごま塩(&S)...", kNoiseShare, kUnused, RunSaltPepper),
+    Seeded(Asking(40108, "noise-gaussian", L"ガウシャン(&G)...",
+                  {true, L"正規分布の分散 (0.0～10000.0)", 0, 10000}, kNoiseShare, RunGaussian)),
+    Seeded(Asking(40112, "noise-impulse", L"インパルス(&I)...", kNoiseShare, kUnused, RunImpulse)),
+    Seeded(
+        Asking(40114, "noise-salt-pepper", L"ごま塩(&S)...", kNoiseShare, kUnused, RunSaltPepper)),
 
     Asking(40133, "gamma", L"ガンマ補正(&G)...", {true, L"ガンマ値 (0.0～100.0)", 0, 100}, kUnused,
            RunGamma),

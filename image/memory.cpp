@@ -1,4 +1,5 @@
-// Allocation helpers: every failure ends the process with exit code -1.
+// Allocation helpers: every failure ends the process with exit code -1,
+// except TryAllocateBytes's, which the caller handles.
 #include "image/memory.h"
 
 #include <cstdlib>
@@ -22,6 +23,10 @@ uint8_t* AllocateZeroedBytes(std::size_t size) {
     if (bytes == nullptr) ExitOutOfMemory();
     AdviseLargeBuffer(bytes, size);
     return static_cast<uint8_t*>(bytes);
+}
+
+uint8_t* TryAllocateBytes(std::size_t size) {
+    return static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size));
 }
 
 void FreeBytes(uint8_t* bytes) { std::free(bytes); }

@@ -9,6 +9,9 @@
 // Never returns null; a request of 0 bytes gives a valid, distinct pointer.
 uint8_t* AllocateBytes(std::size_t size);
 uint8_t* AllocateZeroedBytes(std::size_t size);
+// For memory the program can do without (the undo history's copies): null
+// when it runs out, instead of ending the process. Freed by FreeBytes too.
+uint8_t* TryAllocateBytes(std::size_t size);
 void FreeBytes(uint8_t* bytes);
 
 // Ends the process with exit code -1; used by every failed allocation, and
@@ -21,7 +24,9 @@ struct FreeBytesDeleter {
 };
 // A buffer that belongs to one call of one operation.
 using ScratchBuffer = std::unique_ptr<uint8_t[], FreeBytesDeleter>;
-inline ScratchBuffer AllocateScratch(std::size_t size) { return ScratchBuffer(AllocateBytes(size)); }
+inline ScratchBuffer AllocateScratch(std::size_t size) {
+    return ScratchBuffer(AllocateBytes(size));
+}
 inline ScratchBuffer AllocateZeroedScratch(std::size_t size) {
     return ScratchBuffer(AllocateZeroedBytes(size));
 }

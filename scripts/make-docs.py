@@ -108,7 +108,9 @@ class Builder:
         return recipe.split("+")
 
     def seeded(self, recipe):
-        return any(step.split("=", 1)[0] in SEEDED for step in self.steps(recipe))
+        """A noise step without a seed of its own ("=5@123") takes --seed."""
+        return any(step.split("=", 1)[0] in SEEDED and "@" not in step
+                   for step in self.steps(recipe))
 
     def apply(self, recipe):
         """Runs a figure's operations on the sample; returns the result's path or None."""

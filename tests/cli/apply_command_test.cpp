@@ -162,6 +162,21 @@ TEST_F(CliFiles, SeedFixesTheNoiseAndMayStandAnywhere) {
     EXPECT_TRUE(SamePixels(b, expected));
 }
 
+TEST_F(CliFiles, EachNoiseStepDrawsFromItsOwnSeedBeforeTheSharedOne) {
+    const TestImage source = RandomImage(20, 10, 4);
+    const std::wstring in = Write("in.bmp", source);
+    ASSERT_EQ(Cli({L"apply", in, Path("out.bmp"), L"noise-salt-pepper=30@7",
+                   L"noise-gaussian=100,40", L"noise-impulse=20@4294967295", L"--seed", L"5"}),
+              kExitOk);
+    TestImage result(1, 1);
+    ASSERT_TRUE(Read(Path("out.bmp"), result));
+    TestImage expected(source);
+    AddSaltPepperNoise(expected.record, 30.0, 7);
+    AddGaussianNoise(expected.record, 10.0, 40.0, 5);
+    AddImpulseNoise(expected.record, 20.0, 4294967295u);
+    EXPECT_TRUE(SamePixels(result, expected));
+}
+
 struct UsageCase {
     std::vector<std::wstring> ops;
     const char* mentioned;
@@ -182,6 +197,11 @@ TEST_F(CliFiles, UsageErrorsNameTheOperationListTheNamesAndWriteNothing) {
         {{L"invert", L"--seed", L"-1"}, "--seed"},
         {{L"invert", L"--seed=4294967296"}, "--seed"},
         {{L"invert", L"--seed=12x"}, "--seed"},
+        {{L"invert@5"}, "'invert' takes no seed"},
+        {{L"noise-impulse=5@"}, "noise-impulse=5@'"},
+        {{L"noise-impulse=5@-1"}, "the seed in 'noise-impulse=5@-1' is not"},
+        {{L"noise-impulse=5@4294967296"}, "the seed in 'noise-impulse=5@4294967296' is not"},
+        {{L"noise-impulse@3"}, "noise-impulse=VALUE[@SEED]"},  // the value is still needed
         {{}, "usage"},
     };
     for (const UsageCase& c : cases) {

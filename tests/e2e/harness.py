@@ -104,14 +104,30 @@ def probe_windows():
     return windows
 
 
-def menu_commands():
-    """id -> (mnemonic keys, label path), read from Lumarin.exe's menu resource."""
+def menu_commands(shortcuts=None):
+    """id -> (mnemonic keys, label path), read from Lumarin.exe's menu resource.
+    A dictionary passed as shortcuts receives id -> the key its label shows."""
     out = run_wine([PROBE, "menu", windows_path(LUMARIN)]).stdout.decode("utf-8")
     table = {}
     for line in out.splitlines():
-        ident, keys, path = line.split("\t")
+        ident, keys, path, shortcut = line.split("\t")
         table[int(ident)] = (keys.split(" "), path)
+        if shortcuts is not None and shortcut:
+            shortcuts[int(ident)] = shortcut
     return table
+
+
+def clipboard_text(timeout=10):
+    """The X display's CLIPBOARD as text (Wine offers CF_UNICODETEXT as UTF8_STRING)."""
+    end = time.time() + timeout
+    while True:
+        done = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"],
+                              capture_output=True, timeout=10)
+        if done.returncode == 0 and done.stdout:
+            return done.stdout.decode("utf-8")
+        if time.time() > end:
+            return ""
+        time.sleep(0.3)
 
 
 def key(*keys, delay=60):

@@ -161,12 +161,17 @@ SIZE MainWindowTest::ClientSize() const {
 
 bool MainWindowTest::ImageMenusGrayed() const {
     HMENU menu = GetMenu(window);
-    const bool edit = GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED;
+    // The Edit menu itself stays open, for pasting; its items that act on
+    // an image gray one by one.
+    EXPECT_FALSE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
     const bool image = GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED;
-    const bool save = GetMenuState(menu, 40009, MF_BYCOMMAND) & MF_GRAYED;
-    EXPECT_EQ(edit, image);
-    EXPECT_EQ(edit, save);
-    return edit && image && save;
+    bool all = image;
+    for (UINT id : {40009u, 40142u, 40144u, 40012u}) {
+        const bool grayed = GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED;
+        EXPECT_EQ(grayed, image) << "id " << id;
+        all = all && grayed;
+    }
+    return all;
 }
 
 bool MainWindowTest::WholeClientInvalid() const {

@@ -75,11 +75,16 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
         EXPECT_EQ(labels[command.id], command.menuLabel) << "id " << command.id;
     }
     const std::map<UINT, std::wstring> fileCommands = {
-        {40005, L"開く(&O)..."},
-        {40009, L"名前を付けて保存(&A)..."},
+        {40005, L"開く(&O)...\tCtrl+O"},
+        {40009, L"名前を付けて保存(&A)...\tCtrl+S"},
         {40008, L"終了(&X)"},
+        {40140, L"元に戻す(&U)\tCtrl+Z"},
+        {40141, L"やり直し(&R)\tCtrl+Y"},
+        {40142, L"コピー(&C)\tCtrl+C"},
+        {40143, L"貼り付け(&P)\tCtrl+V"},
+        {40144, L"操作をコマンドとしてコピー(&B)\tCtrl+Shift+C"},
         {40012, L"元の画像を表示(&S)"},
-        {40137, L"画像処理の詳細を表示(&I)..."},
+        {40137, L"画像処理の詳細を表示(&I)...\tF1"},
         {40138, L"Readme.txtを表示(&R)..."},
         {40075, L"バージョン情報(&A)..."},
     };

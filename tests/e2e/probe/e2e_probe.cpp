@@ -3,7 +3,9 @@
 //
 //   menu EXE           the menu tree of EXE's menu resource 101, one command
 //                      per line: id, the mnemonic keys from the menu bar down,
-//                      and the labels joined by " > " (tab-separated, UTF-8)
+//                      the labels joined by " > ", and the item's shortcut
+//                      key (what its label shows after a tab; may be empty)
+//                      (tab-separated, UTF-8)
 //   windows            every visible top-level window: handle, class, title,
 //                      window and client rectangles in screen coordinates, and
 //                      for dialogs the texts of their static controls
@@ -42,12 +44,17 @@ void PrintMenu(HMENU menu, const std::wstring& keys, const std::wstring& path) {
         info.cch = 255;
         if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
         if (info.fType & MFT_SEPARATOR) continue;
-        const std::wstring itemKeys = keys.empty() ? Mnemonic(label) : keys + L" " + Mnemonic(label);
-        const std::wstring itemPath = path.empty() ? label : path + L" > " + label;
+        const std::wstring text = label;
+        const std::size_t tab = text.find(L'\t');
+        const std::wstring name = text.substr(0, tab);
+        const std::wstring shortcut = tab == std::wstring::npos ? L"" : text.substr(tab + 1);
+        const std::wstring itemKeys = keys.empty() ? Mnemonic(name) : keys + L" " + Mnemonic(name);
+        const std::wstring itemPath = path.empty() ? name : path + L" > " + name;
         if (info.hSubMenu != nullptr) {
             PrintMenu(info.hSubMenu, itemKeys, itemPath);
         } else {
-            std::printf("%u\t%s\t%s\n", info.wID, Utf8(itemKeys).c_str(), Utf8(itemPath).c_str());
+            std::printf("%u\t%s\t%s\t%s\n", info.wID, Utf8(itemKeys).c_str(),
+                        Utf8(itemPath).c_str(), Utf8(shortcut).c_str());
         }
     }
 }

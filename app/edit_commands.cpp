@@ -1,0 +1,180 @@
+// The Edit menu's commands and state (edit_commands.h).
+#include "app/edit_commands.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/clipboard_win.h"
+#include "app/file_commands.h"
+#include "app/resources/menu_ids.h"
+#include "app/wait_cursor.h"
+#include "history/command_line.h"
+#include "view/canvas.h"
+
+namespace {
+
+History history;
+
+constexpr wchar_t kCaption[] = L"Lumarin";
+constexpr wchar_t kUndoLabel[] = L"元に戻す(&U)";
+constexpr wchar_t kRedoLabel[] = L"やり直し(&R)";
+constexpr wchar_t kUndoKeys[] = L"\tCtrl+Z";
+constexpr wchar_t kRedoKeys[] = L"\tCtrl+Y";
+constexpr wchar_t kUnsupportedFormatText[] = L"未対応のファイル形式です。";
+constexpr wchar_t kNoFileText[] =
+    L"クリップボードから貼り付けた画像にはファイルがないため、コマンドにできません。"
+    L"先に名前を付けて保存してください。";
+constexpr wchar_t kUnquotableText[] =
+    L"ファイルのパスに % ! $ ` \" などの文字があるため、コマンドにできません。";
+
+constexpr std::size_t kMaxBudget = std::size_t{2} << 30;
+
+std::size_t SystemHistoryBudget() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    return HistoryBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0);
+}
+
+void ShowChangedImage(HWND window) {
+    RenderImage(app.canvas, app.current);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateEditMenu(window);
+}
+
+// The name a step goes by in the undo and redo items.
+std::wstring StepName(HWND window, const HistoryStep& step) {
+    if (step.kind == StepKind::kCommand) return PlainMenuLabel(step.command->menuLabel);
+    wchar_t label[128] = {};
+    GetMenuStringW(GetMenu(window), IDM_EDIT_SHOW_ORIGINAL, label, 128, MF_BYCOMMAND);
+    return PlainMenuLabel(label);
+}
+
+void SetItem(HMENU menu, UINT id, const std::wstring& text, bool enabled) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING | MIIM_STATE;
+    info.fState = enabled ? MFS_ENABLED : MFS_GRAYED;
+    info.dwTypeData = const_cast<wchar_t*>(text.c_str());
+    SetMenuItemInfoW(menu, id, FALSE, &info);
+}
+
+void EnableItem(HMENU menu, UINT id, bool enabled) {
+    EnableMenuItem(menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+std::wstring StepItemText(HWND window, const wchar_t* label, const HistoryStep* step,
+                          const wchar_t* keys) {
+    std::wstring text = label;
+    if (step != nullptr) text += L" - " + StepName(window, *step);
+    return text + keys;
+}
+
+}  // namespace
+
+const History& AppHistory() {
+    return history;
+}
+
+std::size_t HistoryBudgetFor(unsigned long long physicalBytes) {
+    if (physicalBytes == 0) return std::size_t{256} << 20;
+    const unsigned long long quarter = physicalBytes / 4;
+    return quarter < kMaxBudget ? static_cast<std::size_t>(quarter) : kMaxBudget;
+}
+
+bool ImageLoaded() {
+    return app.current.red != nullptr;
+}
+
+void StartHistory(const wchar_t* path) {
+    ResetHistory(history, path, SystemHistoryBudget());
+}
+
+void NoteImageSaved(const wchar_t* path) {
+    MarkSaved(history, path);
+}
+
+void ReleaseHistory() {
+    ClearHistory(history);
+}
+
+void RecordCommandStep(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
+    PushStep(history, app.current, {StepKind::kCommand, &command, args});
+    UpdateEditMenu(window);
+}
+
+void RecordShowOriginalStep(HWND window) {
+    PushStep(history, app.current, {StepKind::kShowOriginal, nullptr, {}});
+    UpdateEditMenu(window);
+}
+
+void UndoLastStep(HWND window) {
+    if (ImageLoaded() && Undo(history, app.current)) ShowChangedImage(window);
+}
+
+void RedoNextStep(HWND window) {
+    if (ImageLoaded() && Redo(history, app.current)) ShowChangedImage(window);
+}
+
+void CopyImageToClipboard(HWND window) {
+    if (!ImageLoaded()) return;
+    {
+        WaitCursorScope wait;
+        PutImageOnClipboard(window, app.current);
+    }
+    UpdateEditMenu(window);  // a bitmap to paste now
+}
+
+void PasteImage(HWND window) {
+    if (!ClipboardHasBitmap()) return;
+    ImageRecord record;
+    ResetImage(record);
+    BmpLoadResult result;
+    {
+        WaitCursorScope wait;
+        result = TakeImageFromClipboard(window, record);
+    }
+    if (result != kBmpDecoded) {
+        ClearImage(record);
+        // What cannot be read is told as for a file; a clipboard that
+        // emptied meanwhile is not worth a word.
+        if (result == kBmpRefused)
+            MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
+        return;
+    }
+    CopyPath(record.path, kClipboardImageName);
+    StartHistory(L"");
+    AdoptImage(window, record, false);
+}
+
+void CopySessionCommand(HWND window) {
+    if (!ImageLoaded()) return;
+    std::wstring line;
+    switch (WriteSessionCommand(history, line)) {
+        case CommandLineResult::kWritten:
+            PutTextOnClipboard(window, line);
+            UpdateEditMenu(window);  // the bitmap there is gone
+            return;
+        case CommandLineResult::kNoFile:
+            MessageBoxW(window, kNoFileText, kCaption, MB_ICONWARNING);
+            return;
+        case CommandLineResult::kUnquotable:
+            MessageBoxW(window, kUnquotableText, kCaption, MB_ICONWARNING);
+            return;
+    }
+}
+
+void UpdateEditMenu(HWND window) {
+    HMENU menu = GetMenu(window);
+    if (menu == nullptr) return;
+    const bool loaded = ImageLoaded();
+    const HistoryStep* undo = loaded ? UndoStep(history) : nullptr;
+    const HistoryStep* redo = loaded ? RedoStep(history) : nullptr;
+    SetItem(menu, IDM_EDIT_UNDO, StepItemText(window, kUndoLabel, undo, kUndoKeys),
+            undo != nullptr);
+    SetItem(menu, IDM_EDIT_REDO, StepItemText(window, kRedoLabel, redo, kRedoKeys),
+            redo != nullptr);
+    EnableItem(menu, IDM_EDIT_COPY, loaded);
+    EnableItem(menu, IDM_EDIT_PASTE, ClipboardHasBitmap());
+    EnableItem(menu, IDM_EDIT_COPY_COMMAND, loaded);
+    EnableItem(menu, IDM_EDIT_SHOW_ORIGINAL, loaded);
+}

@@ -1,0 +1,90 @@
+// The session's history: every step that changed the current image (a
+// processing command with its values and seed, or showing the original
+// again), undo and redo over them, and where the session's file came from, so
+// that command_line.h can write the steps now in effect as one lumarin-batch
+// command. Portable: the window drives it, the tests drive it natively.
+//
+// What is needed to go back is the other side of each step: a copy of the
+// planes from before it. Undo and redo swap those planes with the current
+// image's, so both take no longer than a pointer swap, and a step costs one
+// copy of the image when it is made. The copies are held within a budget in
+// bytes, the oldest dropped first; what a step ran with is kept even when its
+// copy is dropped, because the command line needs the whole session.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/command_table.h"
+#include "image/image_record.h"
+#include "image/memory.h"
+
+enum class StepKind {
+    kCommand,       // a processing command of the table
+    kShowOriginal,  // the loaded (or last saved) image brought back
+};
+
+struct HistoryStep {
+    StepKind kind;
+    const ProcessingCommand* command;  // kCommand: the row that ran; else null
+    CommandArgs args;                  // kCommand: the values and the seed it ran with
+};
+
+struct HistoryEntry {
+    HistoryStep step;
+    // kShowOriginal: the file the brought-back image came from; empty when
+    // it came from no file (the clipboard).
+    std::wstring origin;
+    // The planes on the other side of this step: the image before it while
+    // the step is in effect, after it while it is undone. Null once dropped.
+    ScratchBuffer red, green, blue;
+    std::size_t bytes = 0;  // what the three planes hold together; 0 once dropped
+};
+
+// A save of the image as it stood after the first `done` steps.
+struct SavePoint {
+    std::size_t done;
+    std::wstring path;
+};
+
+struct History {
+    std::size_t budget = 0;     // bytes the plane copies may hold together
+    std::size_t heldBytes = 0;  // bytes they hold now
+    std::wstring loadedFrom;    // the file the session began with; empty for none
+    std::wstring origin;        // the file of the original image: loaded or last saved
+    std::vector<HistoryEntry> entries;
+    std::size_t done = 0;           // entries[0, done) are in effect; the rest can be redone
+    std::size_t firstUndoable = 0;  // entries before this one hold no planes
+    std::vector<SavePoint> saves;   // in the order they were made
+};
+
+// Empties the history for a newly loaded (or pasted) image; path is its file,
+// empty when it came from none. budget: bytes the copies may hold.
+void ResetHistory(History& history, std::wstring_view path, std::size_t budget);
+// Frees every copy and forgets every step (the window's close).
+void ClearHistory(History& history);
+
+// Records step, about to be made on current: drops the steps that could have
+// been redone and keeps a copy of current's planes to go back to. A copy that
+// does not fit the budget, even alone, or for which memory runs out, empties
+// what can be undone instead; the step is recorded all the same and never fails.
+// A kShowOriginal entry remembers history.origin, the file it brings back.
+void PushStep(History& history, const ImageRecord& current, const HistoryStep& step);
+
+// The step that Undo would take back or Redo would make again; null when none.
+const HistoryStep* UndoStep(const History& history);
+const HistoryStep* RedoStep(const History& history);
+// Swap current's planes with the step's other side; false (and nothing
+// changed) when there is nothing to undo or redo. Only the planes change:
+// current keeps its headers and path, which no step changes.
+bool Undo(History& history, ImageRecord& current);
+bool Redo(History& history, ImageRecord& current);
+
+// The current image was saved to path: later commands start from that file.
+void MarkSaved(History& history, std::wstring_view path);
+
+// The command's menu label as a step's name: without its "(&X)" mnemonic, its
+// "&" marks and its trailing "...": "ガウシャン(&G)..." gives "ガウシャン".
+std::wstring PlainMenuLabel(std::wstring_view menuLabel);

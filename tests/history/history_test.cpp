@@ -1,0 +1,227 @@
+// The history: steps, undo, redo, dropping the steps that could be redone,
+// the budget of the plane copies and a step whose copy does not fit.
+#include "history/history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/command_table.h"
+#include "tests/support/test_images.h"
+
+namespace {
+
+constexpr std::size_t kLarge = std::size_t{1} << 30;
+
+HistoryStep Command(const char* batchName, std::vector<double> values = {}, uint32_t seed = 0) {
+    HistoryStep step{StepKind::kCommand, FindCommandByName(batchName), {{0, 0, 0}, seed}};
+    for (std::size_t i = 0; i < values.size(); ++i) step.args.values[i] = values[i];
+    return step;
+}
+
+// What the window does for a step: record it, then run it on the image.
+void MakeStep(History& history, TestImage& image, const HistoryStep& step,
+              const TestImage* original = nullptr) {
+    PushStep(history, image.record, step);
+    if (step.kind == StepKind::kShowOriginal)
+        RestoreOriginal(image.record, original->record);
+    else
+        step.command->run(image.record, step.args);
+}
+
+const HistoryStep kShowOriginal = {StepKind::kShowOriginal, nullptr, {}};
+
+class HistoryTest : public testing::Test {
+  protected:
+    void SetUp() override { ResetHistory(history_, L"C:\\p\\cat.bmp", kLarge); }
+    void TearDown() override { ClearHistory(history_); }
+    History history_;
+};
+
+TEST_F(HistoryTest, UndoBringsBackEachImageBeforeItsStepAndRedoMakesTheStepAgain) {
+    const TestImage original = RandomImage(37, 23, 1);
+    TestImage image(original);
+    const HistoryStep steps[] = {Command("gray-ntsc"),
+                                 Command("median"),
+                                 Command("noise-salt-pepper", {20}, 77),
+                                 Command("binarize-range", {40, 200}),
+                                 kShowOriginal,
+                                 Command("flip-horizontal")};
+    std::vector<TestImage> states = {TestImage(image)};
+    for (const HistoryStep& step : steps) {
+        MakeStep(history_, image, step, &original);
+        states.emplace_back(image);
+    }
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_EQ(UndoStep(history_), &history_.entries[i - 1].step);
+        ASSERT_TRUE(Undo(history_, image.record));
+        EXPECT_TRUE(SamePixels(image, states[i - 1])) << "after undoing step " << i;
+    }
+    EXPECT_EQ(UndoStep(history_), nullptr);
+    EXPECT_FALSE(Undo(history_, image.record));
+    EXPECT_TRUE(SamePixels(image, original));
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        ASSERT_EQ(RedoStep(history_), &history_.entries[i - 1].step);
+        ASSERT_TRUE(Redo(history_, image.record));
+        EXPECT_TRUE(SamePixels(image, states[i])) << "after redoing step " << i;
+    }
+    EXPECT_EQ(RedoStep(history_), nullptr);
+    EXPECT_FALSE(Redo(history_, image.record));
+}
+
+TEST_F(HistoryTest, UndoAndRedoChangeOnlyThePlanesNotHeadersOrPath) {
+    TestImage image = RandomImage(5, 4, 2);
+    CopyPath(image.record.path, L"C:\\p\\cat.bmp");
+    image.record.infoHeader.biBitCount = 8;  // as loaded from an 8-bit file
+    const TestImage before(image);
+    MakeStep(history_, image, Command("invert"));
+    ASSERT_TRUE(Undo(history_, image.record));
+    EXPECT_EQ(std::wstring(image.record.path), L"C:\\p\\cat.bmp");
+    EXPECT_EQ(image.record.infoHeader.biBitCount, 8);
+    EXPECT_EQ(image.record.fileHeader.bfSize, before.record.fileHeader.bfSize);
+    EXPECT_TRUE(SamePixels(image, before));
+}
+
+TEST_F(HistoryTest, ANewStepAfterUndoDropsTheStepsThatCouldHaveBeenRedone) {
+    TestImage image = RandomImage(9, 9, 3);
+    MakeStep(history_, image, Command("gray-ntsc"));
+    MakeStep(history_, image, Command("median"));
+    MakeStep(history_, image, Command("invert"));
+    ASSERT_TRUE(Undo(history_, image.record));
+    ASSERT_TRUE(Undo(history_, image.record));
+    const TestImage afterGray(image);
+    const std::size_t heldBefore = history_.heldBytes;
+    MakeStep(history_, image, Command("flip-vertical"));
+    EXPECT_EQ(RedoStep(history_), nullptr);
+    ASSERT_EQ(history_.entries.size(), 2u);
+    EXPECT_EQ(history_.entries[1].step.command, FindCommandByName("flip-vertical"));
+    // Two copies dropped with their steps, one made for the new step.
+    EXPECT_EQ(history_.heldBytes, heldBefore - 3 * image.size());
+    ASSERT_TRUE(Undo(history_, image.record));
+    EXPECT_TRUE(SamePixels(image, afterGray));
+}
+
+TEST_F(HistoryTest, TheBudgetDropsTheOldestCopiesFirstButKeepsEveryStep) {
+    TestImage image = RandomImage(10, 10, 4);
+    const std::size_t copy = 3 * image.size();
+    ResetHistory(history_, L"C:\\p\\cat.bmp", 2 * copy + copy / 2);  // room for two copies
+    std::vector<TestImage> states = {TestImage(image)};
+    for (const char* name : {"gray-ntsc", "invert", "flip-vertical", "median"}) {
+        MakeStep(history_, image, Command(name));
+        states.emplace_back(image);
+        EXPECT_LE(history_.heldBytes, history_.budget);
+    }
+    EXPECT_EQ(history_.entries.size(), 4u);  // the command line still has them all
+    EXPECT_EQ(history_.heldBytes, 2 * copy);
+    ASSERT_TRUE(Undo(history_, image.record));
+    ASSERT_TRUE(Undo(history_, image.record));
+    EXPECT_TRUE(SamePixels(image, states[2]));
+    EXPECT_EQ(UndoStep(history_), nullptr);
+    EXPECT_FALSE(Undo(history_, image.record));
+    // What was undone can still be redone.
+    ASSERT_TRUE(Redo(history_, image.record));
+    ASSERT_TRUE(Redo(history_, image.record));
+    EXPECT_TRUE(SamePixels(image, states[4]));
+}
+
+TEST_F(HistoryTest, AStepWhoseCopyDoesNotFitEmptiesTheUndoButIsRecordedAndRuns) {
+    TestImage small = RandomImage(4, 4, 5);
+    const std::size_t copy = 3 * small.size();
+    ResetHistory(history_, L"C:\\p\\cat.bmp", copy + copy / 2);  // room for one copy
+    MakeStep(history_, small, Command("gray-ntsc"));
+    ASSERT_NE(UndoStep(history_), nullptr);
+
+    // The same budget with an image whose one copy is larger than it.
+    TestImage large = RandomImage(8, 8, 6);
+    ResetHistory(history_, L"C:\\p\\big.bmp", copy + copy / 2);
+    TestImage expected(large);
+    FindCommandByName("invert")->run(expected.record, {});
+    MakeStep(history_, large, Command("invert"));
+    EXPECT_TRUE(SamePixels(large, expected));  // the command ran
+    EXPECT_EQ(UndoStep(history_), nullptr);
+    EXPECT_EQ(history_.heldBytes, 0u);
+    EXPECT_EQ(history_.entries.size(), 1u);
+
+    // A step that does not fit after steps that did: all of them go.
+    ResetHistory(history_, L"C:\\p\\cat.bmp", 2 * copy);
+    TestImage image = RandomImage(4, 4, 7);
+    MakeStep(history_, image, Command("gray-ntsc"));
+    MakeStep(history_, image, Command("invert"));
+    ASSERT_TRUE(Undo(history_, image.record));  // one to redo, one to undo
+    history_.budget = copy - 1;
+    MakeStep(history_, image, Command("median"));
+    EXPECT_EQ(UndoStep(history_), nullptr);
+    EXPECT_EQ(RedoStep(history_), nullptr);
+    EXPECT_EQ(history_.heldBytes, 0u);
+    // Later steps that fit can be undone again, back to the step that did not.
+    history_.budget = kLarge;
+    const TestImage afterMedian(image);
+    MakeStep(history_, image, Command("flip-vertical"));
+    ASSERT_TRUE(Undo(history_, image.record));
+    EXPECT_TRUE(SamePixels(image, afterMedian));
+    EXPECT_FALSE(Undo(history_, image.record));
+}
+
+TEST_F(HistoryTest, ResetForgetsEverythingAndTakesTheNewFile) {
+    TestImage image = RandomImage(3, 3, 8);
+    MakeStep(history_, image, Command("invert"));
+    MarkSaved(history_, L"C:\\p\\saved.bmp");
+    ResetHistory(history_, L"", kLarge);
+    EXPECT_TRUE(history_.entries.empty());
+    EXPECT_TRUE(history_.saves.empty());
+    EXPECT_EQ(history_.heldBytes, 0u);
+    EXPECT_EQ(UndoStep(history_), nullptr);
+    EXPECT_EQ(history_.loadedFrom, L"");
+    EXPECT_EQ(history_.origin, L"");
+}
+
+TEST_F(HistoryTest, SavingKeepsTheStepsAndUndoGoesOnPastIt) {
+    TestImage image = RandomImage(6, 6, 9);
+    const TestImage first(image);
+    MakeStep(history_, image, Command("invert"));
+    MarkSaved(history_, L"C:\\p\\saved.bmp");
+    EXPECT_EQ(history_.origin, L"C:\\p\\saved.bmp");
+    ASSERT_TRUE(Undo(history_, image.record));
+    EXPECT_TRUE(SamePixels(image, first));
+}
+
+TEST_F(HistoryTest, ShowOriginalRemembersTheFileItBringsBack) {
+    TestImage image = RandomImage(6, 6, 10);
+    const TestImage original(image);
+    MakeStep(history_, image, kShowOriginal, &original);
+    MarkSaved(history_, L"C:\\p\\saved.bmp");
+    MakeStep(history_, image, kShowOriginal, &original);
+    EXPECT_EQ(history_.entries[0].origin, L"C:\\p\\cat.bmp");
+    EXPECT_EQ(history_.entries[1].origin, L"C:\\p\\saved.bmp");
+}
+
+struct LabelCase {
+    const wchar_t* menuLabel;
+    const wchar_t* plain;
+};
+
+TEST(PlainMenuLabel, DropsTheMnemonicAndTheDots) {
+    const LabelCase cases[] = {
+        {L"メディアン(&M)", L"メディアン"},
+        {L"ガウシャン(&G)...", L"ガウシャン"},
+        {L"Roberts(X方向)(&X)", L"Roberts(X方向)"},
+        {L"均一化(イコライゼーション)(&I)", L"均一化(イコライゼーション)"},
+        {L"元の画像を表示(&S)", L"元の画像を表示"},
+        {L"&Open...", L"Open"},
+        {L"Salt && pepper(&S)", L"Salt & pepper"},
+        {L"", L""},
+    };
+    for (const LabelCase& c : cases) EXPECT_EQ(PlainMenuLabel(c.menuLabel), c.plain);
+}
+
+TEST(PlainMenuLabel, EveryRowOfTheTableHasAName) {
+    for (const ProcessingCommand& command : ProcessingCommands()) {
+        const std::wstring plain = PlainMenuLabel(command.menuLabel);
+        EXPECT_FALSE(plain.empty()) << command.batchName;
+        EXPECT_EQ(plain.find(L'&'), std::wstring::npos) << command.batchName;
+        EXPECT_FALSE(plain.ends_with(L".")) << command.batchName;
+    }
+}
+
+}  // namespace
