@@ -78,6 +78,16 @@ OutputFormat OutputFormatFromPath(const wchar_t* path) {
     return OutputFormat::kNone;
 }
 
+bool ResolveSaveFormat(wchar_t* path, OutputFormat chosenType, OutputFormat& format) {
+    format = OutputFormatFromPath(path);
+    if (format != OutputFormat::kNone) return true;
+    format = chosenType == OutputFormat::kPng ? OutputFormat::kPng : OutputFormat::kBmp;
+    const std::wstring longer =
+        std::wstring(path) + (format == OutputFormat::kPng ? L".png" : L".bmp");
+    if (longer.size() >= static_cast<std::size_t>(kPathCapacity)) return false;
+    return CopyPath(path, longer.c_str());
+}
+
 ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format) {
     if (format == OutputFormat::kBmp) {
         switch (SaveBmp(image, path)) {

@@ -42,6 +42,12 @@ ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path);
 // .bmp or .png, in any case; anything else is kNone.
 OutputFormat OutputFormatFromPath(const wchar_t* path);
 
+// The Save As rule: a name ending in .bmp or .png (any case) decides the
+// format; any other name gets chosenType and its extension appended. path is
+// a buffer of kPathCapacity characters; false (path unchanged) when the
+// longer name would not fit.
+bool ResolveSaveFormat(wchar_t* path, OutputFormat chosenType, OutputFormat& format);
+
 // Writes image as 24-bit BMP (SaveBmp) or 24-bit RGB PNG to path through a
 // temporary file that replaces the target only when complete. On kSaved the
 // record's headers describe the file written (its size and 24 bits per

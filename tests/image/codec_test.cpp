@@ -388,3 +388,45 @@ TEST(SavePng, AFailedWriteKeepsTheOldFileAndTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResolveSaveFormat, ATypedBmpOrPngDecidesElseTheChosenTypeIsAdded) {
+    struct Case {
+        const wchar_t* typed;
+        OutputFormat chosen;
+        const wchar_t* path;
+        OutputFormat format;
+    };
+    const Case cases[] = {
+        {L"C:\\a\\x.png", OutputFormat::kBmp, L"C:\\a\\x.png", OutputFormat::kPng},
+        {L"C:\\a\\x.BMP", OutputFormat::kPng, L"C:\\a\\x.BMP", OutputFormat::kBmp},
+        {L"C:\\a\\x", OutputFormat::kPng, L"C:\\a\\x.png", OutputFormat::kPng},
+        {L"C:\\a\\x", OutputFormat::kBmp, L"C:\\a\\x.bmp", OutputFormat::kBmp},
+        {L"C:\\a\\x.jpg", OutputFormat::kBmp, L"C:\\a\\x.jpg.bmp", OutputFormat::kBmp},
+        {L"C:\\a.png\\x", OutputFormat::kPng, L"C:\\a.png\\x.png", OutputFormat::kPng},
+    };
+    for (const Case& c : cases) {
+        wchar_t path[kPathCapacity];
+        CopyPath(path, c.typed);
+        OutputFormat format = OutputFormat::kNone;
+        ASSERT_TRUE(ResolveSaveFormat(path, c.chosen, format)) << ToUtf8(c.typed);
+        EXPECT_EQ(ToUtf8(path), ToUtf8(c.path));
+        EXPECT_EQ(format, c.format) << ToUtf8(c.typed);
+    }
+}
+
+TEST(ResolveSaveFormat, RefusesANameThatWouldNotFitWithItsExtension) {
+    const std::wstring fits(kPathCapacity - 5, L'n');  // 255 + ".png" = 259 characters
+    wchar_t path[kPathCapacity];
+    CopyPath(path, fits.c_str());
+    OutputFormat format = OutputFormat::kNone;
+    EXPECT_TRUE(ResolveSaveFormat(path, OutputFormat::kPng, format));
+    EXPECT_EQ(std::wstring(path), fits + L".png");
+    const std::wstring tooLong(kPathCapacity - 4, L'n');
+    CopyPath(path, tooLong.c_str());
+    EXPECT_FALSE(ResolveSaveFormat(path, OutputFormat::kPng, format));
+    EXPECT_EQ(std::wstring(path), tooLong);
+}
+
+}  // namespace
