@@ -18,8 +18,9 @@ constexpr wchar_t kImageWriteFailedText[] = L"画像ファイルの書き込み�
 int LoadOrReport(ImageRecord& image, const std::wstring& path) {
     ResetImage(image);
     const ImageFileKind kind = ImageFileKindOfPath(path.c_str());
-    const wchar_t* cannotOpen =
-        kind == ImageFileKind::kCodec ? kImageCannotOpenText : kBmpCannotOpenText;
+    const wchar_t* cannotOpen = kind == ImageFileKind::kBmp || kind == ImageFileKind::kUnknown
+                                    ? kBmpCannotOpenText
+                                    : kImageCannotOpenText;
     if (path.size() >= static_cast<std::size_t>(kPathCapacity)) {
         PrintErr(cannotOpen);
         return kExitFileError;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "image/codec.h"
+#include "image/declared_size.h"
 #include "image/decoded_image.h"
 #include "image/exif_orientation.h"
 #include "image/memory.h"
@@ -126,6 +127,7 @@ ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::
     if (size == 0 || size > UINT32_MAX) return kImageRefused;  // a WIC stream takes 32-bit sizes
     const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
     if (jpeg && !JpegReachesItsEnd(data, size)) return kImageRefused;  // cut short
+    if (!DeclaredSizeFitsLimit(data, size)) return kImageRefused;      // too many pixels
 
     WicSession wic;
     IWICImagingFactory* factory = wic.factory();

@@ -33,12 +33,18 @@ std::wstring LowerExtension(const wchar_t* path) {
 ImageFileKind ImageFileKindOfPath(const wchar_t* path) {
     const std::wstring extension = LowerExtension(path);
     if (extension == L".bmp" || extension == L".dib") return ImageFileKind::kBmp;
-    if (!extension.empty() && CodecReadsExtension(extension)) return ImageFileKind::kCodec;
+    if (extension.empty()) return ImageFileKind::kUnknown;
+    if (CodecReadsExtension(extension)) return ImageFileKind::kCodec;
+    for (const wchar_t* image :
+         {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".tif", L".tiff", L".webp",
+          L".heic", L".heif", L".avif", L".jxr", L".wdp"})
+        if (extension == image) return ImageFileKind::kOtherImage;
     return ImageFileKind::kUnknown;
 }
 
 bool IsReadableImagePath(const wchar_t* path) {
-    return ImageFileKindOfPath(path) != ImageFileKind::kUnknown;
+    const ImageFileKind kind = ImageFileKindOfPath(path);
+    return kind == ImageFileKind::kBmp || kind == ImageFileKind::kCodec;
 }
 
 ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path) {
@@ -53,6 +59,7 @@ ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path) {
                     return kImageCannotOpen;
             }
             return kImageRefused;
+        case ImageFileKind::kOtherImage:
         case ImageFileKind::kUnknown:
             CopyPath(record.path, path);
             record.red = record.green = record.blue = nullptr;

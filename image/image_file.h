@@ -9,9 +9,10 @@
 #include "image/image_record.h"
 
 enum class ImageFileKind {
-    kBmp,      // .bmp or .dib: LoadBmp and SaveBmp, with all their rules
-    kCodec,    // an extension that goes to this build's codecs
-    kUnknown,  // any other extension, or none
+    kBmp,         // .bmp or .dib: LoadBmp and SaveBmp, with all their rules
+    kCodec,       // an extension that goes to this build's codecs
+    kOtherImage,  // an image format that this build does not read (GIF natively)
+    kUnknown,     // any other extension, or none
 };
 
 enum ImageLoadResult : int {
@@ -34,8 +35,8 @@ ImageFileKind ImageFileKindOfPath(const wchar_t* path);
 bool IsReadableImagePath(const wchar_t* path);
 
 // Copies path into record.path and reads the file with the reader its
-// extension chooses. record must own no planes. kUnknown extensions are
-// refused without touching the file. A path too long for record.path gives
+// extension chooses. record must own no planes. kOtherImage and kUnknown
+// extensions are refused without touching the file. A path too long for record.path gives
 // kImageCannotOpen.
 ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/bmp_file.h"
+#include "image/declared_size.h"
 #include "image/decoded_image.h"
 #include "image/file_info.h"
 #include "image/image_file.h"
@@ -235,6 +236,23 @@ TEST(LoadImageFile, RefusesUnknownExtensionsWithoutReading) {
     EXPECT_EQ(LoadImageFile(*image, test_support::WidePath(folder / "picture.txt").c_str()),
               kImageRefused);
     EXPECT_EQ(image->red, nullptr);
+    // Not even a missing file is looked for.
+    EXPECT_EQ(LoadImageFile(*image, test_support::WidePath(folder / "missing.txt").c_str()),
+              kImageRefused);
+    if (!kWindowsBuild) {
+        EXPECT_EQ(LoadImageFile(*image, File("gif-palette.gif").c_str()), kImageRefused);
+    }
+}
+
+TEST(LoadImageFile, TheFormatsOfThisBuildAreTheReadableOnes) {
+    EXPECT_TRUE(IsReadableImagePath(L"a.BMP"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.dib"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.png"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.JPEG"));
+    EXPECT_EQ(IsReadableImagePath(L"a.gif"), kWindowsBuild);
+    EXPECT_EQ(IsReadableImagePath(L"a.tiff"), kWindowsBuild);
+    EXPECT_FALSE(IsReadableImagePath(L"a.txt"));
+    EXPECT_FALSE(IsReadableImagePath(L"a"));
 }
 
 TEST(ImageFileKind, ByTheLastExtensionInAnyCase) {
@@ -243,7 +261,7 @@ TEST(ImageFileKind, ByTheLastExtensionInAnyCase) {
         ImageFileKind kind;
     };
     const ImageFileKind codecOnWindows =
-        kWindowsBuild ? ImageFileKind::kCodec : ImageFileKind::kUnknown;
+        kWindowsBuild ? ImageFileKind::kCodec : ImageFileKind::kOtherImage;
     const Case cases[] = {
         {L"a.bmp", ImageFileKind::kBmp},
         {L"PHOTO.BMP", ImageFileKind::kBmp},
@@ -427,6 +445,92 @@ TEST(ResolveSaveFormat, RefusesANameThatWouldNotFitWithItsExtension) {
     CopyPath(path, tooLong.c_str());
     EXPECT_FALSE(ResolveSaveFormat(path, OutputFormat::kPng, format));
     EXPECT_EQ(std::wstring(path), tooLong);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> JpegWithSize(uint32_t width, uint32_t height) {
+    // SOI, a frame header (SOF0) of three components, then the scan.
+    return {0xFF,
+            0xD8,
+            0xFF,
+            0xE0,
+            0x00,
+            0x04,
+            0x00,
+            0x00,
+            0xFF,
+            0xC0,
+            0x00,
+            0x11,
+            0x08,
+            static_cast<uint8_t>(height >> 8),
+            static_cast<uint8_t>(height),
+            static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(width),
+            0x03,
+            1,
+            0x22,
+            0,
+            2,
+            0x11,
+            0,
+            3,
+            0x11,
+            0,
+            0xFF,
+            0xDA};
+}
+
+std::vector<uint8_t> GifWithSize(uint32_t width, uint32_t height) {
+    return {'G',
+            'I',
+            'F',
+            '8',
+            '9',
+            'a',
+            static_cast<uint8_t>(width),
+            static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(height),
+            static_cast<uint8_t>(height >> 8),
+            0,
+            0,
+            0};
+}
+
+TEST(DeclaredSize, ReadsPngJpegAndGifHeadersAgainstThePixelLimit) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"PNG within", PngWithSize(16384, 16384), true},
+        {"PNG over", PngWithSize(16385, 16384), false},
+        {"PNG long strip", PngWithSize(1u << 29, 1), false},
+        {"JPEG within", JpegWithSize(65535, 4096), true},
+        {"JPEG over", JpegWithSize(65535, 4097), false},
+        {"JPEG with its height in a DNL", JpegWithSize(65535, 0), true},
+        {"GIF within", GifWithSize(16384, 16384), true},
+        {"GIF over", GifWithSize(65535, 65535), false},
+        {"a fixture", Bytes("jpeg-orientation-6.jpg"), true},
+        {"not an image", {'h', 'e', 'l', 'l', 'o'}, true},
+        {"empty", {}, true},
+    };
+    for (const Case& c : cases) {
+        const auto copy = ExactCopy(c.bytes);
+        EXPECT_EQ(DeclaredSizeFitsLimit(copy.get(), c.bytes.size()), c.fits) << c.what;
+    }
+}
+
+TEST(CodecRefuses, AJpegOrGifThatDeclaresTooManyPixels) {
+    for (const auto& bytes : {JpegWithSize(65535, 65535), GifWithSize(65535, 65535)}) {
+        ScopedImage image;
+        EXPECT_EQ(DecodeBytes(*image, bytes), kImageRefused);
+        EXPECT_EQ(image->red, nullptr);
+    }
 }
 
 }  // namespace
