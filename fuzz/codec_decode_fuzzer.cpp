@@ -1,5 +1,6 @@
 // libFuzzer target for the portable codec side: any bytes through
-// DecodeCodecImage (libpng or libjpeg-turbo, by signature) into planes. The
+// DecodeCodecImage (libpng or libjpeg-turbo, by signature) into planes, and
+// through the header size check that the Windows side runs before WIC. The
 // pixel limit is lowered so that a few bytes claiming a huge picture cost no
 // time; the limit check itself is the same code. Every plane byte of a
 // decoded image is read, so that a short write shows as a sanitizer report.
@@ -7,11 +8,13 @@
 #include <cstdint>
 
 #include "image/codec.h"
+#include "image/declared_size.h"
 #include "image/decoded_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool limited = (SetPixelLimitForTesting(uint64_t{1} << 22), true);
     (void)limited;
+    (void)DeclaredSizeFitsLimit(data, size);
     ImageRecord record;
     ResetImage(record);
     if (DecodeCodecImage(record, data, size) == kImageDecoded) {

@@ -101,8 +101,18 @@ const char* const kReadEverywhere[] = {
     "png-rgb.png",           "png-rgb-interlaced.png", "png-palette4.png",      "png-rgb16.png",
     "jpeg-baseline-420.jpg", "jpeg-progressive.jpg",   "jpeg-orientation-6.jpg"};
 
+// And those only the Windows build reads.
+const char* const kReadOnWindows[] = {"gif-palette.gif", "tiff-rgb.tif"};
+
+std::vector<const char*> FilesThisBuildReads() {
+    std::vector<const char*> files(std::begin(kReadEverywhere), std::end(kReadEverywhere));
+    if (kWindowsBuild)
+        files.insert(files.end(), std::begin(kReadOnWindows), std::end(kReadOnWindows));
+    return files;
+}
+
 TEST(CodecRefuses, EveryFileCutShort) {
-    for (const char* name : kReadEverywhere) {
+    for (const char* name : FilesThisBuildReads()) {
         const std::vector<uint8_t> whole = Bytes(name);
         ASSERT_GT(whole.size(), 100u) << name;
         const std::size_t n = whole.size();
@@ -123,8 +133,9 @@ TEST(CodecRefuses, EveryHeaderByteDamaged) {
     // of the tables) set to a value that breaks it: nothing may crash, and
     // a refusal leaves no planes. Some damage is harmless (a JFIF density),
     // so a decode is allowed, but then it must be a whole image.
-    for (const char* name : kReadEverywhere) {
+    for (const char* name : FilesThisBuildReads()) {
         const std::vector<uint8_t> whole = Bytes(name);
+        ASSERT_GE(whole.size(), 40u) << name;
         for (std::size_t at = 0; at < 40; ++at) {
             for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t(whole[at] ^ 0x55)}) {
                 std::vector<uint8_t> damaged = whole;
