@@ -72,38 +72,29 @@ bool JpegReachesItsEnd(const uint8_t* data, std::size_t size) {
     return false;
 }
 
-struct Band {
-    uint8_t* pixels = nullptr;  // kBandRows rows of `stride` bytes
-    uint8_t* narrow = nullptr;  // one row of 8-bit samples cut from 16-bit ones
-    ~Band() {
-        FreeBytes(pixels);
-        FreeBytes(narrow);
-    }
-};
-
 // Copies the whole source into the planes, band by band.
 bool CopyRows(IWICBitmapSource* source, const RowSink& sink, UINT width, UINT height,
               int bytesPerSample, int channels, RowLayout layout) {
     const std::size_t stride = static_cast<std::size_t>(width) * channels * bytesPerSample;
     if (stride > UINT32_MAX / kBandRows) return false;  // CopyPixels takes 32-bit sizes
-    Band band;
-    band.pixels = AllocateBytes(stride * kBandRows);
-    if (bytesPerSample == 2)
-        band.narrow = AllocateBytes(static_cast<std::size_t>(width) * channels);
+    const ScratchBuffer band = AllocateScratch(stride * kBandRows);
+    // One row of 8-bit samples cut from 16-bit ones.
+    const ScratchBuffer narrow =
+        AllocateScratch(bytesPerSample == 2 ? static_cast<std::size_t>(width) * channels : 0);
     for (UINT top = 0; top < height; top += kBandRows) {
         const UINT rows = height - top < kBandRows ? height - top : kBandRows;
         const WICRect rect{0, static_cast<INT>(top), static_cast<INT>(width),
                            static_cast<INT>(rows)};
         if (FAILED(source->CopyPixels(&rect, static_cast<UINT>(stride),
-                                      static_cast<UINT>(stride * rows), band.pixels)))
+                                      static_cast<UINT>(stride * rows), band.get())))
             return false;
         for (UINT i = 0; i < rows; ++i) {
-            const uint8_t* row = band.pixels + stride * i;
+            const uint8_t* row = band.get() + stride * i;
             if (bytesPerSample == 2) {
                 // Little-endian 16-bit samples: the high byte is the second.
                 const std::size_t samples = static_cast<std::size_t>(width) * channels;
-                for (std::size_t s = 0; s < samples; ++s) band.narrow[s] = row[2 * s + 1];
-                row = band.narrow;
+                for (std::size_t s = 0; s < samples; ++s) narrow[s] = row[2 * s + 1];
+                row = narrow.get();
             }
             StoreRow(sink, static_cast<int32_t>(top + i), row, static_cast<int32_t>(width),
                      channels, layout);
