@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/main_window.h"
@@ -169,11 +170,22 @@ void SaveCurrentImage(HWND window, OutputFormat format) {
 void SaveImageAs(HWND window) {
     OutputFormat chosenType = OutputFormat::kBmp;
     if (!ChooseSavePath(window, chosenType)) return;
+    const std::wstring typed = app.commandLinePath;
     OutputFormat format = chosenType;
     if (!ResolveSaveFormat(app.commandLinePath, chosenType, format)) {
         // The name with its extension added is longer than a path may be.
         ShowFileFailure(format == OutputFormat::kBmp ? kOpenFailedText : kImageOpenFailedText);
         return;
+    }
+    // The dialog asked about replacing the name as typed; a name that got
+    // its extension here is asked about in the dialog's own words.
+    if (typed != app.commandLinePath &&
+        GetFileAttributesW(app.commandLinePath) != INVALID_FILE_ATTRIBUTES) {
+        const std::wstring question = std::wstring(PathFindFileNameW(app.commandLinePath)) +
+                                      L" は既に存在します。\n上書きしますか?";
+        if (MessageBoxW(window, question.c_str(), L"ファイルの保存", MB_YESNO | MB_ICONWARNING) !=
+            IDYES)
+            return;
     }
     SaveCurrentImage(window, format);
 }

@@ -201,6 +201,37 @@ TEST_F(FormatWindowTest, ATypedExtensionDecidesElseTheChosenTypeIsAdded) {
     }
 }
 
+// The dialog asks before it returns a name that exists; a name that gets
+// its extension only afterwards must be asked about too.
+TEST_F(FormatWindowTest, AnAddedExtensionThatNamesAFileAsksBeforeReplacingIt) {
+    Create();
+    Drop({CopyFixture("png-rgb.png", L"source.png")});
+    const std::wstring existing = temp.File(L"shot.jpg.png");
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    WriteBytes(existing, old);
+    const std::wstring before = app.current.path;
+    {
+        DialogAnswerer answers;
+        answers.Then(ChooseTypeAndFile(1, temp.File(L"shot.jpg")));
+        answers.Then(PressButton(IDNO));
+        Command(40009);
+        ASSERT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(answers.seen()[1].text, L"shot.jpg.png は既に存在します。\n上書きしますか?");
+        EXPECT_EQ(answers.seen()[1].owner, window);
+        EXPECT_EQ(ReadBytes(existing), old);
+        EXPECT_EQ(std::wstring(app.current.path), before);
+    }
+    DialogAnswerer answers;
+    answers.Then(ChooseTypeAndFile(1, temp.File(L"shot.jpg")));
+    answers.Then(PressButton(IDYES));
+    Command(40009);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_STREQ(app.current.path, existing.c_str());
+    const std::vector<uint8_t> bytes = ReadBytes(existing);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes[1], 'P');
+}
+
 TEST_F(FormatWindowTest, ABrokenPngWarnsAndChangesNothing) {
     Create();
     const std::wstring shown = WriteFixture(L"shown.bmp", 40, 30, Gradient);
