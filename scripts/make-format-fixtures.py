@@ -5,10 +5,11 @@ picture the generator meant, which the tests read with Lumarin's own BMP
 reader and compare with what each build decodes.
 
 PNG files are written by this script itself (every colour type and depth,
-16-bit samples, Adam7 interlacing, none of which Pillow writes); JPEG, GIF
-and TIFF by Pillow (Debian's python3-pil). The PNG, GIF and TIFF pictures
-have hard edges and must decode exactly; the JPEG pictures are smooth, so
-that only the codec's small rounding and upsampling differences remain.
+16-bit samples, Adam7 interlacing, none of which Pillow writes); JPEG (also
+gray and CMYK), GIF and TIFF by Pillow (Debian's python3-pil). The PNG, GIF
+and TIFF pictures have hard edges and must decode exactly; the JPEG
+pictures are smooth, so that only the codecs' small rounding and upsampling
+differences remain.
 
 What a PNG means, sample by sample: gray and palette indices of 1, 2 and 4
 bits scale to 8 bits as v * 255 / (2^bits - 1); 16-bit samples keep their
@@ -208,6 +209,10 @@ def jpeg_fixtures():
     gray = upright.convert("L")
     gray.save(os.path.join(OUT, "jpeg-gray.jpg"), quality=95)
     save_expected("jpeg-gray", gray)
+    # CMYK as Pillow writes it (with Adobe's marker, inks inverted); its
+    # colours come from the picture with no black ink, so they are exact.
+    upright.convert("CMYK").save(os.path.join(OUT, "jpeg-cmyk.jpg"), quality=95)
+    save_expected("jpeg-cmyk", upright)
     for orientation in range(1, 9):
         name = "jpeg-orientation-%d" % orientation
         stored_for(upright, orientation).save(os.path.join(OUT, name + ".jpg"), quality=95,

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"jpeg-baseline-420.jpg", false, 24, 24},
         FixtureCase{"jpeg-baseline-444.jpg", false, 24, 24},
         FixtureCase{"jpeg-progressive.jpg", false, 24, 24},
-        FixtureCase{"jpeg-gray.jpg", false, 8, 8},
+        FixtureCase{"jpeg-gray.jpg", false, 8, 8}, FixtureCase{"jpeg-cmyk.jpg", false, 32, 32},
         FixtureCase{"jpeg-orientation-1.jpg", false, 24, 24},
         FixtureCase{"jpeg-orientation-2.jpg", false, 24, 24},
         FixtureCase{"jpeg-orientation-3.jpg", false, 24, 24},
