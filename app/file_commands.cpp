@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/edit_commands.h"
 #include "app/main_window.h"
 #include "app/wait_cursor.h"
 #include "image/bmp.h"
+#include "image/image_file.h"
 #include "view/canvas.h"
 #include "view/panel.h"
 
@@ -24,6 +26,9 @@ constexpr wchar_t kCaption[] = L"Lumarin";
 constexpr wchar_t kUnsupportedFormatText[] = L"未対応のファイル形式です。";
 constexpr wchar_t kOpenFailedText[] = L"BMPファイルのオープンに失敗しました。";
 constexpr wchar_t kWriteFailedText[] = L"BMPファイルの書き込みに失敗しました。";
+// The same for the files of other formats.
+constexpr wchar_t kImageOpenFailedText[] = L"画像ファイルのオープンに失敗しました。";
+constexpr wchar_t kImageWriteFailedText[] = L"画像ファイルの書き込みに失敗しました。";
 
 // The version 4 layout of OPENFILENAMEW, without the members Windows 2000
 // added; 76 bytes in a 32-bit build.
@@ -41,8 +46,10 @@ void ShowFileFailure(const wchar_t* text) {
     MessageBoxW(nullptr, text, kCaption, MB_OK);
 }
 
+// On true, filterIndex holds the chosen file type, counted from 1.
 bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const wchar_t* title,
-                   DWORD flags, BOOL(WINAPI* dialog)(OPENFILENAMEW*)) {
+                   DWORD flags, BOOL(WINAPI* dialog)(OPENFILENAMEW*),
+                   DWORD* filterIndex = nullptr) {
     pathBuffer[0] = L'\0';
     OPENFILENAMEW dialogInfo;
     std::memset(&dialogInfo, 0, sizeof dialogInfo);
@@ -55,7 +62,9 @@ bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const
     dialogInfo.lpstrTitle = title;
     dialogInfo.Flags = flags;
     dialogInfo.lpstrDefExt = L"bmp";
-    return dialog(&dialogInfo) != 0;
+    const bool chosen = dialog(&dialogInfo) != 0;
+    if (filterIndex != nullptr) *filterIndex = dialogInfo.nFilterIndex;
+    return chosen;
 }
 
 // Panel, image, title and window size for the current image, as after a load
@@ -70,22 +79,19 @@ void ShowCurrentImage(HWND window) {
 
 }  // namespace
 
-bool HasBmpExtension(const wchar_t* path) {
-    return std::wcscmp(PathFindExtensionW(path), L".bmp") == 0;
-}
-
 void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
     // An empty path (one that did not fit its buffer) fails the extension
     // test, so it is refused rather than loaded from a truncated name.
-    BmpLoadResult result = kBmpRefused;
-    if (HasBmpExtension(record.path)) {
+    const bool bmp = ImageFileKindOfPath(record.path) == ImageFileKind::kBmp;
+    ImageLoadResult result;
+    {
         WaitCursorScope wait;
-        result = LoadBmp(record, record.path);
+        result = LoadImageFile(record, record.path);
     }
-    if (result != kBmpDecoded) {
+    if (result != kImageDecoded) {
         ClearImage(record);
-        if (result == kBmpCannotOpen) {
-            ShowFileFailure(kOpenFailedText);
+        if (result == kImageCannotOpen) {
+            ShowFileFailure(bmp ? kOpenFailedText : kImageOpenFailedText);
             // At start-up there is nothing yet to keep.
             if (duringCreation) ExitProcess(static_cast<UINT>(-1));
         } else {
@@ -114,29 +120,46 @@ void AdoptImage(HWND window, ImageRecord& record, bool duringCreation) {
 }
 
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner) {
-    return RunFileDialog(pathBuffer, owner, L"ビットマップファイル(*.bmp)\0*.bmp\0",
+    return RunFileDialog(pathBuffer, owner,
+                         L"画像ファイル (*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff)\0"
+                         L"*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff\0"
+                         L"ビットマップファイル(*.bmp)\0*.bmp\0"
+                         L"PNG (*.png)\0*.png\0"
+                         L"JPEG (*.jpg;*.jpeg)\0*.jpg;*.jpeg\0"
+                         L"すべてのファイル (*.*)\0*.*\0",
                          L"ファイルを開く", kOpenFlags, GetOpenFileNameW);
 }
 
-bool ChooseSavePath(HWND owner) {
-    return RunFileDialog(app.commandLinePath, owner, L"24 ビット ビットマップ(*.bmp)\0*.bmp\0",
-                         L"ファイルの保存", kSaveFlags, GetSaveFileNameW);
+bool ChooseSavePath(HWND owner, OutputFormat& chosenType) {
+    DWORD index = 1;
+    if (!RunFileDialog(app.commandLinePath, owner,
+                       L"24 ビット ビットマップ(*.bmp)\0*.bmp\0PNG (*.png)\0*.png\0",
+                       L"ファイルの保存", kSaveFlags, GetSaveFileNameW, &index))
+        return false;
+    chosenType = index == 2 ? OutputFormat::kPng : OutputFormat::kBmp;
+    return true;
 }
 
 void SaveCurrentImage(HWND window) {
-    BmpSaveResult result;
+    const OutputFormat format = OutputFormatFromPath(app.commandLinePath);
+    SaveCurrentImage(window, format == OutputFormat::kPng ? format : OutputFormat::kBmp);
+}
+
+void SaveCurrentImage(HWND window, OutputFormat format) {
+    ImageSaveResult result;
     {
         WaitCursorScope wait;
-        result = SaveBmp(app.current, app.commandLinePath);
+        result = SaveImageFile(app.current, app.commandLinePath, format);
     }
+    const bool bmp = format == OutputFormat::kBmp;
     switch (result) {
-        case BmpSaveResult::kSaved:
+        case ImageSaveResult::kSaved:
             break;
-        case BmpSaveResult::kCannotCreate:
-            ShowFileFailure(kOpenFailedText);
+        case ImageSaveResult::kCannotCreate:
+            ShowFileFailure(bmp ? kOpenFailedText : kImageOpenFailedText);
             return;
-        case BmpSaveResult::kWriteFailed:
-            ShowFileFailure(kWriteFailedText);
+        case ImageSaveResult::kWriteFailed:
+            ShowFileFailure(bmp ? kWriteFailedText : kImageWriteFailedText);
             return;
     }
 
@@ -151,8 +174,26 @@ void SaveCurrentImage(HWND window) {
 }
 
 void SaveImageAs(HWND window) {
-    if (!ChooseSavePath(window)) return;
-    SaveCurrentImage(window);
+    OutputFormat chosenType = OutputFormat::kBmp;
+    if (!ChooseSavePath(window, chosenType)) return;
+    const std::wstring typed = app.commandLinePath;
+    OutputFormat format = chosenType;
+    if (!ResolveSaveFormat(app.commandLinePath, chosenType, format)) {
+        // The name with its extension added is longer than a path may be.
+        ShowFileFailure(format == OutputFormat::kBmp ? kOpenFailedText : kImageOpenFailedText);
+        return;
+    }
+    // The dialog asked about replacing the name as typed; a name that got
+    // its extension here is asked about in the dialog's own words.
+    if (typed != app.commandLinePath &&
+        GetFileAttributesW(app.commandLinePath) != INVALID_FILE_ATTRIBUTES) {
+        const std::wstring question = std::wstring(PathFindFileNameW(app.commandLinePath)) +
+                                      L" は既に存在します。\n上書きしますか?";
+        if (MessageBoxW(window, question.c_str(), L"ファイルの保存", MB_YESNO | MB_ICONWARNING) !=
+            IDYES)
+            return;
+    }
+    SaveCurrentImage(window, format);
 }
 
 bool JoinProgramFolderPath(const wchar_t* modulePath, const wchar_t* fileName, wchar_t* output) {

@@ -4,16 +4,13 @@
 
 #include <windows.h>
 
+#include "image/image_file.h"
 #include "image/image_record.h"
 
-// True when the path's last extension is exactly ".bmp" (case counts).
-bool HasBmpExtension(const wchar_t* path);
-
-// Loads the file named by record.path into record and, on success, makes it
-// the current and original image and shows it; record is emptied either way.
-// A refused file changes nothing. A file that cannot be opened ends the
-// process with -1 when duringCreation (nothing is lost yet), and otherwise
-// changes nothing either.
+// Loads the file named by record.path (any format of LoadImageFile) into record and, on success,
+// makes it the current and original image and shows it; record is emptied either way. A refused
+// file changes nothing. A file that cannot be opened ends the process with -1 when duringCreation
+// (nothing is lost yet), and otherwise changes nothing either.
 void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation);
 // Makes the decoded record the current and original image and shows it, as
 // after any load (a file, the clipboard); record is emptied.
@@ -21,13 +18,16 @@ void AdoptImage(HWND window, ImageRecord& record, bool duringCreation);
 
 // The Open dialog; on true pathBuffer (kPathCapacity characters) holds the path.
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner);
-// The Save As dialog; on true app.commandLinePath holds the path.
-bool ChooseSavePath(HWND owner);
+// The Save As dialog; on true app.commandLinePath holds the path and
+// chosenType the file type chosen (BMP or PNG).
+bool ChooseSavePath(HWND owner, OutputFormat& chosenType);
 
-// Writes the current image as 24 bits to app.commandLinePath and makes the
-// saved image the new original. On failure reports it and changes nothing.
+// Writes the current image as 24 bits to app.commandLinePath, in format, and
+// makes the saved image the new original. On failure reports it and changes
+// nothing. Without a format: PNG for a .png name, BMP for any other.
+void SaveCurrentImage(HWND window, OutputFormat format);
 void SaveCurrentImage(HWND window);
-// 40009: ChooseSavePath, then SaveCurrentImage.
+// 40009: ChooseSavePath, the format by ResolveSaveFormat, then SaveCurrentImage.
 void SaveImageAs(HWND window);
 
 // program folder of modulePath + fileName into output (kPathCapacity

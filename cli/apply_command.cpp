@@ -158,6 +158,7 @@ int RunApply(CliArgs args) {
         const std::string problem = PlanStep(words[i], steps[i - 2]);
         if (!problem.empty()) return UsageError(problem);
     }
+    if (const int rc = CheckOutputFormat(words[1]); rc != kExitOk) return rc;
     if (!seedGiven) seed = SeedFromClock();
 
     ImageRecord image;

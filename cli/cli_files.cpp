@@ -3,27 +3,71 @@
 
 #include "cli/cli.h"
 #include "image/bmp.h"
+#include "image/wide_text.h"
+
+namespace {
+
+constexpr wchar_t kUnsupportedText[] = L"未対応のファイル形式です。\n";
+constexpr wchar_t kBmpCannotOpenText[] = L"BMPファイルのオープンに失敗しました。\n";
+constexpr wchar_t kBmpWriteFailedText[] = L"BMPファイルの書き込みに失敗しました。\n";
+constexpr wchar_t kImageCannotOpenText[] = L"画像ファイルのオープンに失敗しました。\n";
+constexpr wchar_t kImageWriteFailedText[] = L"画像ファイルの書き込みに失敗しました。\n";
+
+}  // namespace
 
 int LoadOrReport(ImageRecord& image, const std::wstring& path) {
     ResetImage(image);
+    const ImageFileKind kind = ImageFileKindOfPath(path.c_str());
+    const wchar_t* cannotOpen = kind == ImageFileKind::kBmp || kind == ImageFileKind::kUnknown
+                                    ? kBmpCannotOpenText
+                                    : kImageCannotOpenText;
     if (path.size() >= static_cast<std::size_t>(kPathCapacity)) {
-        PrintErr(L"BMPファイルのオープンに失敗しました。\n");
+        PrintErr(cannotOpen);
         return kExitFileError;
     }
-    switch (LoadBmp(image, path.c_str())) {
-        case kBmpDecoded: return kExitOk;
-        case kBmpRefused: PrintErr(L"未対応のファイル形式です。\n"); return kExitRefused;
-        case kBmpCannotOpen: break;
+    ImageLoadResult result = kImageRefused;
+    if (kind == ImageFileKind::kUnknown) {
+        const BmpLoadResult bmp = LoadBmp(image, path.c_str());
+        result = bmp == kBmpDecoded ? kImageDecoded
+                                    : (bmp == kBmpCannotOpen ? kImageCannotOpen : kImageRefused);
+    } else {
+        result = LoadImageFile(image, path.c_str());
     }
-    PrintErr(L"BMPファイルのオープンに失敗しました。\n");
+    switch (result) {
+        case kImageDecoded:
+            return kExitOk;
+        case kImageRefused:
+            PrintErr(kUnsupportedText);
+            return kExitRefused;
+        case kImageCannotOpen:
+            break;
+    }
+    PrintErr(cannotOpen);
+    return kExitFileError;
+}
+
+int CheckOutputFormat(const std::wstring& path) {
+    if (OutputFormatFromPath(path.c_str()) != OutputFormat::kNone) return kExitOk;
+    PrintErr("lumarin-batch: cannot write '" + ToUtf8(path) +
+             "'\nusage: the output's extension chooses its format: .bmp or .png, in any case\n");
+    return kExitUsage;
+}
+
+int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format) {
+    const bool bmp = format == OutputFormat::kBmp;
+    switch (SaveImageFile(image, path.c_str(), format)) {
+        case ImageSaveResult::kSaved:
+            return kExitOk;
+        case ImageSaveResult::kCannotCreate:
+            PrintErr(bmp ? kBmpCannotOpenText : kImageCannotOpenText);
+            break;
+        case ImageSaveResult::kWriteFailed:
+            PrintErr(bmp ? kBmpWriteFailedText : kImageWriteFailedText);
+            break;
+    }
     return kExitFileError;
 }
 
 int SaveOrReport(ImageRecord& image, const std::wstring& path) {
-    switch (SaveBmp(image, path.c_str())) {
-        case BmpSaveResult::kSaved: return kExitOk;
-        case BmpSaveResult::kCannotCreate: PrintErr(L"BMPファイルのオープンに失敗しました。\n"); break;
-        case BmpSaveResult::kWriteFailed: PrintErr(L"BMPファイルの書き込みに失敗しました。\n"); break;
-    }
-    return kExitFileError;
+    return SaveOrReport(image, path, OutputFormatFromPath(path.c_str()));
 }

@@ -1,15 +1,25 @@
 // Loading and saving for the subcommands, with the messages and exit codes of
-// lumarin-batch: the messages are the window's own texts.
+// lumarin-batch: the messages are the window's own texts. Every format that
+// this build reads comes in; .bmp and .png, in any case, go out.
 #pragma once
 
 #include <string>
 
+#include "image/image_file.h"
 #include "image/image_record.h"
 
 // Loads path into image (which must own no planes). Returns kExitOk, or prints
-// the message and returns kExitRefused / kExitFileError.
+// the message and returns kExitRefused / kExitFileError. A path with an
+// extension of no image format goes to the BMP reader, as it always has.
 int LoadOrReport(ImageRecord& image, const std::wstring& path);
 
-// Saves image as 24-bit BMP to path. Returns kExitOk, or prints the message
-// and returns kExitFileError.
+// kExitOk when path ends in .bmp or .png (any case); otherwise prints the
+// usage problem and returns kExitUsage. Called before anything is read.
+int CheckOutputFormat(const std::wstring& path);
+
+// Saves image in format to path. Returns kExitOk, or prints the message and
+// returns kExitFileError.
+int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format);
+// The same with the format that path's extension chooses (CheckOutputFormat
+// has passed).
 int SaveOrReport(ImageRecord& image, const std::wstring& path);

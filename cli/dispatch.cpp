@@ -21,11 +21,11 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"info", "info FILE.bmp", RunInfo},
-    {"convert", "convert IN.bmp OUT.bmp", RunConvert},
-    {"apply", "apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]][@SEED] ... [--seed N]", RunApply},
+    {"info", "info FILE", RunInfo},
+    {"convert", "convert IN OUT.bmp|OUT.png", RunConvert},
+    {"apply", "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... [--seed N]", RunApply},
     {"ops", "ops", RunOps},
-    {"histogram", "histogram IN.bmp", RunHistogram},
+    {"histogram", "histogram IN", RunHistogram},
     {"version", "version",
      [](CliArgs) {
          PrintOut("lumarin-batch " LUMARIN_VERSION_STRING "\n");

@@ -1,11 +1,12 @@
-// lumarin-batch info and convert.
+// lumarin-batch info and convert, for every format that the build reads;
+// convert writes .bmp or .png as the output's extension says.
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "image/file_info.h"
 
 int RunInfo(CliArgs args) {
     if (args.size() != 1) {
-        PrintErr("usage: lumarin-batch info FILE.bmp\n");
+        PrintErr("usage: lumarin-batch info FILE\n");
         return kExitUsage;
     }
     ImageRecord image;
@@ -22,9 +23,10 @@ int RunInfo(CliArgs args) {
 
 int RunConvert(CliArgs args) {
     if (args.size() != 2) {
-        PrintErr("usage: lumarin-batch convert IN.bmp OUT.bmp\n");
+        PrintErr("usage: lumarin-batch convert IN OUT.bmp|OUT.png\n");
         return kExitUsage;
     }
+    if (const int rc = CheckOutputFormat(args[1]); rc != kExitOk) return rc;
     ImageRecord image;
     int rc = LoadOrReport(image, args[0]);
     if (rc == kExitOk) rc = SaveOrReport(image, args[1]);

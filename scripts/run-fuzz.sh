@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # run-fuzz.sh SECONDS: runs every fuzz target of the fuzz build for SECONDS in
-# all, seeded with the BMP test files. Any crash, leak or sanitizer report
+# all, shared equally, seeded with the BMP test files and the codec fixtures. Any crash, leak or sanitizer report
 # fails the run (libFuzzer exits non-zero and leaves the input beside it).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,6 +21,7 @@ for target in "${targets[@]}"; do
   [[ -d $root/fuzz/seeds/$name ]] && seeds+=("$root/fuzz/seeds/$name")
   [[ -d $root/../shared/bmpsuite ]] && seeds+=("$root/../shared/bmpsuite/g" "$root/../shared/bmpsuite/q" "$root/../shared/bmpsuite/b")
   seeds+=("$root/samples")
+  [[ -d $root/tests/fixtures/formats ]] && seeds+=("$root/tests/fixtures/formats")
   echo "fuzzing $name for ${share}s"
   "$target" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "${seeds[@]}"

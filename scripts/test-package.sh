@@ -23,7 +23,7 @@ for exe in Lumarin.exe lumarin-batch.exe; do
   for dll in $dlls; do
     case $dll in
       kernel32.dll | user32.dll | gdi32.dll | comdlg32.dll | shell32.dll | shlwapi.dll | comctl32.dll | \
-        advapi32.dll | msvcrt.dll | ole32.dll | api-ms-win-*) ;;
+        advapi32.dll | msvcrt.dll | ole32.dll | oleaut32.dll | windowscodecs.dll | api-ms-win-*) ;;
       *) echo "test-package: $exe needs $dll, which a clean Windows does not have" >&2; exit 1 ;;
     esac
   done
@@ -39,7 +39,6 @@ source "$root/scripts/wine-env.sh"
 cd "$work/Lumarin"
 info=$(wine lumarin-batch.exe info sample.bmp | tr -d '\r')
 grep -q "ファイル名： sample.bmp" <<<"$info" || { echo "test-package: lumarin-batch info printed '$info'" >&2; exit 1; }
-
 shot=$root/build/screenshots/package.png
 mkdir -p "$(dirname "$shot")"
 "$root/scripts/with-display.sh" bash -c '
@@ -50,4 +49,14 @@ mkdir -p "$(dirname "$shot")"
   import -window root "$1"
   kill $pid 2>/dev/null; wait $pid 2>/dev/null
   [[ -n $found ]]' _ "$shot" || { echo "test-package: the unpacked Lumarin.exe showed no window" >&2; exit 1; }
+# The other formats come from Windows' own imaging component: a PNG written
+# and read back in the fresh prefix, with nothing shipped for it. (After the
+# window: COM started here without a display would keep the prefix's
+# desktop from showing one.)
+png=$work/sample-check.png
+wine lumarin-batch.exe convert sample.bmp "$(winepath -w "$png")" >/dev/null
+info=$(wine lumarin-batch.exe info "$(winepath -w "$png")" | tr -d '\r')
+grep -q "ビットの深さ： 24" <<<"$info" || { echo "test-package: PNG round trip gave '$info'" >&2; exit 1; }
+wineserver -w  # let the prefix's server save and stop before the prefix goes
+
 echo "package test passed; screenshot: $shot"

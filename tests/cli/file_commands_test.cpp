@@ -14,6 +14,7 @@
 #include "image/bmp_file.h"
 #include "image/wide_text.h"
 #include "tests/cli/run_program.h"
+#include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr const char* kEol = "\n";
 
 const std::string kUnsupported = std::string("未対応のファイル形式です。") + kEol;
 const std::string kCannotOpen = std::string("BMPファイルのオープンに失敗しました。") + kEol;
+const std::string kImageCannotOpen = std::string("画像ファイルのオープンに失敗しました。") + kEol;
 
 std::string Text(std::initializer_list<const char*> lines) {
     std::string text;
@@ -78,6 +80,11 @@ std::vector<uint8_t> EightBitFixture() {
     return parts.Build();
 }
 
+std::vector<uint8_t> CutShort(const std::vector<uint8_t>& bytes) {
+    return std::vector<uint8_t>(bytes.begin(),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+}
+
 std::vector<uint8_t> SixteenBitFixture() {
     BmpParts parts(2, 2, 16);
     parts.pixels.assign(8, 0x55);
@@ -115,6 +122,8 @@ TEST_P(BatchToolFails, WithItsExitCodeAndMessage) {
     const FailureCase& c = GetParam();
     Write("sixteen.bmp", SixteenBitFixture());
     Write("five.bmp", EightBitFixture());
+    Write("garbage.png", std::vector<uint8_t>(300, 0x5A));
+    Write("cut.jpg", CutShort(format_fixtures::Bytes("jpeg-baseline-420.jpg")));
     std::filesystem::create_directory(folder_ / "folder.bmp");
     std::vector<std::wstring> args;
     for (const std::wstring& arg : c.args)
@@ -170,6 +179,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {L"convert", L"@five.bmp", L"@a.bmp", L"@b.bmp"},
                     kExitUsage,
                     nullptr},
+        FailureCase{
+            "InfoGarbageNamedPng", {L"info", L"@garbage.png"}, kExitRefused, kUnsupported.c_str()},
+        FailureCase{
+            "InfoMissingPng", {L"info", L"@missing.PNG"}, kExitFileError, kImageCannotOpen.c_str()},
+        FailureCase{"ConvertCutJpeg",
+                    {L"convert", L"@cut.jpg", L"@out.png"},
+                    kExitRefused,
+                    kUnsupported.c_str()},
+        // The output's format is checked first: even a missing input is not
+        // looked at.
+        FailureCase{"ConvertToJpeg", {L"convert", L"@five.bmp", L"@out.jpg"}, kExitUsage, nullptr},
+        FailureCase{
+            "ConvertToNoExtension", {L"convert", L"@missing.bmp", L"@out"}, kExitUsage, nullptr},
+        FailureCase{"ConvertToDib", {L"convert", L"@five.bmp", L"@out.dib"}, kExitUsage, nullptr},
+        FailureCase{
+            "ApplyToTxt", {L"apply", L"@missing.bmp", L"@out.txt", L"invert"}, kExitUsage, nullptr},
         FailureCase{"NoCommand", {}, kExitUsage, nullptr},
         FailureCase{"UnknownCommand", {L"frobnicate", L"@five.bmp"}, kExitUsage, nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -217,6 +242,83 @@ TEST_F(BatchTool, ConvertOntoAReadOnlyFileFailsAndKeepsIt) {
     EXPECT_EQ(run.err, kCannotOpen);
     EXPECT_EQ(ReadBytes(folder_ / "locked.bmp"), old);
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"five.bmp", "locked.bmp"}));
+}
+
+TEST_F(BatchTool, InfoPrintsTheSameFiveLinesForEveryFormat) {
+    struct Case {
+        const char* file;
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {"png-rgba.png",
+         {"ファイル名： png-rgba.png", "サイズ： 3,327 バイト", "幅： 37 ピクセル",
+          "高さ： 23 ピクセル", "ビットの深さ： 32"}},
+        {"jpeg-orientation-8.jpg",
+         {"ファイル名： jpeg-orientation-8.jpg", "サイズ： 1,205 バイト", "幅： 45 ピクセル",
+          "高さ： 30 ピクセル", "ビットの深さ： 24"}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Run({L"info", format_fixtures::File(c.file)});
+        EXPECT_EQ(run.exitCode, kExitOk) << c.file;
+        std::string expected;
+        for (const char* line : c.lines) expected += std::string(line) + kEol;
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(BatchTool, InfoReadsAnUpperCaseBmpExtension) {
+    const ProgramRun run = Run({L"info", Write("PHOTO.BMP", EightBitFixture())});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_EQ(run.out.substr(0, run.out.find(kEol)), "ファイル名： PHOTO.BMP");
+}
+
+// Every conversion between the formats: what is read back from the output
+// is the picture the input holds.
+TEST_F(BatchTool, ConvertBetweenFormatsKeepsThePixels) {
+    struct Case {
+        const char* input;
+        const char* output;
+        const char* stem;  // the picture the input means
+        bool exact;
+    };
+    const Case cases[] = {
+        {"png-palette4.png", "out.bmp", "png-palette4", true},
+        {"png-rgb16.png", "OUT.PNG", "png-rgb16", true},
+        {"jpeg-orientation-6.jpg", "out.bmp", "jpeg-orientation-6", false},
+        {"jpeg-progressive.jpg", "out.png", "jpeg-progressive", false},
+        {"png-rgb.expected.bmp", "out.Png", "png-rgb", true},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Run({L"convert", format_fixtures::File(c.input), Path(c.output)});
+        ASSERT_EQ(run.exitCode, kExitOk) << c.input << " -> " << c.output << ": " << run.err;
+        EXPECT_EQ(folder_.Names(), std::vector<std::string>{c.output});
+        ScopedImage image;
+        ASSERT_EQ(LoadImageFile(*image, Path(c.output).c_str()), kImageDecoded);
+        EXPECT_EQ(image->infoHeader.biBitCount, 24);
+        format_fixtures::ExpectMatchesPicture(*image, c.stem, c.exact);
+        std::filesystem::remove(folder_ / c.output);
+    }
+}
+
+TEST_F(BatchTool, HistogramCountsAPng) {
+    const ProgramRun run = Run({L"histogram", format_fixtures::File("png-gray1.png")});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_NE(run.out.find(std::string("pixels,851") + kEol), std::string::npos) << run.out;
+}
+
+TEST(SaveOrReport, FailedPngWriteReportsTheImageMessage) {
+    TempFolder folder;
+    ScopedImage image;
+    ASSERT_EQ(test_support::Decode(*image, EightBitFixture()), kBmpDecoded);
+    SetWriteLimitForTesting(10);
+    ::testing::internal::CaptureStderr();
+    const int rc = SaveOrReport(*image, WidePath(folder / "out.png"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    SetWriteLimitForTesting(SIZE_MAX);
+    EXPECT_EQ(rc, kExitFileError);
+    EXPECT_EQ(err, "画像ファイルの書き込みに失敗しました。\n");
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST(SaveOrReport, FailedWriteReportsItsOwnMessage) {

@@ -181,7 +181,7 @@ class LumarinSession(unittest.TestCase):
     def test_wrong_extension_and_broken_file_warn_then_show_an_empty_window(self):
         folder = tempfile.mkdtemp(prefix="lumarin-bad-")
         self.addCleanup(shutil.rmtree, folder, True)
-        wrong = os.path.join(folder, "picture.BMP")
+        wrong = os.path.join(folder, "picture.txt")
         shutil.copy(h.SAMPLE, wrong)
         broken = os.path.join(folder, "broken.bmp")
         with open(broken, "wb") as f:

@@ -77,7 +77,7 @@ TEST_F(FileCommandTest, OpenDialogLoadsTheChosenFile) {
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].caption, L"ファイルを開く");
     EXPECT_EQ(answers.seen()[0].owner, window);
-    EXPECT_EQ(filter, L"ビットマップファイル(*.bmp)");
+    EXPECT_EQ(filter, L"画像ファイル (*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff)");
     EXPECT_STREQ(app.current.path, path.c_str());
     EXPECT_EQ(Title(), L"Lumarin - chosen.bmp");
     EXPECT_FALSE(ImageMenusGrayed());
@@ -102,12 +102,12 @@ struct FailedLoad {
 };
 
 TEST_F(FileCommandTest, FailedLoadTellsWhyAndLeavesEverythingAsItWas) {
-    const std::wstring capitals = WriteFixture(L"capitals.BMP", 20, 20, Red);
+    const std::wstring text = WriteFixture(L"picture.txt", 20, 20, Red);
     const std::wstring longer = WriteFixture(L"longer.bmpx", 20, 20, Red);
     const std::wstring notBmp = temp.File(L"text.bmp");
     WriteBytes(notBmp, {'h', 'e', 'l', 'l', 'o'});
     const FailedLoad cases[] = {
-        {"capital extension", capitals, kUnsupported, true},
+        {"an extension of no image format", text, kUnsupported, true},
         {"longer extension", longer, kUnsupported, true},
         {"no extension", temp.File(L"noextension"), kUnsupported, true},
         {"compressed file", BmpSuiteFile("g/pal8rle.bmp"), kUnsupported, true},

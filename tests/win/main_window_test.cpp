@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, CommandLineFileLoadsDuringCreationAndTheFirstPaintShowsIt
 }
 
 TEST_F(MainWindowTest, CommandLineFileOfTheWrongKindWarnsAndTheWindowOpensEmpty) {
-    const std::wstring path = WriteFixture(L"start.BMP", 20, 20, Gradient);
+    const std::wstring path = WriteFixture(L"start.bmpx", 20, 20, Gradient);
     app.hasCommandLineFile = true;
     std::wcscpy(app.commandLinePath, path.c_str());
     DialogAnswerer answers;

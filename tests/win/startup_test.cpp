@@ -99,19 +99,29 @@ TEST(Startup, CommandLineImageIsShownAndTheCloseBoxEndsTheProcessWithZero) {
 }
 
 TEST(Startup, CommandLineFileThatCannotBeOpenedEndsTheProcessWithMinusOneBeforeAnyWindow) {
-    TempFolder temp;
-    Child child = Start(L"\"" + temp.File(L"missing.bmp") + L"\"");
-    ASSERT_TRUE(child.started);
-    HWND box = WaitForWindow(child, L"#32770");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(TextOf(box), L"Lumarin");
-    EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), L"BMPファイルのオープンに失敗しました。");
-    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
-    Search main{child.process.dwProcessId, L"Lumarin", nullptr};
-    EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&main));
-    EXPECT_EQ(main.found, nullptr) << "the main window was shown";
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(WaitForExit(child), static_cast<DWORD>(-1));
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"missing.bmp", L"BMPファイルのオープンに失敗しました。"},
+        {L"missing.png", L"画像ファイルのオープンに失敗しました。"},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        Child child = Start(L"\"" + temp.File(c.name) + L"\"");
+        ASSERT_TRUE(child.started);
+        HWND box = WaitForWindow(child, L"#32770");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(TextOf(box), L"Lumarin");
+        EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), c.text);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+        Search main{child.process.dwProcessId, L"Lumarin", nullptr};
+        EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&main));
+        EXPECT_EQ(main.found, nullptr) << "the main window was shown";
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(WaitForExit(child), static_cast<DWORD>(-1));
+    }
 }
 
 TEST(Startup, ProgramCarriesItsIconVersionAndManifest) {

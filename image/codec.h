@@ -1,0 +1,26 @@
+// The codecs for formats other than BMP, behind one interface with a Windows
+// side (codec_win.cpp: the Windows Imaging Component) and a portable side
+// (codec_posix.cpp: libpng and libjpeg-turbo). Both decode from memory, so
+// that the tests and the fuzz target reach them without files, and both end
+// in the same ImageRecord as a BMP (decoded_image.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "image/image_file.h"
+
+// True when extension (lower case, with its dot: L".png") goes to this build's
+// codecs.
+bool CodecReadsExtension(std::wstring_view extension);
+
+// Decodes one image file held in memory into record, which must own no
+// planes; the format is found from the bytes, not from a name. On
+// kImageRefused the planes are null. The record's path is not touched.
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size);
+
+// The complete PNG file of image: 8-bit RGB, not interlaced, top row first.
+// False (and output empty) only when the encoder fails.
+bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output);

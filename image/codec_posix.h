@@ -1,0 +1,11 @@
+// The two decoders of the portable codec side, each over a whole file in
+// memory; codec_posix.cpp chooses between them by the file's signature.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "image/image_file.h"
+
+ImageLoadResult DecodePng(ImageRecord& record, const uint8_t* data, std::size_t size);
+ImageLoadResult DecodeJpeg(ImageRecord& record, const uint8_t* data, std::size_t size);

@@ -1,0 +1,127 @@
+// The extension rules, and loading and saving through the reader or codec
+// that a path's extension chooses.
+#include "image/image_file.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/bmp.h"
+#include "image/bmp_file.h"
+#include "image/codec.h"
+
+namespace {
+
+// The last extension of the file-name part, with its dot, in lower case
+// (ASCII letters only: no extension that matters has others); empty when
+// there is none.
+std::wstring LowerExtension(const wchar_t* path) {
+    const std::wstring_view text(path);
+    const std::size_t nameStart = text.find_last_of(L"\\/:");
+    const std::wstring_view name =
+        nameStart == std::wstring_view::npos ? text : text.substr(nameStart + 1);
+    const std::size_t dot = name.rfind(L'.');
+    if (dot == std::wstring_view::npos) return {};
+    std::wstring extension(name.substr(dot));
+    for (wchar_t& c : extension)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return extension;
+}
+
+}  // namespace
+
+ImageFileKind ImageFileKindOfPath(const wchar_t* path) {
+    const std::wstring extension = LowerExtension(path);
+    if (extension == L".bmp" || extension == L".dib") return ImageFileKind::kBmp;
+    if (extension.empty()) return ImageFileKind::kUnknown;
+    if (CodecReadsExtension(extension)) return ImageFileKind::kCodec;
+    for (const wchar_t* image :
+         {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".tif", L".tiff", L".webp",
+          L".heic", L".heif", L".avif", L".jxr", L".wdp"})
+        if (extension == image) return ImageFileKind::kOtherImage;
+    return ImageFileKind::kUnknown;
+}
+
+bool IsReadableImagePath(const wchar_t* path) {
+    const ImageFileKind kind = ImageFileKindOfPath(path);
+    return kind == ImageFileKind::kBmp || kind == ImageFileKind::kCodec;
+}
+
+ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path) {
+    switch (ImageFileKindOfPath(path)) {
+        case ImageFileKind::kBmp:
+            switch (LoadBmp(record, path)) {
+                case kBmpDecoded:
+                    return kImageDecoded;
+                case kBmpRefused:
+                    return kImageRefused;
+                case kBmpCannotOpen:
+                    return kImageCannotOpen;
+            }
+            return kImageRefused;
+        case ImageFileKind::kOtherImage:
+        case ImageFileKind::kUnknown:
+            CopyPath(record.path, path);
+            record.red = record.green = record.blue = nullptr;
+            return kImageRefused;
+        case ImageFileKind::kCodec:
+            break;
+    }
+    // A path cut to the buffer could name another file that happens to exist:
+    // such a path cannot be opened.
+    const bool whole = CopyPath(record.path, path);
+    std::vector<uint8_t> bytes;
+    if (!whole || ReadWholeFile(record.path, bytes) != FileReadResult::kRead) {
+        record.red = record.green = record.blue = nullptr;
+        return kImageCannotOpen;
+    }
+    return DecodeCodecImage(record, bytes.data(), bytes.size());
+}
+
+OutputFormat OutputFormatFromPath(const wchar_t* path) {
+    const std::wstring extension = LowerExtension(path);
+    if (extension == L".bmp") return OutputFormat::kBmp;
+    if (extension == L".png") return OutputFormat::kPng;
+    return OutputFormat::kNone;
+}
+
+bool ResolveSaveFormat(wchar_t* path, OutputFormat chosenType, OutputFormat& format) {
+    format = OutputFormatFromPath(path);
+    if (format != OutputFormat::kNone) return true;
+    format = chosenType == OutputFormat::kPng ? OutputFormat::kPng : OutputFormat::kBmp;
+    const std::wstring longer =
+        std::wstring(path) + (format == OutputFormat::kPng ? L".png" : L".bmp");
+    if (longer.size() >= static_cast<std::size_t>(kPathCapacity)) return false;
+    return CopyPath(path, longer.c_str());
+}
+
+ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format) {
+    if (format == OutputFormat::kBmp) {
+        switch (SaveBmp(image, path)) {
+            case BmpSaveResult::kSaved:
+                return ImageSaveResult::kSaved;
+            case BmpSaveResult::kCannotCreate:
+                return ImageSaveResult::kCannotCreate;
+            case BmpSaveResult::kWriteFailed:
+                return ImageSaveResult::kWriteFailed;
+        }
+        return ImageSaveResult::kWriteFailed;
+    }
+    if (format != OutputFormat::kPng) return ImageSaveResult::kCannotCreate;
+
+    std::vector<uint8_t> bytes;
+    if (!EncodePng24(image, bytes)) return ImageSaveResult::kWriteFailed;
+    switch (ReplaceFileContents(path, bytes.data(), bytes.size())) {
+        case FileWriteResult::kCannotCreate:
+            return ImageSaveResult::kCannotCreate;
+        case FileWriteResult::kWriteFailed:
+            return ImageSaveResult::kWriteFailed;
+        case FileWriteResult::kWritten:
+            break;
+    }
+    // Only a save that reached the disk changes the record: the panel then
+    // shows the PNG's size and its 24 bits per pixel.
+    image.fileHeader.bfSize = static_cast<uint32_t>(bytes.size());
+    image.infoHeader.biBitCount = 24;
+    return ImageSaveResult::kSaved;
+}

@@ -1,0 +1,56 @@
+// The one entry for image files of every format: the extension, in any case,
+// chooses Lumarin's own BMP reader and writer (.bmp, .dib) or this build's
+// codecs (codec.h). Decoding from memory stays in the codecs; this unit only
+// adds the file access. Nothing here shows a message: callers decide.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_record.h"
+
+enum class ImageFileKind {
+    kBmp,         // .bmp or .dib: LoadBmp and SaveBmp, with all their rules
+    kCodec,       // an extension that goes to this build's codecs
+    kOtherImage,  // an image format that this build does not read (GIF natively)
+    kUnknown,     // any other extension, or none
+};
+
+enum ImageLoadResult : int {
+    kImageRefused = 0,     // unsupported, truncated, corrupt or mislabelled, or too many pixels
+    kImageDecoded = 1,     // the record holds headers and three planes
+    kImageCannotOpen = 2,  // the file could not be opened or read
+};
+
+enum class OutputFormat { kBmp, kPng, kNone };
+
+enum class ImageSaveResult {
+    kSaved,
+    kCannotCreate,  // the file (or its temporary) could not be created or replaced
+    kWriteFailed,   // writing or flushing failed; the target is unchanged
+};
+
+// Which reader a path goes to, by its last extension, case-insensitive.
+ImageFileKind ImageFileKindOfPath(const wchar_t* path);
+// True when this build reads the path's format (for listing folders).
+bool IsReadableImagePath(const wchar_t* path);
+
+// Copies path into record.path and reads the file with the reader its
+// extension chooses. record must own no planes. kOtherImage and kUnknown
+// extensions are refused without touching the file. A path too long for record.path gives
+// kImageCannotOpen.
+ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path);
+
+// .bmp or .png, in any case; anything else is kNone.
+OutputFormat OutputFormatFromPath(const wchar_t* path);
+
+// The Save As rule: a name ending in .bmp or .png (any case) decides the
+// format; any other name gets chosenType and its extension appended. path is
+// a buffer of kPathCapacity characters; false (path unchanged) when the
+// longer name would not fit.
+bool ResolveSaveFormat(wchar_t* path, OutputFormat chosenType, OutputFormat& format);
+
+// Writes image as 24-bit BMP (SaveBmp) or 24-bit RGB PNG to path through a
+// temporary file that replaces the target only when complete. On kSaved the
+// record's headers describe the file written (its size and 24 bits per
+// pixel); on failure image and any existing file are unchanged.
+ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format);

@@ -1,0 +1,84 @@
+// EncodePng24 through WIC's PNG encoder, into a memory stream: 24-bit BGR
+// rows, top row first, not interlaced.
+#include <cstring>
+
+#include "image/codec.h"
+#include "image/memory.h"
+#include "image/wic_win.h"
+
+namespace {
+
+constexpr UINT kBandRows = 64;
+
+// Asks the frame not to interlace; encoders that do not know the option
+// keep their default, which is the same.
+void TurnInterlaceOff(IPropertyBag2* options) {
+    PROPBAG2 option{};
+    option.pstrName = const_cast<LPOLESTR>(L"InterlaceOption");
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BOOL;
+    value.boolVal = VARIANT_FALSE;
+    options->Write(1, &option, &value);
+}
+
+bool WriteFrame(IWICBitmapFrameEncode* frame, const ImageRecord& image) {
+    const auto w = static_cast<UINT>(image.infoHeader.biWidth);
+    const auto h = static_cast<UINT>(image.infoHeader.biHeight);
+    if (FAILED(frame->SetSize(w, h))) return false;
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    if (FAILED(frame->SetPixelFormat(&format)) || !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR))
+        return false;  // the encoder would convert: not lossless
+    const std::size_t stride = static_cast<std::size_t>(w) * 3;
+    if (stride > UINT32_MAX / kBandRows) return false;
+    ScratchBuffer band = AllocateScratch(stride * kBandRows);
+    for (UINT top = 0; top < h; top += kBandRows) {
+        const UINT rows = h - top < kBandRows ? h - top : kBandRows;
+        for (UINT i = 0; i < rows; ++i) {
+            // PNG rows go top to bottom; plane row 0 is the bottom of the picture.
+            const std::size_t base = static_cast<std::size_t>(h - 1 - (top + i)) * w;
+            uint8_t* out = band.get() + stride * i;
+            for (UINT x = 0; x < w; ++x) {
+                out[3 * x] = image.blue[base + x];
+                out[3 * x + 1] = image.green[base + x];
+                out[3 * x + 2] = image.red[base + x];
+            }
+        }
+        if (FAILED(frame->WritePixels(rows, static_cast<UINT>(stride),
+                                      static_cast<UINT>(stride * rows), band.get())))
+            return false;
+    }
+    return SUCCEEDED(frame->Commit());
+}
+
+}  // namespace
+
+bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output) {
+    output.clear();
+    if (image.infoHeader.biWidth <= 0 || image.infoHeader.biHeight <= 0) return false;
+    WicSession wic;
+    IWICImagingFactory* factory = wic.factory();
+    if (factory == nullptr) return false;
+    ComRef<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive()))) return false;
+    ComRef<IWICBitmapEncoder> encoder;
+    if (FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Receive())) ||
+        FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)))
+        return false;
+    ComRef<IWICBitmapFrameEncode> frame;
+    ComRef<IPropertyBag2> options;
+    if (FAILED(encoder->CreateNewFrame(frame.Receive(), options.Receive()))) return false;
+    if (options) TurnInterlaceOff(options.get());
+    if (FAILED(frame->Initialize(options.get()))) return false;
+    if (!WriteFrame(frame.get(), image) || FAILED(encoder->Commit())) return false;
+
+    STATSTG stat{};
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return false;
+    HGLOBAL memory = nullptr;
+    if (FAILED(GetHGlobalFromStream(stream.get(), &memory))) return false;
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(memory));
+    if (bytes == nullptr) return false;
+    output.assign(bytes, bytes + stat.cbSize.QuadPart);
+    GlobalUnlock(memory);
+    return true;
+}

@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""Writes the small image files that the codec tests decode
+(tests/fixtures/formats/), each beside NAME.expected.bmp: the upright 24-bit
+picture the generator meant, which the tests read with Lumarin's own BMP
+reader and compare with what each build decodes.
+
+PNG files are written by this script itself (every colour type and depth,
+16-bit samples, Adam7 interlacing, none of which Pillow writes); JPEG (also
+gray and CMYK), GIF and TIFF by Pillow (Debian's python3-pil). The PNG, GIF
+and TIFF pictures have hard edges and must decode exactly; the JPEG
+pictures are smooth, so that only the codecs' small rounding and upsampling
+differences remain.
+
+What a PNG means, sample by sample: gray and palette indices of 1, 2 and 4
+bits scale to 8 bits as v * 255 / (2^bits - 1); 16-bit samples keep their
+high byte; alpha is ignored.
+
+Also writes phone-orientation-6.jpg, a 400 x 300 picture stored on its side
+with EXIF orientation 6, as a phone held upright saves it, for the window's
+end-to-end test.
+
+Usage: make-format-fixtures.py [OUTPUT_FOLDER]
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+from PIL import Image, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "tests", "fixtures", "formats")
+
+# Odd sizes, so that no row fills a whole byte, block or interlace pass.
+W, H = 37, 23
+
+
+def sharp(x, y):
+    """An 8-bit RGB pattern with hard edges and every kind of neighbour."""
+    r = (x * 7 + y * 3) % 256
+    g = (x * y * 5 + 40) % 256
+    b = 255 if (x // 4 + y // 3) % 2 else (x * 11) % 256
+    return r, g, b
+
+
+def smooth(x, y, w, h):
+    """A smooth picture whose turns and mirrors all differ: red grows to the
+    right, green downwards, blue in a soft bump off-centre."""
+    r = 30 + 190 * x / (w - 1)
+    g = 20 + 200 * y / (h - 1)
+    d = math.hypot(x - w * 0.3, y - h * 0.35) / max(w, h)
+    b = 60 + 150 * math.exp(-8 * d * d)
+    return round(r), round(g), round(b)
+
+
+def picture(w, h, colour):
+    image = Image.new("RGB", (w, h))
+    image.putdata([colour(x, y) for y in range(h) for x in range(w)])
+    return image
+
+
+def save_expected(name, image):
+    image.convert("RGB").save(os.path.join(OUT, name + ".expected.bmp"))
+
+
+# ---- PNG, written by hand ------------------------------------------------
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def pack_row(samples, bits):
+    """Packs one row of sample values of the given bit depth, MSB first."""
+    if bits == 8:
+        return bytes(samples)
+    if bits == 16:
+        return b"".join(struct.pack(">H", v) for v in samples)
+    out, acc, n = bytearray(), 0, 0
+    for v in samples:
+        acc = (acc << bits) | v
+        n += bits
+        if n == 8:
+            out.append(acc)
+            acc, n = 0, 0
+    if n:
+        out.append(acc << (8 - n))
+    return bytes(out)
+
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def png(w, h, colour_type, bits, pixel, palette=None, trns=None, interlace=False):
+    """pixel(x, y) gives the tuple of samples (or the palette index)."""
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+
+    def rows(xs, ys):
+        data = b""
+        for y in ys:
+            samples = [s for x in xs for s in (pixel(x, y) if channels > 1 else (pixel(x, y),))]
+            data += b"\0" + pack_row(samples, bits)
+        return data
+
+    if interlace:
+        raw = b""
+        for x0, y0, dx, dy in ADAM7:
+            xs, ys = range(x0, w, dx), range(y0, h, dy)
+            if len(xs) and len(ys):
+                raw += rows(xs, ys)
+    else:
+        raw = rows(range(w), range(h))
+    out = b"\x89PNG\r\n\x1a\n"
+    out += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, bits, colour_type, 0, 0, 1 if interlace else 0))
+    # Colour-management chunks that a viewer showing the file's values ignores.
+    out += chunk(b"gAMA", struct.pack(">I", 100000))
+    if palette:
+        out += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    if trns is not None:
+        out += chunk(b"tRNS", trns)
+    out += chunk(b"IDAT", zlib.compress(raw, 9))
+    out += chunk(b"IEND", b"")
+    return out
+
+
+def write_png(name, data, expected):
+    with open(os.path.join(OUT, name + ".png"), "wb") as f:
+        f.write(data)
+    save_expected(name, expected)
+
+
+def scaled(v, bits):
+    return v * 255 // ((1 << bits) - 1)
+
+
+def png_fixtures():
+    rgb = picture(W, H, sharp)
+    write_png("png-rgb", png(W, H, 2, 8, sharp), rgb)
+    write_png("png-rgb-interlaced", png(W, H, 2, 8, sharp, interlace=True), rgb)
+    # Alpha varies across the picture; the colour samples stay as stored.
+    write_png("png-rgba", png(W, H, 6, 8, lambda x, y: sharp(x, y) + ((x * 9 + y) % 256,)), rgb)
+    # 16 bits: the high byte is the picture, the low byte noise that must go.
+    write_png("png-rgb16", png(W, H, 2, 16, lambda x, y: tuple(v * 256 + (x * 31 + y * 17 + i * 50) % 256
+                                                             for i, v in enumerate(sharp(x, y)))), rgb)
+
+    def gray_value(x, y):
+        return sharp(x, y)[0]
+
+    gray = picture(W, H, lambda x, y: (gray_value(x, y),) * 3)
+    write_png("png-gray", png(W, H, 0, 8, gray_value), gray)
+    write_png("png-gray-alpha", png(W, H, 4, 8, lambda x, y: (gray_value(x, y), (x * 13) % 256)), gray)
+    write_png("png-gray16", png(W, H, 0, 16, lambda x, y: gray_value(x, y) * 256 + (x * 7) % 256), gray)
+    for bits in (1, 2, 4):
+        top = (1 << bits) - 1
+
+        def level(x, y, top=top):
+            return (x + 2 * y) % (top + 1)
+
+        expected = picture(W, H, lambda x, y, bits=bits, level=level: (scaled(level(x, y), bits),) * 3)
+        write_png("png-gray%d" % bits, png(W, H, 0, bits, level), expected)
+        # The same depth as palette indices, with a transparent entry.
+        palette = [((i * 67) % 256, (i * 151 + 30) % 256, (255 - i * 40) % 256) for i in range(top + 1)]
+        expected = picture(W, H, lambda x, y, palette=palette, level=level: palette[level(x, y)])
+        write_png("png-palette%d" % bits, png(W, H, 3, bits, level, palette=palette, trns=b"\x00"), expected)
+    palette = [((i * 37) % 256, (i * 91) % 256, (i * 13 + 7) % 256) for i in range(256)]
+
+    def index(x, y):
+        return (x * 5 + y * 11) % 256
+
+    write_png("png-palette8", png(W, H, 3, 8, index, palette=palette, trns=bytes(range(0, 256, 3))),
+              picture(W, H, lambda x, y: palette[index(x, y)]))
+
+
+# ---- JPEG, GIF, TIFF through Pillow -------------------------------------
+
+# Pillow's transpose that turns a picture stored under orientation n upright,
+# and its inverse, which turns the upright picture into the stored one.
+UPRIGHT = {2: Image.Transpose.FLIP_LEFT_RIGHT, 3: Image.Transpose.ROTATE_180,
+           4: Image.Transpose.FLIP_TOP_BOTTOM, 5: Image.Transpose.TRANSPOSE,
+           6: Image.Transpose.ROTATE_270, 7: Image.Transpose.TRANSVERSE, 8: Image.Transpose.ROTATE_90}
+INVERSE = {6: Image.Transpose.ROTATE_90, 8: Image.Transpose.ROTATE_270}
+
+
+def stored_for(upright, orientation):
+    if orientation == 1:
+        return upright
+    stored = upright.transpose(INVERSE.get(orientation, UPRIGHT[orientation]))
+    assert list(stored.transpose(UPRIGHT[orientation]).getdata()) == list(upright.getdata())
+    return stored
+
+
+def exif_with(orientation):
+    exif = Image.Exif()
+    exif[0x0112] = orientation
+    return exif.tobytes()
+
+
+def jpeg_fixtures():
+    # 45 x 30: not a multiple of 8 or 16 either way, and not square, so that a
+    # wrong turn gives the wrong size as well as the wrong pixels.
+    w, h = 45, 30
+    upright = picture(w, h, lambda x, y: smooth(x, y, w, h))
+    for name, options in [("jpeg-baseline-420", dict(subsampling=2)),
+                          ("jpeg-baseline-444", dict(subsampling=0)),
+                          ("jpeg-progressive", dict(subsampling=2, progressive=True))]:
+        upright.save(os.path.join(OUT, name + ".jpg"), quality=95, **options)
+        save_expected(name, upright)
+    gray = upright.convert("L")
+    gray.save(os.path.join(OUT, "jpeg-gray.jpg"), quality=95)
+    save_expected("jpeg-gray", gray)
+    # CMYK as Pillow writes it (with Adobe's marker, inks inverted); its
+    # colours come from the picture with no black ink, so they are exact.
+    upright.convert("CMYK").save(os.path.join(OUT, "jpeg-cmyk.jpg"), quality=95)
+    save_expected("jpeg-cmyk", upright)
+    for orientation in range(1, 9):
+        name = "jpeg-orientation-%d" % orientation
+        stored_for(upright, orientation).save(os.path.join(OUT, name + ".jpg"), quality=95,
+                                              subsampling=0, exif=exif_with(orientation))
+        save_expected(name, upright)
+
+
+def gif_tiff_fixtures():
+    rgb = picture(W, H, sharp)
+    # A GIF holds at most 256 colours: a palette picture, first frame of two.
+    palette = [((i * 37) % 256, (i * 91) % 256, (i * 13 + 7) % 256) for i in range(256)]
+    indices = Image.new("P", (W, H))
+    indices.putpalette([c for entry in palette for c in entry])
+    indices.putdata([(x * 5 + y * 11) % 256 for y in range(H) for x in range(W)])
+    second = indices.point(lambda i: 255 - i)
+    indices.save(os.path.join(OUT, "gif-palette.gif"), save_all=True, append_images=[second],
+                 optimize=False, duration=100)
+    save_expected("gif-palette", indices.convert("RGB"))
+    rgb.save(os.path.join(OUT, "tiff-rgb.tif"), compression=None)
+    save_expected("tiff-rgb", rgb)
+
+
+def phone_photo():
+    """A scene a phone held upright would take: 300 x 400 upright, stored as
+    400 x 300 with orientation 6. The sky is at the top, the sun upper right."""
+    w, h = 300, 400
+    scene = picture(w, h, lambda x, y: (round(90 + 60 * y / h), round(150 + 60 * y / h), 235)
+                    if y < 260 else (round(70 + 40 * x / w), round(140 - 30 * (y - 260) / 140), 60))
+    draw = ImageDraw.Draw(scene)
+    draw.ellipse((200, 40, 260, 100), fill=(255, 210, 60))
+    draw.rectangle((60, 190, 170, 280), fill=(190, 70, 50))
+    draw.polygon([(45, 190), (115, 130), (185, 190)], fill=(120, 40, 30))
+    draw.rectangle((100, 230, 130, 280), fill=(80, 50, 30))
+    stored_for(scene, 6).save(os.path.join(OUT, "phone-orientation-6.jpg"), quality=90,
+                              exif=exif_with(6))
+
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    png_fixtures()
+    jpeg_fixtures()
+    gif_tiff_fixtures()
+    phone_photo()
+
+
+if __name__ == "__main__":
+    main()

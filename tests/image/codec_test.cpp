@@ -1,0 +1,547 @@
+// The codecs of this build (libpng and libjpeg-turbo natively, WIC in the
+// Windows build under Wine) against the pictures the fixture generator
+// meant; truncated, corrupt and mislabelled files; the pixel limit; EXIF
+// orientation; and PNG saving.
+#include "image/codec.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "image/bmp_file.h"
+#include "image/declared_size.h"
+#include "image/decoded_image.h"
+#include "image/file_info.h"
+#include "image/image_file.h"
+#include "tests/image/format_fixtures.h"
+#include "tests/image/test_support.h"
+#include "tests/support/test_images.h"
+
+namespace {
+
+using format_fixtures::Bytes;
+using format_fixtures::ExpectMatchesPicture;
+using format_fixtures::File;
+using test_support::ExactCopy;
+using test_support::ScopedImage;
+
+#ifdef _WIN32
+constexpr bool kWindowsBuild = true;
+#else
+constexpr bool kWindowsBuild = false;
+#endif
+
+ImageLoadResult DecodeBytes(ImageRecord& record, const std::vector<uint8_t>& bytes) {
+    const auto copy = ExactCopy(bytes);
+    return DecodeCodecImage(record, copy.get(), bytes.size());
+}
+
+struct FixtureCase {
+    const char* file;
+    bool exact;
+    uint16_t nativeBits;   // 0: this format is refused natively
+    uint16_t windowsBits;  // the depth WIC reports
+};
+
+void PrintTo(const FixtureCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
+std::string Stem(const std::string& file) {
+    return file.substr(0, file.rfind('.'));
+}
+
+class DecodesFixture : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(DecodesFixture, AsTheGeneratorMeantIt) {
+    const FixtureCase& c = GetParam();
+    const uint16_t bits = kWindowsBuild ? c.windowsBits : c.nativeBits;
+    ScopedImage image;
+    const ImageLoadResult result = DecodeBytes(*image, Bytes(c.file));
+    if (bits == 0) {
+        EXPECT_EQ(result, kImageRefused);
+        EXPECT_EQ(image->red, nullptr);
+        return;
+    }
+    ASSERT_EQ(result, kImageDecoded);
+    EXPECT_EQ(image->infoHeader.biBitCount, bits);
+    ExpectMatchesPicture(*image, Stem(c.file), c.exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DecodesFixture,
+    testing::Values(
+        FixtureCase{"png-rgb.png", true, 24, 24},
+        FixtureCase{"png-rgb-interlaced.png", true, 24, 24},
+        FixtureCase{"png-rgba.png", true, 32, 32}, FixtureCase{"png-rgb16.png", true, 48, 48},
+        FixtureCase{"png-gray.png", true, 8, 8}, FixtureCase{"png-gray-alpha.png", true, 16, 32},
+        FixtureCase{"png-gray16.png", true, 16, 16}, FixtureCase{"png-gray1.png", true, 1, 1},
+        FixtureCase{"png-gray2.png", true, 2, 2}, FixtureCase{"png-gray4.png", true, 4, 4},
+        FixtureCase{"png-palette1.png", true, 1, 1}, FixtureCase{"png-palette2.png", true, 2, 2},
+        FixtureCase{"png-palette4.png", true, 4, 4}, FixtureCase{"png-palette8.png", true, 8, 8},
+        FixtureCase{"jpeg-baseline-420.jpg", false, 24, 24},
+        FixtureCase{"jpeg-baseline-444.jpg", false, 24, 24},
+        FixtureCase{"jpeg-progressive.jpg", false, 24, 24},
+        FixtureCase{"jpeg-gray.jpg", false, 8, 8}, FixtureCase{"jpeg-cmyk.jpg", false, 32, 32},
+        FixtureCase{"jpeg-orientation-1.jpg", false, 24, 24},
+        FixtureCase{"jpeg-orientation-2.jpg", false, 24, 24},
+        FixtureCase{"jpeg-orientation-3.jpg", false, 24, 24},
+        FixtureCase{"jpeg-orientation-4.jpg", false, 24, 24},
+        FixtureCase{"jpeg-orientation-5.jpg", false, 24, 24},
+        FixtureCase{"jpeg-orientation-6.jpg", false, 24, 24},
+        FixtureCase{"jpeg-orientation-7.jpg", false, 24, 24},
+        FixtureCase{"jpeg-orientation-8.jpg", false, 24, 24},
+        FixtureCase{"gif-palette.gif", true, 0, 8}, FixtureCase{"tiff-rgb.tif", true, 0, 24}));
+
+// The files every build reads, cut short or with a damaged header.
+const char* const kReadEverywhere[] = {
+    "png-rgb.png",           "png-rgb-interlaced.png", "png-palette4.png",      "png-rgb16.png",
+    "jpeg-baseline-420.jpg", "jpeg-progressive.jpg",   "jpeg-orientation-6.jpg"};
+
+// And those only the Windows build reads.
+const char* const kReadOnWindows[] = {"gif-palette.gif", "tiff-rgb.tif"};
+
+std::vector<const char*> FilesThisBuildReads() {
+    std::vector<const char*> files(std::begin(kReadEverywhere), std::end(kReadEverywhere));
+    if (kWindowsBuild)
+        files.insert(files.end(), std::begin(kReadOnWindows), std::end(kReadOnWindows));
+    return files;
+}
+
+TEST(CodecRefuses, EveryFileCutShort) {
+    for (const char* name : FilesThisBuildReads()) {
+        const std::vector<uint8_t> whole = Bytes(name);
+        ASSERT_GT(whole.size(), 100u) << name;
+        const std::size_t n = whole.size();
+        for (const std::size_t cut :
+             {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8},
+              std::size_t{20}, std::size_t{33}, n / 4, n / 2, n * 3 / 4, n - 40}) {
+            ScopedImage image;
+            const std::vector<uint8_t> cutShort(whole.begin(),
+                                                whole.begin() + static_cast<std::ptrdiff_t>(cut));
+            EXPECT_EQ(DecodeBytes(*image, cutShort), kImageRefused) << name << " cut at " << cut;
+            EXPECT_EQ(image->red, nullptr);
+        }
+    }
+}
+
+TEST(CodecRefuses, EveryHeaderByteDamaged) {
+    // Each byte of the first 40 (signature, IHDR or SOI, APP0 and the start
+    // of the tables) set to a value that breaks it: nothing may crash, and
+    // a refusal leaves no planes. Some damage is harmless (a JFIF density),
+    // so a decode is allowed, but then it must be a whole image.
+    for (const char* name : FilesThisBuildReads()) {
+        const std::vector<uint8_t> whole = Bytes(name);
+        ASSERT_GE(whole.size(), 40u) << name;
+        for (std::size_t at = 0; at < 40; ++at) {
+            for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t(whole[at] ^ 0x55)}) {
+                std::vector<uint8_t> damaged = whole;
+                damaged[at] = value;
+                ScopedImage image;
+                const ImageLoadResult result = DecodeBytes(*image, damaged);
+                if (result == kImageDecoded) {
+                    EXPECT_GT(PixelCount(*image), 0u);
+                } else {
+                    EXPECT_EQ(result, kImageRefused);
+                    EXPECT_EQ(image->red, nullptr) << name << " byte " << at;
+                }
+            }
+        }
+    }
+}
+
+// A PNG whose IHDR and CRC are valid but whose sizes are what the case says.
+std::vector<uint8_t> PngWithSize(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = Bytes("png-rgb.png");
+    auto put32 = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put32(16, width);
+    put32(20, height);
+    put32(29, test_support::Crc32(png.data() + 12, 17));
+    return png;
+}
+
+TEST(CodecRefuses, ImagesBeyondThePixelLimitBeforeDecoding) {
+    // 16385 x 16384 is one row over 2^28 pixels; 70000 x 1 would pass.
+    for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{16385, 16384},
+                               {1u << 29, 1},
+                               {1, 1u << 29},
+                               {0x7FFFFFFF, 0x7FFFFFFF}}) {
+        ScopedImage image;
+        EXPECT_EQ(DecodeBytes(*image, PngWithSize(w, h)), kImageRefused) << w << " x " << h;
+        EXPECT_EQ(image->red, nullptr);
+    }
+}
+
+TEST(CodecRefuses, GarbageAndOtherFormats) {
+    std::mt19937 random(7);
+    std::vector<uint8_t> garbage(3000);
+    for (uint8_t& b : garbage) b = static_cast<uint8_t>(random());
+    const std::vector<std::vector<uint8_t>> inputs = {{},
+                                                      garbage,
+                                                      std::vector<uint8_t>(5000, 0),
+                                                      {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                                                      {0xFF, 0xD8, 0xFF, 0xD9}};
+    for (const auto& bytes : inputs) {
+        ScopedImage image;
+        EXPECT_EQ(DecodeBytes(*image, bytes), kImageRefused) << bytes.size() << " bytes";
+        EXPECT_EQ(image->red, nullptr);
+    }
+}
+
+TEST(CodecReads, APngNamedJpg) {
+    test_support::TempFolder folder;
+    test_support::WriteBytes(folder / "really-a-png.jpg", Bytes("png-rgb.png"));
+    ScopedImage image;
+    ASSERT_EQ(LoadImageFile(*image, test_support::WidePath(folder / "really-a-png.jpg").c_str()),
+              kImageDecoded);
+    ExpectMatchesPicture(*image, "png-rgb", true);
+}
+
+// The panel's five lines for a file of another format.
+TEST(LoadImageFile, GivesThePanelLinesOfTheUprightPicture) {
+    struct Case {
+        const char* file;
+        const char* lines[5];
+    };
+    const Case cases[] = {
+        {"png-rgb16.png",
+         {"ファイル名： png-rgb16.png", "サイズ： 5,008 バイト", "幅： 37 ピクセル",
+          "高さ： 23 ピクセル", "ビットの深さ： 48"}},
+        {"jpeg-orientation-6.jpg",
+         {"ファイル名： jpeg-orientation-6.jpg", "サイズ： 1,221 バイト", "幅： 45 ピクセル",
+          "高さ： 30 ピクセル", "ビットの深さ： 24"}},
+        {"jpeg-gray.jpg",
+         {"ファイル名： jpeg-gray.jpg", "サイズ： 552 バイト", "幅： 45 ピクセル",
+          "高さ： 30 ピクセル", "ビットの深さ： 8"}},
+    };
+    for (const Case& c : cases) {
+        ScopedImage image;
+        ASSERT_EQ(LoadImageFile(*image, File(c.file).c_str()), kImageDecoded) << c.file;
+        wchar_t lines[kInfoLineCount][kInfoLineCapacity];
+        FormatFileInfoLines(*image, lines);
+        for (int i = 0; i < kInfoLineCount; ++i) EXPECT_EQ(ToUtf8(lines[i]), c.lines[i]) << c.file;
+    }
+}
+
+TEST(LoadImageFile, TellsAFileThatCannotBeOpened) {
+    test_support::TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.png");
+    for (const char* name : {"missing.png", "missing.JPG", "folder.png"}) {
+        ScopedImage image;
+        EXPECT_EQ(LoadImageFile(*image, test_support::WidePath(folder / name).c_str()),
+                  kImageCannotOpen)
+            << name;
+        EXPECT_EQ(image->red, nullptr);
+    }
+}
+
+TEST(LoadImageFile, RefusesUnknownExtensionsWithoutReading) {
+    test_support::TempFolder folder;
+    test_support::WriteBytes(folder / "picture.txt", Bytes("png-rgb.png"));
+    ScopedImage image;
+    EXPECT_EQ(LoadImageFile(*image, test_support::WidePath(folder / "picture.txt").c_str()),
+              kImageRefused);
+    EXPECT_EQ(image->red, nullptr);
+    // Not even a missing file is looked for.
+    EXPECT_EQ(LoadImageFile(*image, test_support::WidePath(folder / "missing.txt").c_str()),
+              kImageRefused);
+    if (!kWindowsBuild) {
+        EXPECT_EQ(LoadImageFile(*image, File("gif-palette.gif").c_str()), kImageRefused);
+    }
+}
+
+TEST(LoadImageFile, TheFormatsOfThisBuildAreTheReadableOnes) {
+    EXPECT_TRUE(IsReadableImagePath(L"a.BMP"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.dib"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.png"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.JPEG"));
+    EXPECT_EQ(IsReadableImagePath(L"a.gif"), kWindowsBuild);
+    EXPECT_EQ(IsReadableImagePath(L"a.tiff"), kWindowsBuild);
+    EXPECT_FALSE(IsReadableImagePath(L"a.txt"));
+    EXPECT_FALSE(IsReadableImagePath(L"a"));
+}
+
+TEST(ImageFileKind, ByTheLastExtensionInAnyCase) {
+    struct Case {
+        const wchar_t* path;
+        ImageFileKind kind;
+    };
+    const ImageFileKind codecOnWindows =
+        kWindowsBuild ? ImageFileKind::kCodec : ImageFileKind::kOtherImage;
+    const Case cases[] = {
+        {L"a.bmp", ImageFileKind::kBmp},
+        {L"PHOTO.BMP", ImageFileKind::kBmp},
+        {L"x.Bmp", ImageFileKind::kBmp},
+        {L"old.dib", ImageFileKind::kBmp},
+        {L"a.png", ImageFileKind::kCodec},
+        {L"A.PNG", ImageFileKind::kCodec},
+        {L"a.jpg", ImageFileKind::kCodec},
+        {L"a.JPEG", ImageFileKind::kCodec},
+        {L"a.jpe", ImageFileKind::kCodec},
+        {L"a.jfif", ImageFileKind::kCodec},
+        {L"a.gif", codecOnWindows},
+        {L"a.tif", codecOnWindows},
+        {L"a.TIFF", codecOnWindows},
+        {L"a.webp", codecOnWindows},
+        {L"a.heic", codecOnWindows},
+        {L"a.heif", codecOnWindows},
+        {L"a.avif", codecOnWindows},
+        {L"a.jxr", codecOnWindows},
+        {L"a.wdp", codecOnWindows},
+        {L"a.bmpx", ImageFileKind::kUnknown},
+        {L"a.txt", ImageFileKind::kUnknown},
+        {L"noextension", ImageFileKind::kUnknown},
+        {L"dir.png/file", ImageFileKind::kUnknown},
+        {L"dir.bmp\\file", ImageFileKind::kUnknown},
+        {L"photo.tar.bmp", ImageFileKind::kBmp},
+        {L".png", ImageFileKind::kCodec},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ImageFileKindOfPath(c.path), c.kind) << ToUtf8(c.path);
+}
+
+TEST(OutputFormat, IsBmpOrPngInAnyCase) {
+    EXPECT_EQ(OutputFormatFromPath(L"out.bmp"), OutputFormat::kBmp);
+    EXPECT_EQ(OutputFormatFromPath(L"OUT.BMP"), OutputFormat::kBmp);
+    EXPECT_EQ(OutputFormatFromPath(L"out.png"), OutputFormat::kPng);
+    EXPECT_EQ(OutputFormatFromPath(L"out.Png"), OutputFormat::kPng);
+    for (const wchar_t* other : {L"out.jpg", L"out.dib", L"out", L"out.png.txt", L"png"})
+        EXPECT_EQ(OutputFormatFromPath(other), OutputFormat::kNone) << ToUtf8(other);
+}
+
+TEST(PixelLimit, HoldsAtLeast250Megapixels) {
+    EXPECT_TRUE(FitsPixelLimit(16384, 16384));
+    EXPECT_TRUE(FitsPixelLimit(kMaxImagePixels, 1));
+    EXPECT_TRUE(FitsPixelLimit(1, kMaxImagePixels));
+    EXPECT_FALSE(FitsPixelLimit(16385, 16384));
+    EXPECT_FALSE(FitsPixelLimit(kMaxImagePixels + 1, 1));
+    EXPECT_FALSE(FitsPixelLimit(0, 5));
+    EXPECT_FALSE(FitsPixelLimit(5, 0));
+    EXPECT_FALSE(FitsPixelLimit(uint64_t{1} << 32, uint64_t{1} << 32));
+    EXPECT_GE(kMaxImagePixels, 250'000'000u);
+}
+
+// Stored 3 x 2 gray picture, rows 1 2 3 / 4 5 6 from the top, placed under
+// each orientation; the upright rows as EXIF defines them, top row first.
+TEST(StoreRow, PlacesStoredPixelsUprightForEveryOrientation) {
+    struct Case {
+        int orientation;
+        int32_t width, height;
+        std::vector<uint8_t> rows;
+    };
+    const Case cases[] = {
+        {1, 3, 2, {1, 2, 3, 4, 5, 6}}, {2, 3, 2, {3, 2, 1, 6, 5, 4}}, {3, 3, 2, {6, 5, 4, 3, 2, 1}},
+        {4, 3, 2, {4, 5, 6, 1, 2, 3}}, {5, 2, 3, {1, 4, 2, 5, 3, 6}}, {6, 2, 3, {4, 1, 5, 2, 6, 3}},
+        {7, 2, 3, {6, 3, 5, 2, 4, 1}}, {8, 2, 3, {3, 6, 2, 5, 1, 4}}, {0, 3, 2, {1, 2, 3, 4, 5, 6}},
+        {9, 3, 2, {1, 2, 3, 4, 5, 6}},
+    };
+    const uint8_t stored[2][3] = {{1, 2, 3}, {4, 5, 6}};
+    for (const Case& c : cases) {
+        ScopedImage image;
+        RowSink sink;
+        ASSERT_TRUE(StartDecodedImage(*image, 3, 2, c.orientation, 8, 100, sink));
+        for (int32_t y = 0; y < 2; ++y) StoreRow(sink, y, stored[y], 3, 1, RowLayout::kGray);
+        EXPECT_EQ(image->infoHeader.biWidth, c.width) << c.orientation;
+        ASSERT_EQ(image->infoHeader.biHeight, c.height) << c.orientation;
+        const std::vector<uint8_t> topDown = test_support::TopDownRgb(*image);
+        std::vector<uint8_t> reds;
+        for (std::size_t i = 0; i < topDown.size(); i += 3) reds.push_back(topDown[i]);
+        EXPECT_EQ(reds, c.rows) << "orientation " << c.orientation;
+    }
+}
+
+TEST(StartDecodedImage, WritesTheHeadersOfThe24BitForm) {
+    ScopedImage image;
+    RowSink sink;
+    ASSERT_TRUE(StartDecodedImage(*image, 5, 3, 6, 32, 12345, sink));
+    EXPECT_EQ(image->infoHeader.biWidth, 3);
+    EXPECT_EQ(image->infoHeader.biHeight, 5);
+    EXPECT_EQ(image->infoHeader.biBitCount, 32);
+    EXPECT_EQ(image->rowStride, 12);
+    EXPECT_EQ(image->infoHeader.biSizeImage, 60u);
+    EXPECT_EQ(image->fileHeader.bfSize, 12345u);
+    EXPECT_EQ(image->fileHeader.bfType, 0x4D42);
+    EXPECT_EQ(image->infoHeader.biCompression, 0u);
+}
+
+TEST(SavePng, ReadsBackIdenticalForOddSizes) {
+    for (const auto& [w, h] :
+         {std::pair<int32_t, int32_t>{1, 1}, {1, 9}, {9, 1}, {37, 23}, {256, 3}}) {
+        TestImage image = RandomImage(w, h, static_cast<uint32_t>(w * 100 + h));
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodePng24(image.record, png));
+        ScopedImage back;
+        ASSERT_EQ(DecodeBytes(*back, png), kImageDecoded) << w << " x " << h;
+        EXPECT_EQ(back->infoHeader.biBitCount, 24);
+        EXPECT_TRUE(test_support::SamePlanes(*back, image.record)) << w << " x " << h;
+    }
+}
+
+TEST(SavePng, ThroughTheFileShowsTheNewFileInTheHeaders) {
+    test_support::TempFolder folder;
+    ScopedImage image;
+    ASSERT_EQ(LoadImageFile(*image, File("jpeg-orientation-6.jpg").c_str()), kImageDecoded);
+    const std::wstring out = test_support::WidePath(folder / "out.PNG");
+    ASSERT_EQ(SaveImageFile(*image, out.c_str(), OutputFormatFromPath(out.c_str())),
+              ImageSaveResult::kSaved);
+    const std::vector<uint8_t> written = test_support::ReadBytes(folder / "out.PNG");
+    EXPECT_EQ(image->fileHeader.bfSize, written.size());
+    EXPECT_EQ(image->infoHeader.biBitCount, 24);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.PNG"});  // no temporary left
+    ScopedImage back;
+    ASSERT_EQ(LoadImageFile(*back, out.c_str()), kImageDecoded);
+    EXPECT_TRUE(test_support::SamePlanes(*back, *image));
+}
+
+TEST(SavePng, AFailedWriteKeepsTheOldFileAndTheRecord) {
+    test_support::TempFolder folder;
+    ScopedImage image;
+    ASSERT_EQ(LoadImageFile(*image, File("png-rgb.png").c_str()), kImageDecoded);
+    const std::vector<uint8_t> old = {1, 2, 3};
+    test_support::WriteBytes(folder / "out.png", old);
+    const std::wstring out = test_support::WidePath(folder / "out.png");
+    SetWriteLimitForTesting(100);
+    const ImageSaveResult result = SaveImageFile(*image, out.c_str(), OutputFormat::kPng);
+    SetWriteLimitForTesting(SIZE_MAX);
+    EXPECT_EQ(result, ImageSaveResult::kWriteFailed);
+    EXPECT_EQ(test_support::ReadBytes(folder / "out.png"), old);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.png"});
+    EXPECT_EQ(image->fileHeader.bfSize, 2444u);  // still the loaded file's
+    EXPECT_EQ(SaveImageFile(*image, test_support::WidePath(folder / "no/such/out.png").c_str(),
+                            OutputFormat::kPng),
+              ImageSaveResult::kCannotCreate);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResolveSaveFormat, ATypedBmpOrPngDecidesElseTheChosenTypeIsAdded) {
+    struct Case {
+        const wchar_t* typed;
+        OutputFormat chosen;
+        const wchar_t* path;
+        OutputFormat format;
+    };
+    const Case cases[] = {
+        {L"C:\\a\\x.png", OutputFormat::kBmp, L"C:\\a\\x.png", OutputFormat::kPng},
+        {L"C:\\a\\x.BMP", OutputFormat::kPng, L"C:\\a\\x.BMP", OutputFormat::kBmp},
+        {L"C:\\a\\x", OutputFormat::kPng, L"C:\\a\\x.png", OutputFormat::kPng},
+        {L"C:\\a\\x", OutputFormat::kBmp, L"C:\\a\\x.bmp", OutputFormat::kBmp},
+        {L"C:\\a\\x.jpg", OutputFormat::kBmp, L"C:\\a\\x.jpg.bmp", OutputFormat::kBmp},
+        {L"C:\\a.png\\x", OutputFormat::kPng, L"C:\\a.png\\x.png", OutputFormat::kPng},
+    };
+    for (const Case& c : cases) {
+        wchar_t path[kPathCapacity];
+        CopyPath(path, c.typed);
+        OutputFormat format = OutputFormat::kNone;
+        ASSERT_TRUE(ResolveSaveFormat(path, c.chosen, format)) << ToUtf8(c.typed);
+        EXPECT_EQ(ToUtf8(path), ToUtf8(c.path));
+        EXPECT_EQ(format, c.format) << ToUtf8(c.typed);
+    }
+}
+
+TEST(ResolveSaveFormat, RefusesANameThatWouldNotFitWithItsExtension) {
+    const std::wstring fits(kPathCapacity - 5, L'n');  // 255 + ".png" = 259 characters
+    wchar_t path[kPathCapacity];
+    CopyPath(path, fits.c_str());
+    OutputFormat format = OutputFormat::kNone;
+    EXPECT_TRUE(ResolveSaveFormat(path, OutputFormat::kPng, format));
+    EXPECT_EQ(std::wstring(path), fits + L".png");
+    const std::wstring tooLong(kPathCapacity - 4, L'n');
+    CopyPath(path, tooLong.c_str());
+    EXPECT_FALSE(ResolveSaveFormat(path, OutputFormat::kPng, format));
+    EXPECT_EQ(std::wstring(path), tooLong);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> JpegWithSize(uint32_t width, uint32_t height) {
+    // SOI, a frame header (SOF0) of three components, then the scan.
+    return {0xFF,
+            0xD8,
+            0xFF,
+            0xE0,
+            0x00,
+            0x04,
+            0x00,
+            0x00,
+            0xFF,
+            0xC0,
+            0x00,
+            0x11,
+            0x08,
+            static_cast<uint8_t>(height >> 8),
+            static_cast<uint8_t>(height),
+            static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(width),
+            0x03,
+            1,
+            0x22,
+            0,
+            2,
+            0x11,
+            0,
+            3,
+            0x11,
+            0,
+            0xFF,
+            0xDA};
+}
+
+std::vector<uint8_t> GifWithSize(uint32_t width, uint32_t height) {
+    return {'G',
+            'I',
+            'F',
+            '8',
+            '9',
+            'a',
+            static_cast<uint8_t>(width),
+            static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(height),
+            static_cast<uint8_t>(height >> 8),
+            0,
+            0,
+            0};
+}
+
+TEST(DeclaredSize, ReadsPngJpegAndGifHeadersAgainstThePixelLimit) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"PNG within", PngWithSize(16384, 16384), true},
+        {"PNG over", PngWithSize(16385, 16384), false},
+        {"PNG long strip", PngWithSize(1u << 29, 1), false},
+        {"JPEG within", JpegWithSize(65535, 4096), true},
+        {"JPEG over", JpegWithSize(65535, 4097), false},
+        {"JPEG with its height in a DNL", JpegWithSize(65535, 0), true},
+        {"GIF within", GifWithSize(16384, 16384), true},
+        {"GIF over", GifWithSize(65535, 65535), false},
+        {"a fixture", Bytes("jpeg-orientation-6.jpg"), true},
+        {"not an image", {'h', 'e', 'l', 'l', 'o'}, true},
+        {"empty", {}, true},
+    };
+    for (const Case& c : cases) {
+        const auto copy = ExactCopy(c.bytes);
+        EXPECT_EQ(DeclaredSizeFitsLimit(copy.get(), c.bytes.size()), c.fits) << c.what;
+    }
+}
+
+TEST(CodecRefuses, AJpegOrGifThatDeclaresTooManyPixels) {
+    for (const auto& bytes : {JpegWithSize(65535, 65535), GifWithSize(65535, 65535)}) {
+        ScopedImage image;
+        EXPECT_EQ(DecodeBytes(*image, bytes), kImageRefused);
+        EXPECT_EQ(image->red, nullptr);
+    }
+}
+
+}  // namespace
