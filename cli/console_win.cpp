@@ -7,14 +7,21 @@
 #include "cli/cli.h"
 #include "image/wide_text.h"
 
-void PrepareConsole() { SetConsoleOutputCP(CP_UTF8); }
+void PrepareConsole() {
+    SetConsoleOutputCP(CP_UTF8);
+}
 void PrintOut(std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
 }
 void PrintErr(std::string_view utf8) {
+    if (SendToErrSink(utf8)) return;
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     std::fflush(stderr);
 }
-void PrintOut(std::wstring_view text) { PrintOut(ToUtf8(text)); }
-void PrintErr(std::wstring_view text) { PrintErr(ToUtf8(text)); }
+void PrintOut(std::wstring_view text) {
+    PrintOut(ToUtf8(text));
+}
+void PrintErr(std::wstring_view text) {
+    PrintErr(ToUtf8(text));
+}

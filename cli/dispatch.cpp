@@ -23,7 +23,10 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"info", "info FILE.bmp", RunInfo},
     {"convert", "convert IN.bmp OUT.bmp", RunConvert},
-    {"apply", "apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]] ... [--seed N]", RunApply},
+    {"apply",
+     "apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]] ... [--seed N]\n"
+     "  lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] OP... -- INPUT...",
+     RunApply},
     {"ops", "ops", RunOps},
     {"histogram", "histogram IN.bmp", RunHistogram},
     {"version", "version",

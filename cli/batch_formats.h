@@ -1,0 +1,26 @@
+// Which files the many-files form reads from a folder and which formats it
+// writes: the one place that learns of a new reader or writer. Today the
+// build reads and writes BMP only; PNG output is named on the command line
+// but refused until the build can write it.
+#pragma once
+
+#include <string>
+
+#include "image/image_record.h"
+
+enum class OutputFormat { kBmp, kPng };
+
+// "bmp" or "png", in any case.
+bool ParseOutputFormat(const std::wstring& text, OutputFormat& format);
+bool CanWriteFormat(OutputFormat format);
+// ".bmp", ".png".
+std::wstring FormatExtension(OutputFormat format);
+// The format without --format: a BMP input gives a BMP, any other a PNG
+// where the build writes PNG (and a BMP where it does not).
+OutputFormat DefaultOutputFormat(const std::wstring& inputName);
+
+// Whether a file of this name in a folder is one the build can read.
+bool IsReadableImageName(const std::wstring& fileName);
+
+// Saves image to path in format, with the messages and exit codes of SaveOrReport.
+int SaveInFormat(ImageRecord& image, const std::wstring& path, OutputFormat format);
