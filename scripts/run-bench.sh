@@ -19,3 +19,10 @@ fi
 for bench in "${benches[@]}"; do
   "$bench" "${args[@]}"
 done
+# lumarin-batch over a folder of files, timed as whole processes (full size:
+# against ImageMagick and an OpenCV process pool, which it installs).
+if [[ ${1:-} == --smoke ]]; then
+  bash "$root/bench/batch_bench.sh" --smoke
+else
+  bash "$root/bench/batch_bench.sh"
+fi
