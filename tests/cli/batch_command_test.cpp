@@ -41,7 +41,9 @@ class ManyFiles : public ::testing::Test {
     std::wstring Expand(const std::wstring& word) const {
         return !word.empty() && word[0] == L'@' ? Path(ToUtf8(word.substr(1))) : word;
     }
-    std::wstring Path(const std::string& name) const { return WidePath(folder_ / name); }
+    std::wstring Path(const std::string& name) const {
+        return WidePath((folder_ / name).make_preferred());
+    }
     fs::path Out() const { return folder_ / "out"; }
 
     TempFolder folder_;
@@ -194,6 +196,24 @@ TEST_F(ManyFiles, OutputsThatWouldReplaceAnInputAreRefused) {
         EXPECT_EQ(FilesUnder(folder_ / "in"), (Names{"a.bmp", "b.bmp"}));
     }
 }
+
+#ifdef _WIN32
+// Windows compares names without letter case: outputs that differ only in
+// case are one file, and a folder spelled in other letters is the same folder.
+TEST_F(ManyFiles, LetterCaseDoesNotHideACollisionOnWindows) {
+    WriteImage(folder_ / "one" / "photo.bmp", 1);
+    WriteImage(folder_ / "two" / "PHOTO.BMP", 2);
+    const ProgramRun run = Apply({L"invert", L"--", L"@one", L"@two"});
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_NE(run.err.find("would both be written"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Out()));
+
+    std::wstring upper = Path("ONE");
+    const ProgramRun over = Run({L"apply", L"-o", upper, L"invert", L"--", Path("one")});
+    EXPECT_EQ(over.exitCode, kExitUsage);
+    EXPECT_NE(over.err.find("would replace the input"), std::string::npos) << over.err;
+}
+#endif
 
 TEST_F(ManyFiles, ExistingOutputsAreReplaced) {
     WriteImage(folder_ / "in" / "a.bmp", 1);
