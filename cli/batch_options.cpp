@@ -101,5 +101,15 @@ std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
 std::string ApplyUsageLines() {
     return "usage: lumarin-batch apply IN.bmp OUT.bmp OP[=VALUE[,VALUE]] ... [--seed N]\n"
            "       lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] "
-           "OP[=VALUE[,VALUE]] ... -- INPUT...\n";
+           "OP[=VALUE[,VALUE]] ... -- INPUT...\n"
+           "many files: every INPUT (a file, or a folder for the files in it that can be read,\n"
+           "by name) is read, processed and written to DIR/<its name>.<format>, several at once\n"
+           "  -o, --out-dir DIR  the output folder, made if missing\n"
+           "  -j, --jobs N       files at once (default: one per logical processor)\n"
+           "  -r, --recursive    the subfolders of input folders too, mirrored under DIR\n"
+           "  --format bmp|png   the output format (default: BMP for a BMP input)\n"
+           "  --seed N           the noise seed of every file (default: one from the clock,\n"
+           "                     named in the summary)\n"
+           "  exit code 0 all done; 1 a file refused; 2 a file not read or written;\n"
+           "  3 a usage error or outputs that collide or would replace an input; 130 Ctrl+C\n";
 }
