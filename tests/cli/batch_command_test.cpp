@@ -253,6 +253,22 @@ TEST_F(ManyFiles, BrokenInputsAmongGoodOnesFailAloneWithOneLineEach) {
     }
 }
 
+TEST_F(ManyFiles, OutputThatCannotBeWrittenFailsAloneAndLeavesNoTemporary) {
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    WriteImage(folder_ / "in" / "b.bmp", 2);
+    WriteImage(folder_ / "in" / "c.bmp", 3);
+    fs::create_directories(Out() / "b.bmp");  // a folder where b's output would go
+    const ProgramRun run = Apply({L"invert", L"--", L"@in"});
+    EXPECT_EQ(run.exitCode, kExitFileError);
+    EXPECT_NE(
+        Lines(run.err).find(ToUtf8(Path("in/b.bmp")) + ": BMPファイルのオープンに失敗しました。\n"),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("2 done, 1 failed"), std::string::npos) << run.err;
+    EXPECT_EQ(FilesUnder(Out()), (Names{"a.bmp", "c.bmp"}));
+    EXPECT_TRUE(fs::is_empty(Out() / "b.bmp"));
+}
+
 TEST_F(ManyFiles, SummaryNamesTheClockSeedThatRepeatsTheRun) {
     WriteImage(folder_ / "in" / "a.bmp", 1, 30, 30);
     const ProgramRun run = Apply({L"noise-impulse=40", L"--", L"@in"});
