@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "image/bmp.h"
@@ -13,6 +15,13 @@
 #include "tests/support/test_images.h"
 
 namespace batch_test {
+
+// Text joined from parts: GCC 12 warns falsely about "literal" + std::string.
+inline std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
+}
 
 inline std::wstring BatchProgram() {
     std::wstring path = test_support::HostPath(LUMARIN_BATCH_EXE);

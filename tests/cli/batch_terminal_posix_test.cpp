@@ -24,18 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using batch_test::FilesUnder;
+using batch_test::Join;
 using batch_test::WriteImage;
 using test_support::TempFolder;
 using test_support::Utf8;
 
 using Names = std::vector<std::string>;
-
-// Text joined from parts: GCC 12 warns falsely about "literal" + std::string.
-std::string Join(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) text += part;
-    return text;
-}
 
 std::vector<std::string> Command(std::vector<std::string> args) {
     args.insert(args.begin(), ToUtf8(batch_test::BatchProgram()));
@@ -128,10 +122,15 @@ TEST_F(ManyFilesPosix, SigintStopsStartingFilesAndLeavesOnlyCompleteOutputs) {
 
     // The first output that is there under its own name is complete.
     const fs::path first = folder_ / "out" / "f100.bmp";
-    while (!fs::exists(first)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    kill(pid, SIGINT);
+    // (A child that ends first fails the checks below instead of hanging the test.)
     int status = 0;
-    waitpid(pid, &status, 0);
+    pid_t ended = 0;
+    while (!fs::exists(first) && (ended = waitpid(pid, &status, WNOHANG)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (ended == 0) {
+        kill(pid, SIGINT);
+        waitpid(pid, &status, 0);
+    }
     EXPECT_EQ(ExitCode(status), kExitInterrupted);
 
     const std::vector<uint8_t> bytes = test_support::ReadBytes(errPath);
