@@ -11,13 +11,9 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path) {
         return kExitFileError;
     }
     switch (LoadBmp(image, path.c_str())) {
-        case kBmpDecoded:
-            return kExitOk;
-        case kBmpRefused:
-            PrintErr(L"未対応のファイル形式です。\n");
-            return kExitRefused;
-        case kBmpCannotOpen:
-            break;
+        case kBmpDecoded: return kExitOk;
+        case kBmpRefused: PrintErr(L"未対応のファイル形式です。\n"); return kExitRefused;
+        case kBmpCannotOpen: break;
     }
     PrintErr(L"BMPファイルのオープンに失敗しました。\n");
     return kExitFileError;
@@ -25,14 +21,9 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path) {
 
 int SaveOrReport(ImageRecord& image, const std::wstring& path) {
     switch (SaveBmp(image, path.c_str())) {
-        case BmpSaveResult::kSaved:
-            return kExitOk;
-        case BmpSaveResult::kCannotCreate:
-            PrintErr(L"BMPファイルのオープンに失敗しました。\n");
-            break;
-        case BmpSaveResult::kWriteFailed:
-            PrintErr(L"BMPファイルの書き込みに失敗しました。\n");
-            break;
+        case BmpSaveResult::kSaved: return kExitOk;
+        case BmpSaveResult::kCannotCreate: PrintErr(L"BMPファイルのオープンに失敗しました。\n"); break;
+        case BmpSaveResult::kWriteFailed: PrintErr(L"BMPファイルの書き込みに失敗しました。\n"); break;
     }
     return kExitFileError;
 }
