@@ -25,35 +25,35 @@ std::wstring ExtensionOf(const std::wstring& name) {
 
 }  // namespace
 
-bool ParseOutputFormat(const std::wstring& text, OutputFormat& format) {
+bool ParseOutputFormat(const std::wstring& text, BatchFormat& format) {
     const std::wstring name = Lowered(text);
     if (name == L"bmp")
-        format = OutputFormat::kBmp;
+        format = BatchFormat::kBmp;
     else if (name == L"png")
-        format = OutputFormat::kPng;
+        format = BatchFormat::kPng;
     else
         return false;
     return true;
 }
 
-bool CanWriteFormat(OutputFormat format) {
-    return format == OutputFormat::kBmp || kPngOutputBuilt;
+bool CanWriteFormat(BatchFormat format) {
+    return format == BatchFormat::kBmp || kPngOutputBuilt;
 }
 
-std::wstring FormatExtension(OutputFormat format) {
-    return format == OutputFormat::kPng ? L".png" : L".bmp";
+std::wstring FormatExtension(BatchFormat format) {
+    return format == BatchFormat::kPng ? L".png" : L".bmp";
 }
 
-OutputFormat DefaultOutputFormat(const std::wstring& inputName) {
-    if (ExtensionOf(inputName) == L".bmp" || !kPngOutputBuilt) return OutputFormat::kBmp;
-    return OutputFormat::kPng;
+BatchFormat DefaultOutputFormat(const std::wstring& inputName) {
+    if (ExtensionOf(inputName) == L".bmp" || !kPngOutputBuilt) return BatchFormat::kBmp;
+    return BatchFormat::kPng;
 }
 
 bool IsReadableImageName(const std::wstring& fileName) {
     return ExtensionOf(fileName) == L".bmp";
 }
 
-int SaveInFormat(ImageRecord& image, const std::wstring& path, OutputFormat format) {
+int SaveInFormat(ImageRecord& image, const std::wstring& path, BatchFormat format) {
     if (!CanWriteFormat(format)) {
         PrintErr("this build cannot write PNG files\n");
         return kExitFileError;

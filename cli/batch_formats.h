@@ -8,19 +8,19 @@
 
 #include "image/image_record.h"
 
-enum class OutputFormat { kBmp, kPng };
+enum class BatchFormat { kBmp, kPng };
 
 // "bmp" or "png", in any case.
-bool ParseOutputFormat(const std::wstring& text, OutputFormat& format);
-bool CanWriteFormat(OutputFormat format);
+bool ParseOutputFormat(const std::wstring& text, BatchFormat& format);
+bool CanWriteFormat(BatchFormat format);
 // ".bmp", ".png".
-std::wstring FormatExtension(OutputFormat format);
+std::wstring FormatExtension(BatchFormat format);
 // The format without --format: a BMP input gives a BMP, any other a PNG
 // where the build writes PNG (and a BMP where it does not).
-OutputFormat DefaultOutputFormat(const std::wstring& inputName);
+BatchFormat DefaultOutputFormat(const std::wstring& inputName);
 
 // Whether a file of this name in a folder is one the build can read.
 bool IsReadableImageName(const std::wstring& fileName);
 
 // Saves image to path in format, with the messages and exit codes of SaveOrReport.
-int SaveInFormat(ImageRecord& image, const std::wstring& path, OutputFormat format);
+int SaveInFormat(ImageRecord& image, const std::wstring& path, BatchFormat format);

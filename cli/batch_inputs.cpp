@@ -23,8 +23,7 @@ struct Collector {
 
     void Add(const fs::path& input, const fs::path& relativeFolder) {
         const std::wstring name = WidePathOf(input.filename());
-        const OutputFormat format =
-            options.formatGiven ? options.format : DefaultOutputFormat(name);
+        const BatchFormat format = options.formatGiven ? options.format : DefaultOutputFormat(name);
         const fs::path folder = outDir / relativeFolder;
         folders.insert(folder);
         const std::wstring stem = WidePathOf(input.filename().stem());

@@ -14,7 +14,7 @@
 struct BatchFile {
     std::wstring input;  // as given, or the folder as given joined with the name
     std::filesystem::path output;
-    OutputFormat format;
+    BatchFormat format;
 };
 
 // An input folder (or part of one) that could not be listed.

@@ -19,7 +19,7 @@ struct BatchOptions {
     unsigned jobs = 0;  // 0: one worker per logical processor
     bool recursive = false;
     bool formatGiven = false;
-    OutputFormat format = OutputFormat::kBmp;
+    BatchFormat format = BatchFormat::kBmp;
     bool seedGiven = false;
     uint32_t seed = 0;
     std::vector<std::wstring> operations;
