@@ -2,7 +2,11 @@
 // inputs are all checked, and every conflict between outputs and inputs
 // found, before the output folder is made or any file is read; then the
 // worker pool runs (batch_run.h).
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/batch_inputs.h"
 #include "cli/batch_options.h"
