@@ -180,6 +180,8 @@ int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
     }
 
     CatchInterrupt();
+    // The total shows at once, before the first file is done.
+    screen.Progress(ProgressText(shared.failed, total, shared.failed, 0));
     const unsigned workers =
         static_cast<unsigned>(std::min<std::size_t>(settings.jobs, batch.files.size()));
     shared.running = workers;
@@ -187,7 +189,7 @@ int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
     for (unsigned i = 0; i < workers; ++i) threads.emplace_back(Work, std::ref(shared));
 
     const double runStart = SteadySeconds();
-    double lastDraw = -1;
+    double lastDraw = runStart;
     std::unique_lock lock(shared.mutex);
     for (;;) {
         std::vector<std::string> lines;
@@ -200,7 +202,7 @@ int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
         if (over) break;
         // At most ten redraws a second, however fast small files go by.
         const double now = SteadySeconds();
-        if (lastDraw < 0 || now - lastDraw >= 0.1) {
+        if (now - lastDraw >= 0.1) {
             screen.Progress(ProgressText(finished, total, failed, now - runStart));
             lastDraw = now;
         }
