@@ -20,6 +20,13 @@ void PrintErr(std::string_view utf8);
 void PrintOut(std::wstring_view text);
 void PrintErr(std::wstring_view text);
 
+// While a sink is set on a thread, PrintErr on that thread appends to it
+// instead of writing, so that the many-files form can put a file's message on
+// one line with the file's name. nullptr writes to standard error again.
+void SetErrSinkForThisThread(std::string* sink);
+// For the console sides: true when the text went to this thread's sink.
+bool SendToErrSink(std::string_view utf8);
+
 // Sets the console up for UTF-8 output (a no-op outside Windows).
 void PrepareConsole();
 

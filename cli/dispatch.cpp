@@ -23,7 +23,10 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"info", "info FILE", RunInfo},
     {"convert", "convert IN OUT.bmp|OUT.png", RunConvert},
-    {"apply", "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... [--seed N]", RunApply},
+    {"apply",
+     "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... [--seed N]\n"
+     "  lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] OP... -- INPUT...",
+     RunApply},
     {"ops", "ops", RunOps},
     {"histogram", "histogram IN", RunHistogram},
     {"version", "version",

@@ -28,3 +28,11 @@ done
 if [[ -x $convert ]]; then
   "$convert" "${convert_args[@]}"
 fi
+
+# lumarin-batch over a folder of files, timed as whole processes (full size:
+# against ImageMagick and an OpenCV process pool, which it installs).
+if [[ ${1:-} == --smoke ]]; then
+  bash "$root/bench/batch_bench.sh" --smoke
+else
+  bash "$root/bench/batch_bench.sh"
+fi

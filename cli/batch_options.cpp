@@ -1,0 +1,115 @@
+// Parsing the many-files form's command line; see batch_options.h.
+#include "cli/batch_options.h"
+
+#include "cli/operation_plan.h"
+#include "image/wide_text.h"
+
+namespace {
+
+// Matches "-x VALUE", "--long VALUE" and "--long=VALUE" at args[i]; moves i
+// past the value. Returns false when args[i] is not this option.
+bool TakeValue(CliArgs args, std::size_t& i, const wchar_t* shortName, const wchar_t* longName,
+               std::wstring& value, std::string& problem) {
+    const std::wstring& arg = args[i];
+    const std::wstring withEquals = std::wstring(longName) + L"=";
+    if (arg.starts_with(withEquals)) {
+        value = arg.substr(withEquals.size());
+    } else if (arg == longName || (shortName != nullptr && arg == shortName)) {
+        if (i + 1 == args.size() || args[i + 1] == L"--") {
+            problem = ToUtf8(arg) + " needs a value";
+        } else {
+            value = args[++i];
+        }
+    } else {
+        return false;
+    }
+    if (problem.empty() && value.empty()) problem = ToUtf8(arg) + " needs a value";
+    return true;
+}
+
+bool ParseJobs(const std::wstring& text, unsigned& jobs) {
+    if (text.empty() || text.size() > 4) return false;
+    unsigned value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+        value = value * 10 + static_cast<unsigned>(c - L'0');
+    }
+    if (value < 1 || value > kMaxJobs) return false;
+    jobs = value;
+    return true;
+}
+
+}  // namespace
+
+bool WantsManyFiles(CliArgs args) {
+    for (const std::wstring& arg : args) {
+        if (arg == L"--" || arg == L"-o" || arg == L"--out-dir" || arg.starts_with(L"--out-dir="))
+            return true;
+    }
+    return false;
+}
+
+std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
+    bool outGiven = false, jobsGiven = false, endOfOptions = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::wstring& arg = args[i];
+        if (arg == L"--") {
+            options.inputs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            endOfOptions = true;
+            break;
+        }
+        std::wstring value;
+        std::string problem;
+        if (TakeValue(args, i, L"-o", L"--out-dir", value, problem)) {
+            if (problem.empty() && outGiven) problem = "-o given twice";
+            options.outDir = value;
+            outGiven = true;
+        } else if (TakeValue(args, i, L"-j", L"--jobs", value, problem)) {
+            if (problem.empty() && jobsGiven) problem = "-j given twice";
+            if (problem.empty() && !ParseJobs(value, options.jobs))
+                problem = "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) +
+                          ", not '" + ToUtf8(value) + "'";
+            jobsGiven = true;
+        } else if (TakeValue(args, i, nullptr, L"--format", value, problem)) {
+            if (problem.empty() && options.formatGiven) problem = "--format given twice";
+            if (problem.empty() && !ParseOutputFormat(value, options.format))
+                problem = "--format takes bmp or png, not '" + ToUtf8(value) + "'";
+            options.formatGiven = true;
+        } else if (TakeValue(args, i, nullptr, L"--seed", value, problem)) {
+            if (problem.empty() && !ParseSeed(value, options.seed))
+                problem =
+                    "--seed takes a whole number from 0 to 4294967295, not '" + ToUtf8(value) + "'";
+            options.seedGiven = true;
+        } else if (arg == L"-r" || arg == L"--recursive") {
+            options.recursive = true;
+        } else if (arg.size() > 1 && arg[0] == L'-') {
+            problem = "unknown option '" + ToUtf8(arg) + "'";
+        } else {
+            options.operations.push_back(arg);
+        }
+        if (!problem.empty()) return problem;
+    }
+    if (!outGiven) return "the inputs after -- need an output folder: -o DIR";
+    if (!endOfOptions) return "put -- between the operations and the input files";
+    if (options.operations.empty()) return "needs operations before --";
+    if (options.inputs.empty()) return "needs input files or folders after --";
+    return {};
+}
+
+std::string ApplyUsageLines() {
+    return "usage: lumarin-batch apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... "
+           "[--seed N]\n"
+           "       lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] "
+           "OP[=VALUE[,VALUE]][@SEED] ... -- INPUT...\n"
+           "a noise operation draws from its own @SEED, else from --seed, else from the clock\n"
+           "many files: every INPUT (a file, or a folder for the files in it that can be read,\n"
+           "by name) is read, processed and written to DIR/<its name>.<format>, several at once\n"
+           "  -o, --out-dir DIR  the output folder, made if missing\n"
+           "  -j, --jobs N       files at once (default: one per logical processor)\n"
+           "  -r, --recursive    the subfolders of input folders too, mirrored under DIR\n"
+           "  --format bmp|png   the output format (default: BMP for a BMP input, else PNG)\n"
+           "  --seed N           the noise seed of every file (default: one from the clock,\n"
+           "                     named in the summary)\n"
+           "  exit code 0 all done; 1 a file refused; 2 a file not read or written;\n"
+           "  3 a usage error or outputs that collide or would replace an input; 130 Ctrl+C\n";
+}

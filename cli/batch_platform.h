@@ -1,0 +1,42 @@
+// What the many-files form of lumarin-batch apply needs from the system and
+// cannot say portably: Ctrl+C, whether standard error is a terminal, which
+// file a path names, and paths in std::filesystem's terms.
+// batch_platform_posix.cpp and batch_platform_win.cpp implement it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// From now on Ctrl+C (SIGINT; the console's Ctrl+C and Ctrl+Break on
+// Windows) no longer ends the process but raises the flag that
+// InterruptRequested reads.
+void CatchInterrupt();
+bool InterruptRequested();
+
+bool StderrIsTerminal();
+
+// The file a path names, following symbolic links: two paths name the same
+// file exactly when their identities are equal (hard links and other
+// spellings included). Empty when nothing is there.
+struct FileIdentity {
+    uint64_t volume;
+    uint64_t file;
+    bool operator==(const FileIdentity&) const = default;
+    bool operator<(const FileIdentity& other) const {
+        return volume != other.volume ? volume < other.volume : file < other.file;
+    }
+};
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+
+// A spelling of path that two spellings of one place share, also for a file
+// that does not exist yet: absolute, with "." and ".." resolved, symbolic
+// links of the existing part followed (POSIX), and letter case folded where
+// the file system ignores it (Windows).
+std::wstring ComparablePath(const std::filesystem::path& path);
+
+// The program's wide paths as std::filesystem paths and back. Outside Windows
+// the bytes are UTF-8, whatever the C locale says.
+std::filesystem::path FsPath(const std::wstring& path);
+std::wstring WidePathOf(const std::filesystem::path& path);

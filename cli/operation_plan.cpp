@@ -1,0 +1,113 @@
+// Parsing the operation words of lumarin-batch apply against the command
+// table, and running the planned steps. Values go through the parameter
+// dialog's own text rule and clamp to their slot's range, so the batch tool
+// and the window compute alike.
+#include "cli/operation_plan.h"
+
+#include <vector>
+
+#include "commands/param_text.h"
+#include "commands/step_syntax.h"
+#include "image/wide_text.h"
+
+namespace {
+
+bool IsApplyOperation(const ProcessingCommand& command) {
+    return command.kind == CommandKind::kOperation && command.run != nullptr;
+}
+
+std::vector<std::wstring> SplitValues(const std::wstring& text) {
+    std::vector<std::wstring> values;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(kStepValueSeparator, start);
+        values.push_back(text.substr(start, comma - start));
+        if (comma == std::wstring::npos) return values;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+std::string Synopsis(const ProcessingCommand& command) {
+    std::string text = command.batchName;
+    const int values = EnabledSlotCount(command);
+    for (int i = 0; i < values; ++i) text += i == 0 ? "=VALUE" : ",VALUE";
+    if (command.usesSeed) text += "[@SEED]";
+    return text;
+}
+
+std::string SlotLabels(const ProcessingCommand& command) {
+    std::string text;
+    for (const ParamSlotSpec& slot : command.slots) {
+        if (!slot.enabled) continue;
+        if (!text.empty()) text += ", ";
+        text += ToUtf8(slot.label);
+    }
+    return text;
+}
+
+std::string OperationList() {
+    std::string text;
+    for (const ProcessingCommand& command : ProcessingCommands()) {
+        if (!IsApplyOperation(command)) continue;
+        text += "  " + Synopsis(command);
+        if (command.asksForParams) text += "  (" + SlotLabels(command) + ")";
+        text += "\n";
+    }
+    return text;
+}
+
+bool ParseSeed(const std::wstring& text, uint32_t& seed) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - L'0');
+    }
+    if (value > UINT32_MAX) return false;
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+std::string PlanStep(const std::wstring& written, PlannedStep& step) {
+    const std::size_t at = written.find(kStepSeedMark);
+    const std::wstring word = written.substr(0, at);
+    step.ownSeed = at != std::wstring::npos;
+    if (step.ownSeed && !ParseSeed(written.substr(at + 1), step.args.seed))
+        return "the seed in '" + ToUtf8(written) + "' is not a whole number from 0 to 4294967295";
+    const std::size_t equals = word.find(kStepValuesMark);
+    const std::string name = ToUtf8(word.substr(0, equals));
+    const ProcessingCommand* command = FindCommandByName(name);
+    if (command == nullptr) return "unknown operation '" + name + "'";
+    if (!IsApplyOperation(*command))
+        return "'" + name + "' is not an image operation (use: lumarin-batch histogram IN.bmp)";
+    const int needed = EnabledSlotCount(*command);
+    std::vector<std::wstring> values;
+    if (equals != std::wstring::npos) values = SplitValues(word.substr(equals + 1));
+    if (step.ownSeed && !command->usesSeed) return "operation '" + name + "' takes no seed";
+    if (static_cast<int>(values.size()) != needed) {
+        if (needed == 0) return "operation '" + name + "' takes no values";
+        return "operation '" + name + "' takes " + std::to_string(needed) +
+               (needed == 1 ? " value" : " values") + ": " + Synopsis(*command) + " (" +
+               SlotLabels(*command) + ")";
+    }
+    step.command = command;
+    std::size_t next = 0;
+    for (int slot = 0; slot < kParamSlotCount; ++slot) {
+        const ParamSlotSpec& wanted = command->slots[slot];
+        // A slot that is off reads its empty text, as the dialog's read-only box does.
+        const std::wstring text = wanted.enabled ? values[next++] : std::wstring();
+        step.args.values[slot] = ParamValueFromText(text, wanted.minValue, wanted.maxValue);
+    }
+    return {};
+}
+
+void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed) {
+    for (const PlannedStep& step : steps) {
+        // A copy, so that workers of the many-files form can share one plan.
+        CommandArgs args = step.args;
+        if (!step.ownSeed) args.seed = seed;
+        step.command->run(image, args);
+    }
+}

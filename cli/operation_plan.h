@@ -1,0 +1,36 @@
+// The operation words of lumarin-batch apply, shared by its one-file and its
+// many-files form: "NAME[=VALUE[,VALUE]][@SEED]" checked against the command table
+// and turned into steps, the seed option's number, and running the steps on
+// an image. Nothing here reads or writes a file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "commands/command_table.h"
+#include "image/image_record.h"
+
+struct PlannedStep {
+    const ProcessingCommand* command;
+    CommandArgs args;
+    bool ownSeed;  // "@SEED" was written: it wins over --seed
+};
+
+// Turns one "NAME[=VALUES][@SEED]" word into a step; an empty result is a
+// usage problem. The marks are step_syntax.h's.
+std::string PlanStep(const std::wstring& word, PlannedStep& step);
+
+// A decimal number of 0..4294967295 and nothing else.
+bool ParseSeed(const std::wstring& text, uint32_t& seed);
+
+// Runs the steps in order on image; a noise operation draws from its own
+// seed when it has one, else from seed.
+void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed);
+
+// "NAME", "NAME=V,V" or "NAME=V[@SEED]" as the operation is written on the command line.
+std::string Synopsis(const ProcessingCommand& command);
+// The labels of the enabled slots, ", " between them.
+std::string SlotLabels(const ProcessingCommand& command);
+// One line per image operation: its synopsis and, where it takes values, their labels.
+std::string OperationList();

@@ -1,0 +1,359 @@
+// lumarin-batch apply over many files, run as the built program (natively and,
+// in the Windows build, under Wine): the command line's rules and refusals,
+// folders and -r, outputs that collide or would replace an input, broken
+// inputs among good ones, outputs equal to the one-file form's, the summary,
+// and no progress when standard error is a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/batch_run.h"
+#include "cli/cli.h"
+#include "image/wide_text.h"
+#include "tests/cli/batch_fixtures.h"
+#include "tests/cli/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using batch_test::FilesUnder;
+using batch_test::Lines;
+using batch_test::WriteImage;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WidePath;
+
+using Names = std::vector<std::string>;
+
+class ManyFiles : public ::testing::Test {
+  protected:
+    ProgramRun Run(const std::vector<std::wstring>& args) {
+        return RunProgram(batch_test::BatchProgram(), args, scratch_.path());
+    }
+    // "apply -o OUT" + words, with "@name" standing for a path in the test folder.
+    ProgramRun Apply(const std::vector<std::wstring>& words) {
+        std::vector<std::wstring> args = {L"apply", L"-o", Path("out")};
+        for (const std::wstring& word : words) args.push_back(Expand(word));
+        return Run(args);
+    }
+    std::wstring Expand(const std::wstring& word) const {
+        return !word.empty() && word[0] == L'@' ? Path(ToUtf8(word.substr(1))) : word;
+    }
+    std::wstring Path(const std::string& name) const {
+        return WidePath((folder_ / name).make_preferred());
+    }
+    fs::path Out() const { return folder_ / "out"; }
+
+    TempFolder folder_;
+    TempFolder scratch_;
+};
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::wstring> args;  // after "apply"; "@x" is a path in the test folder
+    const char* mentioned;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ManyFilesUsage : public ManyFiles, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ManyFilesUsage, IsRefusedWithExit3AndWritesNothing) {
+    const UsageCase& c = GetParam();
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    test_support::WriteBytes(folder_ / "plain-file", {1, 2, 3});
+    std::vector<std::wstring> args = {L"apply"};
+    for (const std::wstring& arg : c.args) args.push_back(Expand(arg));
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_NE(run.err.find(c.mentioned), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("apply -o DIR"), std::string::npos) << "the usage: " << run.err;
+    EXPECT_FALSE(fs::exists(Out())) << "nothing made";
+    EXPECT_EQ(FilesUnder(folder_.path()), (Names{"in/a.bmp", "plain-file"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManyFilesUsage,
+    ::testing::Values(
+        UsageCase{"NoSeparator", {L"-o", L"@out", L"median", L"@in"}, "put --"},
+        UsageCase{"NoOutputFolder", {L"median", L"--", L"@in"}, "-o DIR"},
+        UsageCase{"OutputFolderWithoutValue", {L"median", L"-o", L"--", L"@in"}, "-o needs"},
+        UsageCase{"EmptyOutputFolder", {L"--out-dir=", L"median", L"--", L"@in"}, "needs a value"},
+        UsageCase{
+            "TwoOutputFolders", {L"-o", L"@out", L"-o", L"@o2", L"median", L"--", L"@in"}, "twice"},
+        UsageCase{"NoOperations", {L"-o", L"@out", L"--", L"@in"}, "operations"},
+        UsageCase{"NoInputs", {L"-o", L"@out", L"median", L"--"}, "input"},
+        UsageCase{"UnknownOperation", {L"-o", L"@out", L"blur", L"--", L"@in"}, "'blur'"},
+        UsageCase{"OperationValueMissing", {L"-o", L"@out", L"gamma", L"--", L"@in"}, "gamma"},
+        UsageCase{
+            "UnknownOption", {L"-o", L"@out", L"--fast", L"median", L"--", L"@in"}, "'--fast'"},
+        UsageCase{"ZeroJobs", {L"-o", L"@out", L"-j", L"0", L"median", L"--", L"@in"}, "--jobs"},
+        UsageCase{
+            "TooManyJobs", {L"-o", L"@out", L"--jobs=1025", L"median", L"--", L"@in"}, "--jobs"},
+        UsageCase{
+            "JobsNotANumber", {L"-o", L"@out", L"--jobs", L"4x", L"median", L"--", L"@in"}, "'4x'"},
+        UsageCase{"UnknownFormat",
+                  {L"-o", L"@out", L"--format", L"gif", L"median", L"--", L"@in"},
+                  "'gif'"},
+        UsageCase{
+            "BadSeed", {L"-o", L"@out", L"--seed", L"-3", L"median", L"--", L"@in"}, "--seed"},
+        UsageCase{"OutputFolderIsAFile",
+                  {L"-o", L"@plain-file", L"median", L"--", L"@in"},
+                  "not a folder"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Tiny images, so that the outputs of both forms can be compared byte for byte.
+TEST_F(ManyFiles, FolderGivesItsReadableFilesAndEachOutputEqualsTheOneFileForm) {
+    WriteImage(folder_ / "in" / "b.bmp", 2);
+    WriteImage(folder_ / "in" / "a.bmp", 1, 1, 1);
+    WriteImage(folder_ / "in" / "C.BMP", 3, 40, 3);
+    WriteImage(folder_ / "in" / "sub" / "d.bmp", 4);
+    test_support::WriteBytes(folder_ / "in" / "notes.txt", {'h', 'i'});
+    const std::vector<std::wstring> ops = {L"noise-salt-pepper=30", L"median", L"--seed", L"77"};
+
+    std::vector<std::wstring> words = ops;
+    words.insert(words.end(), {L"-j", L"3", L"--", L"@in"});
+    const ProgramRun run = Apply(words);
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FilesUnder(Out()), (Names{"C.bmp", "a.bmp", "b.bmp"}))
+        << "no subfolder, no temporary";
+    for (const char* name : {"a", "b", "C"}) {
+        std::vector<std::wstring> one = {L"apply", Path("in/" + std::string(name) + ".bmp"),
+                                         Path("one.bmp")};
+        if (std::string(name) == "C") one[1] = Path("in/C.BMP");
+        one.insert(one.end(), ops.begin(), ops.end());
+        ASSERT_EQ(Run(one).exitCode, kExitOk);
+        EXPECT_EQ(ReadBytes(Out() / (std::string(name) + ".bmp")), ReadBytes(folder_ / "one.bmp"))
+            << name;
+    }
+}
+
+// A folder of BMP and PNG files: without --format each keeps its kind (a PNG
+// gives a PNG), with --format png every output is a PNG; each output equals
+// the one-file form's for the same name.
+TEST_F(ManyFiles, OutputFormatFollowsTheInputOrTheFormatOption) {
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    WriteImage(folder_ / "b-source.bmp", 2);
+    fs::create_directories(folder_ / "in");
+    ASSERT_EQ(Run({L"convert", Path("b-source.bmp"), Path("in/b.PNG")}).exitCode, kExitOk);
+
+    ProgramRun run = Apply({L"invert", L"--", L"@in"});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(FilesUnder(Out()), (Names{"a.bmp", "b.png"}));
+    ASSERT_EQ(Run({L"apply", Path("in/b.PNG"), Path("one.png"), L"invert"}).exitCode, kExitOk);
+    EXPECT_EQ(ReadBytes(Out() / "b.png"), ReadBytes(folder_ / "one.png"));
+
+    fs::remove_all(Out());
+    run = Apply({L"--format", L"png", L"invert", L"--", L"@in"});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(FilesUnder(Out()), (Names{"a.png", "b.png"}));
+    ASSERT_EQ(Run({L"apply", Path("in/a.bmp"), Path("one.png"), L"invert"}).exitCode, kExitOk);
+    EXPECT_EQ(ReadBytes(Out() / "a.png"), ReadBytes(folder_ / "one.png"));
+}
+
+TEST_F(ManyFiles, RecursiveMirrorsSubfoldersAndMakesTheOutputFolder) {
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    WriteImage(folder_ / "in" / "x" / "b.bmp", 2);
+    WriteImage(folder_ / "in" / "x" / "y" / "c.bmp", 3);
+    fs::create_directories(folder_ / "in" / "empty");
+    const ProgramRun run = Run({L"apply", L"-r", L"--out-dir", Path("made/deep"), L"invert", L"--",
+                                Path("in"), Path("in/x/b.bmp")});
+    // in/x/b.bmp is named twice: once in the tree, once by itself; both would be
+    // written to different places (made/deep/x/b.bmp and made/deep/b.bmp).
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(FilesUnder(folder_ / "made" / "deep"),
+              (Names{"a.bmp", "b.bmp", "x/b.bmp", "x/y/c.bmp"}));
+    EXPECT_EQ(ReadBytes(folder_ / "made/deep/x/b.bmp"), ReadBytes(folder_ / "made/deep/b.bmp"));
+}
+
+TEST_F(ManyFiles, RecursiveRunInsideItsOwnTreeDoesNotReadItsOutputs) {
+    WriteImage(folder_ / "tree" / "a.bmp", 1);
+    WriteImage(folder_ / "tree" / "done" / "old.bmp", 2);
+    const ProgramRun run =
+        Run({L"apply", L"-r", L"-o", Path("tree/done"), L"invert", L"--", Path("tree")});
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(FilesUnder(folder_ / "tree"), (Names{"a.bmp", "done/a.bmp", "done/old.bmp"}));
+}
+
+TEST_F(ManyFiles, TwoInputsOfOneOutputNameAreRefusedNamingBoth) {
+    WriteImage(folder_ / "one" / "same.bmp", 1);
+    WriteImage(folder_ / "two" / "same.bmp", 2);
+    WriteImage(folder_ / "two" / "other.bmp", 3);
+    const ProgramRun run = Apply({L"median", L"--", L"@one", L"@two"});
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    const std::string err = Lines(run.err);
+    EXPECT_NE(err.find(ToUtf8(Path("one/same.bmp")) + " and " + ToUtf8(Path("two/same.bmp")) +
+                       " would both be written to"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(Out()));
+
+    // One file named in two spellings is two inputs of one output as well.
+    const ProgramRun twice = Apply({L"median", L"--", L"@one/same.bmp", L"@two/../one/same.bmp"});
+    EXPECT_EQ(twice.exitCode, kExitUsage) << twice.err;
+    EXPECT_NE(twice.err.find("would both be written"), std::string::npos) << twice.err;
+    EXPECT_FALSE(fs::exists(Out()));
+}
+
+TEST_F(ManyFiles, OutputsThatWouldReplaceAnInputAreRefused) {
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    WriteImage(folder_ / "in" / "b.bmp", 2);
+    const std::vector<uint8_t> before = ReadBytes(folder_ / "in" / "a.bmp");
+    // The input folder itself, and the same folder through "..".
+    for (const std::string& dir : {std::string("in"), std::string("in/../in")}) {
+        const ProgramRun run =
+            Run({L"apply", L"-o", Path(dir), L"invert", L"--", Path("in/a.bmp"), Path("in/b.bmp")});
+        EXPECT_EQ(run.exitCode, kExitUsage) << dir;
+        EXPECT_NE(run.err.find("would replace the input " + ToUtf8(Path("in/a.bmp"))),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(ReadBytes(folder_ / "in" / "a.bmp"), before);
+        EXPECT_EQ(FilesUnder(folder_ / "in"), (Names{"a.bmp", "b.bmp"}));
+    }
+}
+
+#ifdef _WIN32
+// Windows compares names without letter case: outputs that differ only in
+// case are one file, and a folder spelled in other letters is the same folder.
+TEST_F(ManyFiles, LetterCaseDoesNotHideACollisionOnWindows) {
+    WriteImage(folder_ / "one" / "photo.bmp", 1);
+    WriteImage(folder_ / "two" / "PHOTO.BMP", 2);
+    const ProgramRun run = Apply({L"invert", L"--", L"@one", L"@two"});
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_NE(run.err.find("would both be written"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Out()));
+
+    std::wstring upper = Path("ONE");
+    const ProgramRun over = Run({L"apply", L"-o", upper, L"invert", L"--", Path("one")});
+    EXPECT_EQ(over.exitCode, kExitUsage);
+    EXPECT_NE(over.err.find("would replace the input"), std::string::npos) << over.err;
+}
+#endif
+
+TEST_F(ManyFiles, ExistingOutputsAreReplaced) {
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    test_support::WriteBytes(Out() / "a.bmp", {'o', 'l', 'd'});
+    ASSERT_EQ(Apply({L"invert", L"--", L"@in"}).exitCode, kExitOk);
+    ASSERT_EQ(Run({L"apply", Path("in/a.bmp"), Path("one.bmp"), L"invert"}).exitCode, kExitOk);
+    EXPECT_EQ(ReadBytes(Out() / "a.bmp"), ReadBytes(folder_ / "one.bmp"));
+}
+
+struct BrokenCase {
+    const char* name;
+    int exitCode;
+};
+
+TEST_F(ManyFiles, BrokenInputsAmongGoodOnesFailAloneWithOneLineEach) {
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    test_support::WriteBytes(folder_ / "in" / "b.bmp", {'n', 'o', 't', ' ', 'B', 'M'});
+    WriteImage(folder_ / "in" / "c.bmp", 3);
+    // Refused alone: exit 1. With a missing file too: the worse, 2.
+    const BrokenCase cases[] = {{"", kExitRefused}, {"missing.bmp", kExitFileError}};
+    for (const BrokenCase& c : cases) {
+        fs::remove_all(Out());
+        std::vector<std::wstring> words = {L"median", L"-j", L"1", L"--", L"@in"};
+        if (*c.name != '\0') words.push_back(Path(c.name));
+        const ProgramRun run = Apply(words);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        std::string expected = ToUtf8(Path("in/b.bmp")) + ": 未対応のファイル形式です。\n";
+        if (*c.name != '\0')
+            expected += ToUtf8(Path(c.name)) + ": BMPファイルのオープンに失敗しました。\n";
+        const std::string err = Lines(run.err);
+        ASSERT_GE(err.size(), expected.size()) << err;
+        EXPECT_EQ(err.substr(0, expected.size()), expected) << "in input order with -j 1";
+        const std::string summary = err.substr(expected.size());
+        const std::string failed = *c.name != '\0' ? "2 failed" : "1 failed";
+        EXPECT_EQ(summary.rfind("lumarin-batch apply: 2 done, " + failed + ", ", 0), 0U) << summary;
+        EXPECT_EQ(FilesUnder(Out()), (Names{"a.bmp", "c.bmp"}));
+    }
+}
+
+TEST_F(ManyFiles, OutputThatCannotBeWrittenFailsAloneAndLeavesNoTemporary) {
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    WriteImage(folder_ / "in" / "b.bmp", 2);
+    WriteImage(folder_ / "in" / "c.bmp", 3);
+    fs::create_directories(Out() / "b.bmp");  // a folder where b's output would go
+    const ProgramRun run = Apply({L"invert", L"--", L"@in"});
+    EXPECT_EQ(run.exitCode, kExitFileError);
+    EXPECT_NE(
+        Lines(run.err).find(ToUtf8(Path("in/b.bmp")) + ": BMPファイルのオープンに失敗しました。\n"),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("2 done, 1 failed"), std::string::npos) << run.err;
+    EXPECT_EQ(FilesUnder(Out()), (Names{"a.bmp", "c.bmp"}));
+    EXPECT_TRUE(fs::is_empty(Out() / "b.bmp"));
+}
+
+TEST_F(ManyFiles, SummaryNamesTheClockSeedThatRepeatsTheRun) {
+    WriteImage(folder_ / "in" / "a.bmp", 1, 30, 30);
+    const ProgramRun run = Apply({L"noise-impulse=40", L"--", L"@in"});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    const std::string err = Lines(run.err);
+    EXPECT_EQ(err.find("/1 files"), std::string::npos) << "no progress into a file: " << err;
+    ASSERT_EQ(err.rfind("lumarin-batch apply: 1 done, 0 failed, ", 0), 0U) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the summary alone: " << err;
+    const std::size_t at = err.find(", seed ");
+    ASSERT_NE(at, std::string::npos) << err;
+    const std::wstring seed = FromUtf8(err.substr(at + 7, err.size() - at - 8));
+    ASSERT_EQ(
+        Run({L"apply", Path("in/a.bmp"), Path("one.bmp"), L"noise-impulse=40", L"--seed", seed})
+            .exitCode,
+        kExitOk);
+    EXPECT_EQ(ReadBytes(Out() / "a.bmp"), ReadBytes(folder_ / "one.bmp"));
+
+    const ProgramRun seeded = Apply({L"noise-impulse=40", L"--seed=5", L"--", L"@in"});
+    EXPECT_EQ(seeded.exitCode, kExitOk);
+    EXPECT_EQ(seeded.err.find("seed"), std::string::npos)
+        << "a given seed is known: " << seeded.err;
+}
+
+TEST_F(ManyFiles, EmptyFolderIsARunOfNoFiles) {
+    fs::create_directories(folder_ / "in");
+    const ProgramRun run = Apply({L"median", L"--", L"@in"});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_EQ(Lines(run.err).rfind("lumarin-batch apply: 0 done, 0 failed, ", 0), 0U) << run.err;
+    EXPECT_TRUE(fs::is_directory(Out()));
+}
+
+TEST_F(ManyFiles, OneFileFormKeepsItsArguments) {
+    WriteImage(folder_ / "a.bmp", 1);
+    // "-o" only means the many-files form among apply's own words.
+    const ProgramRun run = Run({L"apply", Path("a.bmp"), Path("b.bmp"), L"invert"});
+    EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(folder_ / "b.bmp"));
+}
+
+struct ProgressCase {
+    std::size_t finished, total, failed;
+    double seconds;
+    const char* text;
+};
+
+TEST(BatchTexts, ProgressGivesRateAndTimeLeftOnceAFileIsDone) {
+    const ProgressCase cases[] = {
+        {0, 64, 0, 0.5, "0/64 files, 0 failed"},
+        {16, 64, 1, 2.0, "16/64 files, 1 failed, 8.0 files/s, 6 s left"},
+        {1, 500, 0, 1.0, "1/500 files, 0 failed, 1.0 files/s, 8 min 19 s left"},
+        {64, 64, 0, 4.0, "64/64 files, 0 failed, 16.0 files/s, 0 s left"},
+    };
+    for (const ProgressCase& c : cases)
+        EXPECT_EQ(ProgressText(c.finished, c.total, c.failed, c.seconds), c.text);
+}
+
+TEST(BatchTexts, SummaryCountsAndNamesOnlyAClockSeed) {
+    const BatchRunSettings clock{4, 1766382000, true, false};
+    const BatchRunSettings given{4, 9, false, false};
+    EXPECT_EQ(SummaryText(62, 2, 0, false, 1.234, given),
+              "lumarin-batch apply: 62 done, 2 failed, 1.23 s\n");
+    EXPECT_EQ(SummaryText(10, 0, 54, true, 0.5, clock),
+              "lumarin-batch apply: interrupted, 10 done, 0 failed, 54 not started, 0.50 s, seed "
+              "1766382000\n");
+}
+
+}  // namespace

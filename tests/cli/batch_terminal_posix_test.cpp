@@ -1,0 +1,195 @@
+// apply over many files where only POSIX lets a test reach: the progress line
+// on a pseudo-terminal (and not without one), SIGINT in the middle of a run,
+// and outputs that would replace an input through a symbolic or hard link.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/batch_run.h"
+#include "cli/cli.h"
+#include "image/wide_text.h"
+#include "tests/cli/batch_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using batch_test::FilesUnder;
+using batch_test::Join;
+using batch_test::WriteImage;
+using test_support::TempFolder;
+using test_support::Utf8;
+
+using Names = std::vector<std::string>;
+
+std::vector<std::string> Command(std::vector<std::string> args) {
+    args.insert(args.begin(), ToUtf8(batch_test::BatchProgram()));
+    return args;
+}
+
+std::vector<char*> Argv(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int ExitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs the tool with a pseudo-terminal as its standard error (and output) and
+// returns all it wrote there.
+std::string RunOnTerminal(std::vector<std::string> args, int& exitCode) {
+    std::vector<std::string> words = Command(std::move(args));
+    std::vector<char*> argv = Argv(words);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;  // EIO once the child has gone
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    exitCode = ExitCode(status);
+    return text;
+}
+
+class ManyFilesPosix : public ::testing::Test {
+  protected:
+    std::string P(const std::string& name) const { return Utf8(folder_ / name); }
+    TempFolder folder_;
+};
+
+TEST_F(ManyFilesPosix, ProgressIsRedrawnInPlaceOnATerminal) {
+    for (int i = 0; i < 3; ++i)
+        WriteImage(folder_ / "in" / Join({"f", std::to_string(i), ".bmp"}), i);
+    test_support::WriteBytes(folder_ / "in" / "g.bmp", {'x'});
+    int rc = -1;
+    const std::string screen =
+        RunOnTerminal({"apply", "-o", P("out"), "median", "--", P("in")}, rc);
+    EXPECT_EQ(rc, kExitRefused);
+    EXPECT_NE(screen.find("\r0/4 files, 0 failed"), std::string::npos) << screen;
+    // The failure line starts at the left edge, over the erased progress line.
+    EXPECT_NE(screen.find(Join({"\r", P("in/g.bmp"), ": 未対応のファイル形式です。"})),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("lumarin-batch apply: 3 done, 1 failed, "), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("files/s", screen.find("lumarin-batch apply: 3 done")), std::string::npos)
+        << "the summary stands alone on the last line: " << screen;
+}
+
+TEST_F(ManyFilesPosix, SigintStopsStartingFilesAndLeavesOnlyCompleteOutputs) {
+    // Enough work that the run is still going when the first output appears:
+    // 48 files, each through ten filters, one at a time.
+    constexpr int kFiles = 48;
+    for (int i = 0; i < kFiles; ++i)
+        WriteImage(folder_ / "in" / Join({"f", std::to_string(100 + i), ".bmp"}), i, 600, 400);
+    std::vector<std::string> args = {"apply", "-o", P("out"), "-j", "1"};
+    for (int i = 0; i < 10; ++i) args.push_back(i % 2 == 0 ? "median" : "sobel-strength");
+    args.insert(args.end(), {"--", P("in")});
+    std::vector<std::string> words = Command(args);
+    std::vector<char*> argv = Argv(words);
+    const std::string errPath = P("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The first output that is there under its own name is complete.
+    const fs::path first = folder_ / "out" / "f100.bmp";
+    // (A child that ends first fails the checks below instead of hanging the test.)
+    int status = 0;
+    pid_t ended = 0;
+    while (!fs::exists(first) && (ended = waitpid(pid, &status, WNOHANG)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (ended == 0) {
+        kill(pid, SIGINT);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_EQ(ExitCode(status), kExitInterrupted);
+
+    const std::vector<uint8_t> bytes = test_support::ReadBytes(errPath);
+    const std::string err(bytes.begin(), bytes.end());
+    const std::string start = "lumarin-batch apply: interrupted, ";
+    ASSERT_EQ(err.rfind(start, 0), 0U) << err;
+    const int done = std::stoi(err.substr(start.size()));
+    EXPECT_GE(done, 1);
+    EXPECT_LT(done, kFiles) << "the rest were not started: " << err;
+    EXPECT_NE(err.find(Join({", ", std::to_string(kFiles - done), " not started, "})),
+              std::string::npos)
+        << err;
+
+    const Names outputs = FilesUnder(folder_ / "out");
+    ASSERT_EQ(outputs.size(), static_cast<std::size_t>(done)) << "no temporary file is left";
+    for (int i = 0; i < done; ++i) {
+        const std::string name = Join({"f", std::to_string(100 + i), ".bmp"});
+        EXPECT_EQ(outputs[static_cast<std::size_t>(i)], name);
+        test_support::ScopedImage image;
+        EXPECT_EQ(LoadBmp(*image, FromUtf8(Utf8(folder_ / "out" / name)).c_str()), kBmpDecoded)
+            << name;
+        EXPECT_EQ(image->infoHeader.biWidth, 600);
+    }
+}
+
+struct LinkCase {
+    const char* name;
+    void (*make)(const fs::path& folder);  // links under folder/out to folder/in/a.bmp
+};
+
+TEST_F(ManyFilesPosix, OutputsReplacingAnInputThroughLinksAreRefused) {
+    const LinkCase cases[] = {
+        {"symbolic link to the input folder",
+         [](const fs::path& f) { fs::create_directory_symlink(f / "in", f / "out"); }},
+        {"symbolic link at the output name",
+         [](const fs::path& f) {
+             fs::create_directory(f / "out");
+             fs::create_symlink(f / "in" / "a.bmp", f / "out" / "a.bmp");
+         }},
+        {"hard link at the output name",
+         [](const fs::path& f) {
+             fs::create_directory(f / "out");
+             fs::create_hard_link(f / "in" / "a.bmp", f / "out" / "a.bmp");
+         }},
+    };
+    for (const LinkCase& c : cases) {
+        fs::remove_all(folder_ / "out");
+        fs::remove_all(folder_ / "in");
+        WriteImage(folder_ / "in" / "a.bmp", 1);
+        const auto before = test_support::ReadBytes(folder_ / "in" / "a.bmp");
+        c.make(folder_.path());
+        int rc = -1;
+        const std::string screen =
+            RunOnTerminal({"apply", "-o", P("out"), "invert", "--", P("in/a.bmp")}, rc);
+        EXPECT_EQ(rc, kExitUsage) << c.name;
+        EXPECT_NE(screen.find(Join({"would replace the input ", P("in/a.bmp")})), std::string::npos)
+            << c.name << ": " << screen;
+        EXPECT_EQ(test_support::ReadBytes(folder_ / "in" / "a.bmp"), before) << c.name;
+    }
+}
+
+}  // namespace
