@@ -214,6 +214,13 @@ TEST(SampleView, ImagesOnePixelThinAndVeryLongAtTheFitZoomAndTheirFarEnd) {
     }
 }
 
+// Boxes of 4096 x 4096 image pixels: totals past what the multiplying
+// division covers.
+TEST(SampleView, BoxesOfMillionsOfPixelsAverageExactly) {
+    const Planes planes = RandomPlanes(4200, 4200, 8);
+    ExpectMatchesReference(planes, MakeZoom(1, 4096), 0, 0, 3, 3);
+}
+
 TEST(SampleView, AnEmptyImageOrAWindowOutsideTheContentIsAllBackground) {
     const Planes empty(0, 0);
     for (uint32_t pixel : Sample(empty, kActualSize, 0, 0, 5, 4)) EXPECT_EQ(pixel, kBackground);
