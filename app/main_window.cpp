@@ -5,11 +5,13 @@
 #include "app/main_window.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include "app/app_state.h"
 #include "app/file_commands.h"
 #include "app/processing.h"
 #include "app/resources/menu_ids.h"
+#include "app/view_commands.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
 #include "view/panel.h"
@@ -24,8 +26,9 @@ static_assert(IDM_FILE_OPEN <= 0xFFFF && IDM_FILE_SAVE_AS <= 0xFFFF && IDM_FILE_
               IDM_EDIT_SHOW_ORIGINAL <= 0xFFFF && IDM_HELP_IMAGE_PROCESSING <= 0xFFFF &&
               IDM_HELP_README <= 0xFFFF && IDM_HELP_ABOUT <= 0xFFFF);
 
-constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-static_assert(kMainWindowStyle == 0x00CA0000);
+// An ordinary resizable window; the scroll bars are children, which the
+// canvas's block transfer must not paint over.
+constexpr DWORD kMainWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 struct MousePosition {
     int x;
@@ -46,11 +49,28 @@ HDROP ReadDropHandle(WPARAM wParam) {
     return reinterpret_cast<HDROP>(wParam);
 }
 
+struct WheelTurn {
+    int delta;    // signed, WHEEL_DELTA a notch
+    WORD keys;    // MK_CONTROL, MK_SHIFT, ...
+    POINT point;  // screen coordinates, which may be negative
+};
+
+WheelTurn ReadWheelTurn(WPARAM wParam, LPARAM lParam) {
+    return {GET_WHEEL_DELTA_WPARAM(wParam),
+            GET_KEYSTATE_WPARAM(wParam),
+            {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}};
+}
+
+HWND ReadScrollBar(LPARAM lParam) {
+    return reinterpret_cast<HWND>(lParam);
+}
+
 LRESULT OnCreate(HWND window) {
     mainWindowHandle = window;
     ResetImage(app.original);
     ResetImage(app.current);
     InitCanvas(app.canvas, window);
+    CreateViewScrollBars(window);
     DrawPanelBackground(app.canvas);
     DrawPixelReadout(app.canvas, app.current, 0, 0);
     FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
@@ -97,8 +117,7 @@ void OpenFromDialog(HWND window) {
 
 void ShowOriginal(HWND window) {
     RestoreOriginal(app.current, app.original);
-    RenderImage(app.canvas, app.current);
-    InvalidateRect(window, nullptr, FALSE);
+    ShowImageChange(window);
 }
 
 void ShowAbout(HWND window) {
@@ -118,9 +137,35 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
     }
     // clang-format on
+    if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
     return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
+}
+
+LRESULT OnSize(HWND window, WPARAM type) {
+    OnViewSize(window, type);
+    return 0;
+}
+
+LRESULT OnGetMinMaxInfo(HWND window, LPARAM lParam) {
+    LimitWindowSize(window, reinterpret_cast<MINMAXINFO*>(lParam));
+    return 0;
+}
+
+LRESULT OnScroll(HWND window, HWND bar, WPARAM wParam) {
+    OnViewScroll(window, bar, LOWORD(wParam));
+    return 0;
+}
+
+LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
+    OnViewWheel(window, turn.delta, turn.keys, turn.point, horizontal);
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    if (OnViewKey(window, key)) return 0;
+    return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
 
 LRESULT OnClose(HWND window) {
@@ -143,13 +188,23 @@ LRESULT OnDestroy(HWND window) {
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // clang-format off
     switch (message) {
-        case WM_CREATE:    return OnCreate(window);
-        case WM_PAINT:     return OnPaint(window);
-        case WM_MOUSEMOVE: return OnMouseMove(window, ReadMousePosition(lParam));
-        case WM_DROPFILES: return OnDropFiles(window, ReadDropHandle(wParam));
-        case WM_COMMAND:   return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
-        case WM_CLOSE:     return OnClose(window);
-        case WM_DESTROY:   return OnDestroy(window);
+        case WM_CREATE:        return OnCreate(window);
+        case WM_PAINT:         return OnPaint(window);
+        // The canvas covers the whole client area; erasing it first would
+        // only flicker while the window is resized.
+        case WM_ERASEBKGND:    return 1;
+        case WM_SIZE:          return OnSize(window, wParam);
+        case WM_GETMINMAXINFO: return OnGetMinMaxInfo(window, lParam);
+        case WM_MOUSEMOVE:     return OnMouseMove(window, ReadMousePosition(lParam));
+        case WM_MOUSEWHEEL:    return OnWheel(window, ReadWheelTurn(wParam, lParam), false);
+        case WM_MOUSEHWHEEL:   return OnWheel(window, ReadWheelTurn(wParam, lParam), true);
+        case WM_HSCROLL:
+        case WM_VSCROLL:       return OnScroll(window, ReadScrollBar(lParam), wParam);
+        case WM_KEYDOWN:       return OnKeyDown(window, wParam, lParam);
+        case WM_DROPFILES:     return OnDropFiles(window, ReadDropHandle(wParam));
+        case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
+        case WM_CLOSE:         return OnClose(window);
+        case WM_DESTROY:       return OnDestroy(window);
     }
     // clang-format on
     return DefWindowProcW(window, message, wParam, lParam);
@@ -163,6 +218,7 @@ void EnableImageMenus(HWND window, bool enable) {
     HMENU menu = GetMenu(window);
     const UINT state = enable ? MF_ENABLED : MF_GRAYED;
     EnableMenuItem(menu, kEditMenuPosition, MF_BYPOSITION | state);
+    EnableMenuItem(menu, kViewMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
 }

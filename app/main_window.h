@@ -7,7 +7,8 @@
 constexpr wchar_t kMainWindowClass[] = L"Lumarin";
 // Top-level positions of the menu bar that act on an image.
 constexpr UINT kEditMenuPosition = 1;
-constexpr UINT kImageMenuPosition = 2;
+constexpr UINT kViewMenuPosition = 2;
+constexpr UINT kImageMenuPosition = 3;
 
 // The class atom; 0 on failure.
 ATOM RegisterMainWindowClass(HINSTANCE instance);
@@ -22,5 +23,5 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // The main window of this process, or null before it exists.
 HWND FindMainWindow();
 
-// Grays or enables the Edit and Image menus and Save As.
+// Grays or enables the Edit, View and Image menus and Save As.
 void EnableImageMenus(HWND window, bool enable);

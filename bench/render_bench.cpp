@@ -1,6 +1,6 @@
 // Speed of drawing the view: the sampler that turns the planes of a
 // 48-megapixel image (8000 x 6000 at the default LUMARIN_BENCH_SIZE of 4096;
-// the sides scale with it) into a 1920 x 1080 view of 32-bit pixels, at 100 %
+// the sides of image and view scale with it) into a 1920 x 1080 view of 32-bit pixels, at 100 %
 // and at the fit zoom, beside the memory floors measured in the same run:
 // copying the view's bytes once, and reading the image's three planes once.
 // Other zooms are printed for reading. Figures only; nothing is asserted.
@@ -31,8 +31,10 @@ struct RenderSetup {
         const int64_t side = BenchSize();
         width = side * 8000 / 4096;
         height = side * 6000 / 4096;
-        viewWidth = static_cast<int>(std::min<int64_t>(1920, width));
-        viewHeight = static_cast<int>(std::min<int64_t>(1080, height));
+        // The view scales with the image, so that the smoke run keeps the
+        // proportions (and a fit zoom below 100 %).
+        viewWidth = static_cast<int>(side * 1920 / 4096);
+        viewHeight = static_cast<int>(side * 1080 / 4096);
         std::mt19937 engine(7);
         for (auto& plane : planes) {
             plane.resize(static_cast<std::size_t>(width * height));

@@ -162,11 +162,13 @@ SIZE MainWindowTest::ClientSize() const {
 bool MainWindowTest::ImageMenusGrayed() const {
     HMENU menu = GetMenu(window);
     const bool edit = GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED;
-    const bool image = GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED;
+    const bool view = GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED;
+    const bool image = GetMenuState(menu, 3, MF_BYPOSITION) & MF_GRAYED;
     const bool save = GetMenuState(menu, 40009, MF_BYCOMMAND) & MF_GRAYED;
+    EXPECT_EQ(edit, view);
     EXPECT_EQ(edit, image);
     EXPECT_EQ(edit, save);
-    return edit && image && save;
+    return edit && view && image && save;
 }
 
 bool MainWindowTest::WholeClientInvalid() const {

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
                                   GetModuleHandleW(nullptr), nullptr);
     ImageRecord image = RandomImage(width, height);
     Canvas canvas{};
-    ResizeCanvas(canvas, window, image);
+    const SIZE size = CanvasSizeForImage(image);
+    ResizeCanvas(canvas, window, size.cx, size.cy);
 
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
