@@ -25,8 +25,11 @@ void SyncBar(HWND window, int id, bool shown, int x, int y, int width, int heigh
              int page, int64_t position) {
     HWND bar = Bar(window, id);
     if (bar == nullptr) return;
+    // The bar's own state, not IsWindowVisible: the main window may itself be
+    // hidden (during creation).
+    const bool visible = (GetWindowLongW(bar, GWL_STYLE) & WS_VISIBLE) != 0;
     if (!shown) {
-        if (IsWindowVisible(bar)) ShowWindow(bar, SW_HIDE);
+        if (visible) ShowWindow(bar, SW_HIDE);
         return;
     }
     MoveWindow(bar, x, y, width, height, TRUE);
@@ -38,7 +41,7 @@ void SyncBar(HWND window, int id, bool shown, int x, int y, int width, int heigh
     info.nPage = static_cast<UINT>(page);
     info.nPos = static_cast<int>(position);
     SetScrollInfo(bar, SB_CTL, &info, TRUE);
-    if (!IsWindowVisible(bar)) ShowWindow(bar, SW_SHOWNA);
+    if (!visible) ShowWindow(bar, SW_SHOWNA);
 }
 
 void SyncScrollBars(HWND window) {
