@@ -201,6 +201,29 @@ TEST_F(ViewWindowTest, InALargerWindowThePanelStandsAtTheRightAndTheReadoutAtThe
                 want.values);
 }
 
+TEST_F(ViewWindowTest, MaximizingGrowsTheCanvasAndTheFitZoomFollowsTheView) {
+    CreateShown();
+    LoadGradient(L"big.bmp", 3000, 2200);
+    SetClientSize(1000, 600);
+    ASSERT_TRUE(app.canvas.viewport.fitsView);
+    EXPECT_EQ(CurrentZoom(), MakeZoom(735, 3000));
+    ShowWindow(window, SW_MAXIMIZE);
+    ASSERT_TRUE(IsZoomed(window));
+    const SIZE client = ClientSize();
+    EXPECT_GT(client.cx, 1000);
+    EXPECT_EQ(app.canvas.totalWidth, client.cx);
+    EXPECT_EQ(app.canvas.totalHeight, client.cy);
+    EXPECT_EQ(CurrentZoom(), FitZoom(3000, 2200, client.cx - 265, client.cy));
+    // A load keeps the window maximized.
+    LoadGradient(L"small.bmp", 100, 50);
+    EXPECT_TRUE(IsZoomed(window));
+    EXPECT_EQ(ClientSize().cx, client.cx);
+    EXPECT_EQ(CurrentZoom(), kActualSize);
+    EXPECT_EQ(ReadCanvas(app.canvas).At(99, 49), Gradient(99, 49));
+    EXPECT_EQ(ReadCanvas(app.canvas).At(100, 49), kBackground);
+    ShowWindow(window, SW_RESTORE);
+}
+
 TEST_F(ViewWindowTest, AtActualSizeTheScrollBarsSpanTheImageBesideThePanel) {
     Create();
     LoadGradient(L"big.bmp", 3000, 2200);
