@@ -143,38 +143,36 @@ void CreateViewScrollBars(HWND window) {
 
 void PlaceWindowForImage(HWND window) {
     const SIZE wanted = CanvasSizeForImage(app.current);
-    bool fits;
-    if (IsZoomed(window) || IsIconic(window)) {
-        RECT client;
-        GetClientRect(window, &client);
-        fits = wanted.cx <= client.right && wanted.cy <= client.bottom;
-    } else {
-        const SIZE extra = FrameExtra(window);
-        RECT outer;
-        GetWindowRect(window, &outer);
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& work = monitor.rcWork;
-        const int workWidth = work.right - work.left;
-        const int workHeight = work.bottom - work.top;
-        int width = wanted.cx + extra.cx;
-        int height = wanted.cy + extra.cy;
-        fits = width <= workWidth && height <= workHeight;
+    // A maximized (or minimized) window keeps its size; the zoom then asks
+    // whether the image fits the client area as it is.
+    const bool keepSize = IsZoomed(window) || IsIconic(window);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    RECT client;
+    GetClientRect(window, &client);
+    const SIZE extra = FrameExtra(window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int workWidth = work.right - work.left;
+    const int workHeight = work.bottom - work.top;
+    const int width = wanted.cx + extra.cx;
+    const int height = wanted.cy + extra.cy;
+    const bool fits = keepSize ? wanted.cx <= client.right && wanted.cy <= client.bottom
+                               : width <= workWidth && height <= workHeight;
+
+    // The new view before the resize, so that WM_SIZE draws with it.
+    app.canvas.viewport = Viewport{};
+    app.canvas.viewport.fitsView = !fits;
+    if (!keepSize) {
         // Up and left first, as far as the work area's corner; then smaller.
         const int left = std::max<int>(work.left, std::min<int>(outer.left, work.right - width));
         const int top = std::max<int>(work.top, std::min<int>(outer.top, work.bottom - height));
-        width = std::min(width, workWidth);
-        height = std::min(height, workHeight);
-        // The new zoom before the resize, so that WM_SIZE draws with it.
-        app.canvas.viewport = Viewport{};
-        app.canvas.viewport.fitsView = !fits;
-        SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, nullptr, left, top, std::min(width, workWidth),
+                     std::min(height, workHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+        GetClientRect(window, &client);
     }
-    app.canvas.viewport = Viewport{};
-    app.canvas.viewport.fitsView = !fits;
-    RECT client;
-    GetClientRect(window, &client);
     ResizeCanvas(app.canvas, window, client.right, client.bottom);
     LayOutImageView(app.canvas, app.current);
     SyncScrollBars(window);
