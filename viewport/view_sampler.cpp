@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -149,7 +150,7 @@ void SumRows(const uint8_t* const* rows, const Span& span, std::size_t n, Zoom z
     const uint8_t* first = rows[0];
     const Acc wFirst = static_cast<Acc>(span.wFirst);
     if (span.count == 1) {
-        for (std::size_t i = 0; i < n; ++i) acc[i] = wFirst * first[i];
+        for (std::size_t i = 0; i < n; ++i) acc[i] = static_cast<Acc>(wFirst * first[i]);
         return;
     }
     const uint8_t* last = rows[span.count - 1];
@@ -162,13 +163,14 @@ void SumRows(const uint8_t* const* rows, const Span& span, std::size_t n, Zoom z
             uint16_t sums[kColumnBlock];
             SumBlock(rows + 1, middle, i, sums);
             for (std::size_t j = 0; j < kColumnBlock; ++j)
-                acc[i + j] = sums[j] * num + wFirst * first[i + j] + wLast * last[i + j];
+                acc[i + j] =
+                    static_cast<Acc>(sums[j] * num + wFirst * first[i + j] + wLast * last[i + j]);
         }
     }
     for (; i < n; ++i) {
         Acc sum = 0;
         for (int64_t k = 1; k <= middle; ++k) sum += rows[k][i];
-        acc[i] = sum * num + wFirst * first[i] + wLast * last[i];
+        acc[i] = static_cast<Acc>(sum * num + wFirst * first[i] + wLast * last[i]);
     }
 }
 
@@ -220,6 +222,23 @@ inline Sum Dot(const Sum* weights, const Acc* values) {
     return sum;
 }
 
+// The same for 16-bit values that stay below 2^15 (255 den for den up to
+// 128) and 16-bit weights: one multiply-add of eight lanes.
+inline uint32_t Dot(const int16_t* weights, const uint16_t* values) {
+#if defined(__SSE2__)
+    __m128i sum = _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
+#else
+    uint32_t sum = 0;
+    for (int64_t t = 0; t < kTaps; ++t)
+        sum += static_cast<uint32_t>(weights[t]) * static_cast<uint32_t>(values[t]);
+    return sum;
+#endif
+}
+
 // Division by a box's total as a multiplication: floor(sum / total) =
 // (sum x Reciprocal(total)) >> 56 for every sum up to 255 total while
 // total < 2^24 (the rounding error, below sum / 2^56, stays under the
@@ -261,14 +280,16 @@ void SampleReduced(const PlaneSource& image, Zoom zoom, int64_t c0, int64_t r0, 
     const Acc* blue = green + padded;
 
     const bool fixed = widest <= kTaps;
-    std::vector<Sum> weights(fixed ? w * kTaps : 0, Sum{0});
+    // 16-bit sums take 16-bit weights, for the multiply-add of Dot.
+    using Weight = std::conditional_t<sizeof(Acc) == 2, int16_t, Sum>;
+    std::vector<Weight> weights(fixed ? w * kTaps : 0, Weight{0});
     if (fixed)
         for (std::size_t i = 0; i < w; ++i) {
             const Span& column = columns[i];
-            Sum* row = weights.data() + i * kTaps;
-            for (int64_t t = 0; t < column.count; ++t) row[t] = static_cast<Sum>(zoom.num);
-            row[0] = static_cast<Sum>(column.wFirst);
-            if (column.count > 1) row[column.count - 1] = static_cast<Sum>(column.wLast);
+            Weight* row = weights.data() + i * kTaps;
+            for (int64_t t = 0; t < column.count; ++t) row[t] = static_cast<Weight>(zoom.num);
+            row[0] = static_cast<Weight>(column.wFirst);
+            if (column.count > 1) row[column.count - 1] = static_cast<Weight>(column.wLast);
         }
 
     std::vector<const uint8_t*> rows;
@@ -292,7 +313,7 @@ void SampleReduced(const PlaneSource& image, Zoom zoom, int64_t c0, int64_t r0, 
             const std::size_t at = static_cast<std::size_t>(column.first - x0);
             Sum sr = 0, sg = 0, sb = 0;
             if (fixed) {
-                const Sum* tap = weights.data() + i * kTaps;
+                const Weight* tap = weights.data() + i * kTaps;
                 sr = Dot(tap, red + at);
                 sg = Dot(tap, green + at);
                 sb = Dot(tap, blue + at);
@@ -360,10 +381,15 @@ void SampleView(const PlaneSource& image, Zoom zoom, int64_t left, int64_t top, 
     // 255 den, box sums 255 den^2.
     const uint64_t den = static_cast<uint64_t>(zoom.den);
     constexpr uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
+    // Column sums below 2^15 pass through signed 16-bit multiply-adds.
+    constexpr uint64_t kMax16 = std::numeric_limits<int16_t>::max();
     if (order == 0)
         SampleActualSize(image, c0, r0, innerWidth, innerHeight, inner, stride);
     else if (order > 0)
         SampleEnlarged(image, zoom, c0, r0, innerWidth, innerHeight, inner, stride);
+    else if (255 * den <= kMax16)
+        SampleReduced<uint16_t, uint32_t>(image, zoom, c0, r0, innerWidth, innerHeight, inner,
+                                          stride);
     else if (255 * den * den <= kMax32)
         SampleReduced<uint32_t, uint32_t>(image, zoom, c0, r0, innerWidth, innerHeight, inner,
                                           stride);

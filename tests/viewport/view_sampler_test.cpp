@@ -115,7 +115,9 @@ void ExpectMatchesReference(const Planes& planes, Zoom zoom, int64_t left, int64
 std::vector<Zoom> ZoomsToTry() {
     std::vector<Zoom> zooms(kZoomSteps, kZoomSteps + kZoomStepCount);
     for (Zoom z : {MakeZoom(9, 50), MakeZoom(2, 3), MakeZoom(300, 301), MakeZoom(7, 13),
-                   MakeZoom(3, 100), MakeZoom(3, 2)})
+                   MakeZoom(3, 100), MakeZoom(3, 2),
+                   // Denominators that need 32- and 64-bit column sums.
+                   MakeZoom(2, 301), MakeZoom(3, 50000000)})
         zooms.push_back(z);
     return zooms;
 }
