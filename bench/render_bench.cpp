@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
     add("floor/read-planes", RunReadPlanes);
     add("view/100%", [](benchmark::State& state) { RunSample(state, kActualSize); });
     add("view/fit", [](benchmark::State& state) { RunSample(state, FitOfSetup()); });
+    // A fit zoom of a less even fraction, as most windows give.
+    add("view/331:1600", [](benchmark::State& state) { RunSample(state, MakeZoom(331, 1600)); });
     add("view/50%", [](benchmark::State& state) { RunSample(state, MakeZoom(1, 2)); });
     add("view/25%", [](benchmark::State& state) { RunSample(state, MakeZoom(1, 4)); });
     add("view/400%", [](benchmark::State& state) { RunSample(state, MakeZoom(4, 1)); });
