@@ -261,11 +261,6 @@ void OnViewScroll(HWND window, HWND bar, int request) {
             target = info.nTrackPos;
             break;
         }
-        case SB_ENDSCROLL:
-            // A click may have given the bar the keyboard focus; the keys
-            // belong to the main window, which scrolls both ways.
-            if (GetFocus() == bar) SetFocus(window);
-            return;
         default:
             return;
     }
