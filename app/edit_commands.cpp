@@ -7,6 +7,7 @@
 #include "app/clipboard_win.h"
 #include "app/file_commands.h"
 #include "app/resources/menu_ids.h"
+#include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "history/command_line.h"
 #include "view/canvas.h"
@@ -35,9 +36,9 @@ std::size_t SystemHistoryBudget() {
     return HistoryBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0);
 }
 
+// The view keeps its zoom and scroll position across the change.
 void ShowChangedImage(HWND window) {
-    RenderImage(app.canvas, app.current);
-    InvalidateRect(window, nullptr, FALSE);
+    ShowImageChange(window);
     UpdateEditMenu(window);
 }
 

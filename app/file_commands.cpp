@@ -14,6 +14,7 @@
 #include "app/app_state.h"
 #include "app/edit_commands.h"
 #include "app/main_window.h"
+#include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "image/bmp.h"
 #include "image/image_file.h"
@@ -67,14 +68,13 @@ bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const
     return chosen;
 }
 
-// Panel, image, title and window size for the current image, as after a load
-// or a save; the caller has sized the canvas.
+// Panel, image and title for the current image, as after a load or a save;
+// the caller has sized the window and the canvas.
 void ShowCurrentImage(HWND window) {
     DrawPanelBackground(app.canvas);
     RenderImage(app.canvas, app.current);
     DrawFileInfo(app.canvas, app.current);
-    UpdateWindowTitle(window, app.current);
-    FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
+    UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void AdoptImage(HWND window, ImageRecord& record, bool duringCreation) {
     CopyImage(app.current, record);
     ClearImage(record);
 
-    ResizeCanvas(app.canvas, window, app.current);
+    PlaceWindowForImage(window);
     ShowCurrentImage(window);
     // During creation the window is not visible yet; its first paint shows
     // the image.
@@ -167,8 +167,8 @@ void SaveCurrentImage(HWND window, OutputFormat format) {
     ClearImage(app.original);
     CopyImage(app.original, app.current);
     NoteImageSaved(app.commandLinePath);
-    // The size is unchanged, so the canvas is kept; the panel shows the
-    // header fields the save rewrote.
+    // The size is unchanged, so the window, the canvas and the view are
+    // kept; the panel shows the header fields the save rewrote.
     ShowCurrentImage(window);
     InvalidateRect(window, nullptr, FALSE);
 }

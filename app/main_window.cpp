@@ -5,12 +5,14 @@
 #include "app/main_window.h"
 
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include "app/app_state.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/processing.h"
 #include "app/resources/menu_ids.h"
+#include "app/view_commands.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
 #include "view/panel.h"
@@ -26,8 +28,9 @@ static_assert(IDM_FILE_OPEN <= 0xFFFF && IDM_FILE_SAVE_AS <= 0xFFFF && IDM_FILE_
               IDM_HELP_README <= 0xFFFF && IDM_HELP_ABOUT <= 0xFFFF && IDM_EDIT_UNDO <= 0xFFFF &&
               IDM_EDIT_COPY_COMMAND <= 0xFFFF);
 
-constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-static_assert(kMainWindowStyle == 0x00CA0000);
+// An ordinary resizable window; the scroll bars are children, which the
+// canvas's block transfer must not paint over.
+constexpr DWORD kMainWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 struct MousePosition {
     int x;
@@ -48,11 +51,28 @@ HDROP ReadDropHandle(WPARAM wParam) {
     return reinterpret_cast<HDROP>(wParam);
 }
 
+struct WheelTurn {
+    int delta;    // signed, WHEEL_DELTA a notch
+    WORD keys;    // MK_CONTROL, MK_SHIFT, ...
+    POINT point;  // screen coordinates, which may be negative
+};
+
+WheelTurn ReadWheelTurn(WPARAM wParam, LPARAM lParam) {
+    return {GET_WHEEL_DELTA_WPARAM(wParam),
+            GET_KEYSTATE_WPARAM(wParam),
+            {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}};
+}
+
+HWND ReadScrollBar(LPARAM lParam) {
+    return reinterpret_cast<HWND>(lParam);
+}
+
 LRESULT OnCreate(HWND window) {
     mainWindowHandle = window;
     ResetImage(app.original);
     ResetImage(app.current);
     InitCanvas(app.canvas, window);
+    CreateViewScrollBars(window);
     DrawPanelBackground(app.canvas);
     DrawPixelReadout(app.canvas, app.current, 0, 0);
     FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
@@ -101,8 +121,7 @@ void ShowOriginal(HWND window) {
     if (!ImageLoaded()) return;
     RecordShowOriginalStep(window);
     RestoreOriginal(app.current, app.original);
-    RenderImage(app.canvas, app.current);
-    InvalidateRect(window, nullptr, FALSE);
+    ShowImageChange(window);
 }
 
 void ShowAbout(HWND window) {
@@ -127,6 +146,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
     }
     // clang-format on
+    if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
     return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
@@ -136,6 +156,31 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
 LRESULT OnInitMenuPopup(HWND window) {
     UpdateEditMenu(window);
     return 0;
+}
+
+LRESULT OnSize(HWND window, WPARAM type) {
+    OnViewSize(window, type);
+    return 0;
+}
+
+LRESULT OnGetMinMaxInfo(HWND window, LPARAM lParam) {
+    LimitWindowSize(window, reinterpret_cast<MINMAXINFO*>(lParam));
+    return 0;
+}
+
+LRESULT OnScroll(HWND window, HWND bar, WPARAM wParam) {
+    OnViewScroll(window, bar, LOWORD(wParam));
+    return 0;
+}
+
+LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
+    OnViewWheel(window, turn.delta, turn.keys, turn.point, horizontal);
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    if (OnViewKey(window, key)) return 0;
+    return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
 
 LRESULT OnClose(HWND window) {
@@ -159,14 +204,24 @@ LRESULT OnDestroy(HWND window) {
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // clang-format off
     switch (message) {
-        case WM_CREATE:    return OnCreate(window);
-        case WM_PAINT:     return OnPaint(window);
-        case WM_MOUSEMOVE: return OnMouseMove(window, ReadMousePosition(lParam));
-        case WM_DROPFILES: return OnDropFiles(window, ReadDropHandle(wParam));
-        case WM_COMMAND:   return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
+        case WM_CREATE:        return OnCreate(window);
+        case WM_PAINT:         return OnPaint(window);
+        // The canvas covers the whole client area; erasing it first would
+        // only flicker while the window is resized.
+        case WM_ERASEBKGND:    return 1;
+        case WM_SIZE:          return OnSize(window, wParam);
+        case WM_GETMINMAXINFO: return OnGetMinMaxInfo(window, lParam);
+        case WM_MOUSEMOVE:     return OnMouseMove(window, ReadMousePosition(lParam));
+        case WM_MOUSEWHEEL:    return OnWheel(window, ReadWheelTurn(wParam, lParam), false);
+        case WM_MOUSEHWHEEL:   return OnWheel(window, ReadWheelTurn(wParam, lParam), true);
+        case WM_HSCROLL:
+        case WM_VSCROLL:       return OnScroll(window, ReadScrollBar(lParam), wParam);
+        case WM_KEYDOWN:       return OnKeyDown(window, wParam, lParam);
+        case WM_DROPFILES:     return OnDropFiles(window, ReadDropHandle(wParam));
+        case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
-        case WM_CLOSE:     return OnClose(window);
-        case WM_DESTROY:   return OnDestroy(window);
+        case WM_CLOSE:         return OnClose(window);
+        case WM_DESTROY:       return OnDestroy(window);
     }
     // clang-format on
     return DefWindowProcW(window, message, wParam, lParam);
@@ -179,6 +234,7 @@ HWND FindMainWindow() {
 void EnableImageMenus(HWND window, bool enable) {
     HMENU menu = GetMenu(window);
     const UINT state = enable ? MF_ENABLED : MF_GRAYED;
+    EnableMenuItem(menu, kViewMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
     // The Edit menu stays open for pasting; its items gray one by one.

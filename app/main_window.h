@@ -7,7 +7,8 @@
 constexpr wchar_t kMainWindowClass[] = L"Lumarin";
 // Top-level positions of the menu bar that act on an image.
 constexpr UINT kEditMenuPosition = 1;
-constexpr UINT kImageMenuPosition = 2;
+constexpr UINT kViewMenuPosition = 2;
+constexpr UINT kImageMenuPosition = 3;
 
 // The class atom; 0 on failure.
 ATOM RegisterMainWindowClass(HINSTANCE instance);
@@ -22,5 +23,6 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // The main window of this process, or null before it exists.
 HWND FindMainWindow();
 
-// Grays or enables the Image menu, Save As and the Edit items that need an image.
+// Grays or enables the View and Image menus, Save As and the Edit items that
+// need an image.
 void EnableImageMenus(HWND window, bool enable);

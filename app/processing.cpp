@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/edit_commands.h"
+#include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
@@ -36,8 +37,7 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
         RecordCommandStep(window, command, args);
         command.run(app.current, args);
     }
-    RenderImage(app.canvas, app.current);
-    InvalidateRect(window, nullptr, FALSE);
+    ShowImageChange(window);
 }
 
 // The histogram window shows the tables of the image as it is now; the image

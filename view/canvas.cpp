@@ -1,10 +1,13 @@
-// Canvas creation and release, the image view and the paint step.
+// Canvas creation and release, the view's layout, the image view and the
+// paint step.
 #include "view/canvas.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "image/memory.h"
+#include "view/panel.h"
+#include "viewport/view_sampler.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ void CreateCanvasBitmap(Canvas& canvas, HWND window, int width, int height) {
 }
 
 void SetGeometry(Canvas& canvas, int viewWidth, int viewHeight) {
+    canvas.barThickness = GetSystemMetrics(SM_CXVSCROLL);
     canvas.viewWidth = viewWidth;
     canvas.viewHeight = viewHeight;
     canvas.totalWidth = viewWidth + kPanelWidth;
@@ -29,21 +33,39 @@ void SetGeometry(Canvas& canvas, int viewWidth, int viewHeight) {
 }
 
 // Rows per block transfer: bounds the staging buffer to about 1 MiB whatever
-// the image size.
+// the view's size.
 constexpr std::size_t kBandPixels = 256 * 1024;
+
+void FillView(HDC dc, int left, int top, int right, int bottom) {
+    if (left >= right || top >= bottom) return;
+    const RECT area{left, top, right, bottom};
+    HBRUSH brush = CreateSolidBrush(kViewBackgroundColour);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
 
 }  // namespace
 
 void InitCanvas(Canvas& canvas, HWND window) {
     CreateCanvasBitmap(canvas, window, kStartViewWidth + kPanelWidth, kStartViewHeight);
     SetGeometry(canvas, kStartViewWidth, kStartViewHeight);
+    canvas.viewport = Viewport{};
+    canvas.layout = ViewLayout{};
+    canvas.readoutShown = false;
 }
 
-void ResizeCanvas(Canvas& canvas, HWND window, const ImageRecord& image) {
-    const int viewWidth = std::max(image.infoHeader.biWidth, kMinViewWidth);
-    const int viewHeight = std::max(image.infoHeader.biHeight, kMinViewHeight);
-    CreateCanvasBitmap(canvas, window, viewWidth + kPanelWidth, viewHeight);
-    SetGeometry(canvas, viewWidth, viewHeight);
+SIZE CanvasSizeForImage(const ImageRecord& image) {
+    return {std::max(image.infoHeader.biWidth, kMinViewWidth) + kPanelWidth,
+            std::max(image.infoHeader.biHeight, kMinViewHeight)};
+}
+
+void ResizeCanvas(Canvas& canvas, HWND window, int width, int height) {
+    // Never narrower than the panel and a one-pixel view, whatever the
+    // window's size.
+    width = std::max(width, kPanelWidth + 1);
+    height = std::max(height, 1);
+    CreateCanvasBitmap(canvas, window, width, height);
+    SetGeometry(canvas, width - kPanelWidth, height);
 }
 
 void ReleaseCanvas(Canvas& canvas) {
@@ -57,42 +79,70 @@ void ReleaseCanvas(Canvas& canvas) {
     }
 }
 
+void LayOutImageView(Canvas& canvas, const ImageRecord& image) {
+    const int64_t width = image.infoHeader.biWidth;
+    const int64_t height = image.infoHeader.biHeight;
+    Viewport& viewport = canvas.viewport;
+    if (viewport.fitsView && width > 0 && height > 0) {
+        viewport.zoom =
+            FitZoom(width, height, std::max(canvas.viewWidth, 1), std::max(canvas.viewHeight, 1));
+        viewport.scrollX = 0;
+        viewport.scrollY = 0;
+    }
+    canvas.layout = LayOutView(width, height, viewport.zoom, canvas.viewWidth, canvas.viewHeight,
+                               canvas.barThickness);
+    ClampScroll(viewport, canvas.layout);
+}
+
+void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, int y) {
+    const ViewLayout layout = LayOutView(image.infoHeader.biWidth, image.infoHeader.biHeight, zoom,
+                                         canvas.viewWidth, canvas.viewHeight, canvas.barThickness);
+    ZoomAbout(canvas.viewport, zoom, x, y, layout);
+    canvas.layout = layout;
+}
+
 void RenderImage(Canvas& canvas, const ImageRecord& image) {
     const int width = image.infoHeader.biWidth;
     const int height = image.infoHeader.biHeight;
     if (width <= 0 || height <= 0 || image.red == nullptr) return;
+    LayOutImageView(canvas, image);
+    const ViewLayout& layout = canvas.layout;
+    const int visibleWidth = layout.visibleWidth;
+    const int visibleHeight = layout.visibleHeight;
+    // Under the scroll bars, and their corner.
+    FillView(canvas.dc, visibleWidth, 0, canvas.viewWidth, canvas.viewHeight);
+    FillView(canvas.dc, 0, visibleHeight, visibleWidth, canvas.viewHeight);
+    if (visibleWidth <= 0 || visibleHeight <= 0) return;
 
-    // A bottom-up DIB stores its rows in the planes' order (row 0 is the bottom
-    // of the picture), so each band of plane rows goes out unflipped; the
-    // device puts DIB row 0 of a band at the band's lowest screen row.
-    const int bandRows = static_cast<int>(std::clamp<std::size_t>(
-        kBandPixels / static_cast<std::size_t>(width), 1, static_cast<std::size_t>(height)));
-    ScratchBuffer band = AllocateScratch(static_cast<std::size_t>(bandRows) * width * 4);
+    const int bandRows = static_cast<int>(
+        std::clamp<std::size_t>(kBandPixels / static_cast<std::size_t>(visibleWidth), 1,
+                                static_cast<std::size_t>(visibleHeight)));
+    ScratchBuffer band =
+        AllocateScratch(static_cast<std::size_t>(bandRows) * visibleWidth * sizeof(uint32_t));
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(band.get());
 
     BITMAPINFO info;
     std::memset(&info, 0, sizeof info);
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biWidth = visibleWidth;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
 
-    for (int firstRow = 0; firstRow < height; firstRow += bandRows) {
-        const int rows = std::min(bandRows, height - firstRow);
-        uint8_t* out = band.get();
-        const std::size_t begin = static_cast<std::size_t>(firstRow) * width;
-        const std::size_t end = begin + static_cast<std::size_t>(rows) * width;
-        for (std::size_t i = begin; i < end; ++i) {
-            *out++ = image.blue[i];
-            *out++ = image.green[i];
-            *out++ = image.red[i];
-            *out++ = 0;
-        }
-        info.bmiHeader.biHeight = rows;
-        // Plane rows firstRow .. firstRow + rows - 1 are screen rows
-        // height - firstRow - rows .. height - 1 - firstRow.
-        SetDIBitsToDevice(canvas.dc, 0, height - firstRow - rows, width, rows, 0, 0, 0, rows,
-                          band.get(), &info, DIB_RGB_COLORS);
+    const PlaneSource planes = PlanesOf(image);
+    const uint32_t background =
+        PackViewPixel(GetRValue(kViewBackgroundColour), GetGValue(kViewBackgroundColour),
+                      GetBValue(kViewBackgroundColour));
+    for (int firstRow = 0; firstRow < visibleHeight; firstRow += bandRows) {
+        const int rows = std::min(bandRows, visibleHeight - firstRow);
+        SampleView(planes, canvas.viewport.zoom, canvas.viewport.scrollX,
+                   canvas.viewport.scrollY + firstRow, visibleWidth, rows, background, pixels,
+                   visibleWidth);
+        // A negative height makes the band a top-down DIB: its first row is
+        // the band's top screen row.
+        info.bmiHeader.biHeight = -rows;
+        SetDIBitsToDevice(canvas.dc, 0, firstRow, visibleWidth, rows, 0, 0, 0, rows, pixels, &info,
+                          DIB_RGB_COLORS);
     }
 }
 

@@ -34,22 +34,25 @@ void WriteText(HDC dc, int x, int y, const wchar_t* text) {
     TextOutW(dc, x, y, text, static_cast<int>(std::wcslen(text)));
 }
 
-bool InsideImage(const ImageRecord& image, int x, int y) {
+bool InsideImage(const ImageRecord& image, int64_t x, int64_t y) {
     return x >= 0 && x < image.infoHeader.biWidth && y >= 0 && y < image.infoHeader.biHeight;
 }
 
-void DrawCoordinateLine(HDC dc, const Canvas& canvas, const ImageRecord& image, int x, int y) {
+// x and y are image coordinates.
+void DrawCoordinateLine(HDC dc, const Canvas& canvas, const ImageRecord& image, int64_t x,
+                        int64_t y) {
     const int left = canvas.viewWidth;
     const int bottom = canvas.totalHeight;
     FillBox(dc, kPanelFillColour, left + kReadoutLeft, bottom - kCoordinateTop,
             left + kCoordinateRight, bottom - kCoordinateBottom);
     if (!InsideImage(image, x, y)) return;
     wchar_t text[kReadoutTextCapacity];
-    std::swprintf(text, kReadoutTextCapacity, L"X = %-5d  Y = %-5d", x, y);
+    std::swprintf(text, kReadoutTextCapacity, L"X = %-5lld  Y = %-5lld", static_cast<long long>(x),
+                  static_cast<long long>(y));
     WriteText(dc, left + kReadoutLeft + 2, bottom - kCoordinateTop, text);
 }
 
-void DrawReadoutCell(HDC dc, const ImageRecord& image, int px, int py, int left, int top,
+void DrawReadoutCell(HDC dc, const ImageRecord& image, int64_t px, int64_t py, int left, int top,
                      const ScopedTextStyle& textStyle) {
     if (!InsideImage(image, px, py)) {
         ScopedBrush brush(CreateSolidBrush(kViewBackgroundColour));
@@ -59,8 +62,9 @@ void DrawReadoutCell(HDC dc, const ImageRecord& image, int px, int py, int left,
     }
     const int width = image.infoHeader.biWidth;
     const int height = image.infoHeader.biHeight;
-    // Display row py is plane row height - 1 - py, as in RenderImage.
-    const std::size_t index = static_cast<std::size_t>(height - 1 - py) * width + px;
+    // Display row py is plane row height - 1 - py.
+    const std::size_t index =
+        static_cast<std::size_t>(height - 1 - py) * width + static_cast<std::size_t>(px);
     const int red = image.red[index];
     const int green = image.green[index];
     const int blue = image.blue[index];
@@ -83,6 +87,7 @@ void DrawReadoutCell(HDC dc, const ImageRecord& image, int px, int py, int left,
 
 void DrawPanelBackground(Canvas& canvas) {
     HDC dc = canvas.dc;
+    canvas.readoutShown = false;
     FillBox(dc, kViewBackgroundColour, 0, 0, canvas.viewWidth, canvas.viewHeight);
     // The frame as two fills rather than one rectangle with a 4-pixel
     // inside-frame pen: the wide pen's round joins leave corner pixels
@@ -107,11 +112,19 @@ void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
 }
 
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
+    canvas.readoutShown = true;
+    canvas.readoutX = x;
+    canvas.readoutY = y;
+    // The image pixel under the cursor; at 100 % without scrolling that is
+    // (x, y) itself, also past the view's edge.
+    const ImagePoint point =
+        ViewToImage(canvas.viewport, image.infoHeader.biWidth, image.infoHeader.biHeight, x, y);
+
     HDC dc = canvas.dc;
     ScopedTextStyle textStyle(dc, RGB(0, 0, 0), TRANSPARENT);
     ScopedFont font(CreatePanelFont(kReadoutFontHeight, ANTIALIASED_QUALITY, kReadoutFace));
     ScopedSelection useFont(dc, font.get());
-    DrawCoordinateLine(dc, canvas, image, x, y);
+    DrawCoordinateLine(dc, canvas, image, point.x, point.y);
 
     ScopedPen outline(CreatePen(PS_SOLID, 1, kCellOutlineColour));
     ScopedSelection useOutline(dc, outline.get());
@@ -120,15 +133,23 @@ void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
     const int half = kReadoutCells / 2;
     for (int r = 0; r < kReadoutCells; ++r)
         for (int q = 0; q < kReadoutCells; ++q)
-            DrawReadoutCell(dc, image, x + q - half, y + r - half, gridLeft + kReadoutCellSize * q,
-                            gridTop + kReadoutCellSize * r, textStyle);
+            DrawReadoutCell(dc, image, point.x + q - half, point.y + r - half,
+                            gridLeft + kReadoutCellSize * q, gridTop + kReadoutCellSize * r,
+                            textStyle);
 }
 
-void UpdateWindowTitle(HWND window, const ImageRecord& image) {
+void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom) {
     constexpr wchar_t kPrefix[] = L"Lumarin - ";
     constexpr int kPrefixLength = sizeof kPrefix / sizeof kPrefix[0] - 1;
+    constexpr int kSuffixCapacity = 16;
+    wchar_t suffix[kSuffixCapacity];
+    FormatZoomSuffix(zoom, suffix, kSuffixCapacity);
+    const int suffixLength = static_cast<int>(std::wcslen(suffix));
     wchar_t title[kTitleCapacity];
     std::wmemcpy(title, kPrefix, kPrefixLength);
-    FileNameWithExtension(image.path, title + kPrefixLength, kTitleCapacity - kPrefixLength);
+    // A long name is cut to leave room for the zoom.
+    FileNameWithExtension(image.path, title + kPrefixLength,
+                          kTitleCapacity - kPrefixLength - suffixLength);
+    std::wcscat(title, suffix);
     SetWindowTextW(window, title);
 }

@@ -8,6 +8,7 @@
 
 #include "image/image_record.h"
 #include "view/canvas.h"
+#include "viewport/zoom.h"
 
 constexpr COLORREF kViewBackgroundColour = RGB(164, 164, 175);  // also cells outside the image
 constexpr COLORREF kPanelFrameColour = RGB(67, 63, 48);
@@ -38,8 +39,11 @@ constexpr COLORREF ReadoutTextColour(int red, int green, int blue) {
 void DrawPanelBackground(Canvas& canvas);
 // The five lines for image at the panel's top, over whatever is there.
 void DrawFileInfo(Canvas& canvas, const ImageRecord& image);
-// The coordinate line and the 7 x 7 cells around (x, y), in client (= canvas)
-// coordinates; cells outside image show the background colour without text.
+// The coordinate line and the 7 x 7 cells around the image pixel under
+// (x, y), in client (= canvas) coordinates, at the canvas's zoom and scroll;
+// the coordinates shown are the image's. Cells outside image show the
+// background colour without text. The canvas remembers (x, y).
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y);
-// "Lumarin - name.ext" from image's path.
-void UpdateWindowTitle(HWND window, const ImageRecord& image);
+// "Lumarin - name.ext" from image's path, at other zooms than 100 % followed
+// by the zoom: "Lumarin - name.ext (25%)".
+void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom);

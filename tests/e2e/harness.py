@@ -23,7 +23,10 @@ PROBE = os.path.join(BUILD, "tests", "e2e", "probe", "lumarin-e2e-probe.exe")
 SAMPLE = os.path.join(ROOT, "samples", "sample.bmp")
 PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e")
 SHOTS = os.path.join(ROOT, "build", "e2e-screenshots")
+# The desktop's size unless a test class asks for another (Display(size)).
 DESKTOP = (1400, 1000)
+# The size of the desktop that runs now, for reading screenshots.
+current_desktop = DESKTOP
 # ImageMagick's own convert: PATH may hold a stand-in first.
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
 
@@ -40,20 +43,40 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-class Display:
-    """A private Xvfb and the tests' Wine prefix with its virtual desktop."""
+def set_desktop_size(size):
+    """Sets the virtual desktop's size in the prefix's registry, which Wine
+    reads when its server starts; waits for a running server to end first."""
+    subprocess.run(["wineserver", "-w"], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    path = os.path.join(PREFIX, "user.reg")
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        text = f.read()
+    pattern = re.compile(r'(\[Software\\\\Wine\\\\Explorer\\\\Desktops\][^\[]*?"Default"=")\d+x\d+(")')
+    text, count = pattern.subn(r"\g<1>%dx%d\g<2>" % size, text)
+    if count != 1:
+        raise RuntimeError("no virtual desktop size in " + path)
+    with open(path, "w", encoding="utf-8", errors="surrogateescape") as f:
+        f.write(text)
 
-    def __init__(self):
+
+class Display:
+    """A private Xvfb and the tests' Wine prefix with its virtual desktop of
+    size (width, height)."""
+
+    def __init__(self, size=DESKTOP):
         self.xvfb = None
         self.display = None
+        self.size = size
 
     def start(self):
+        global current_desktop
         env = dict(wine_env(), LUMARIN_WINEPREFIX=PREFIX, LUMARIN_WINE_DESKTOP="%dx%d" % DESKTOP)
         subprocess.run(["bash", os.path.join(ROOT, "scripts", "wine-prefix.sh")], env=env, check=True)
+        set_desktop_size(self.size)
+        current_desktop = self.size
         for n in range(150, 250):
             if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
                 continue
-            self.xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx24" % DESKTOP, "-nolisten", "tcp"],
+            self.xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(100):
                 if os.path.exists("/tmp/.X11-unix/X%d" % n):
@@ -67,6 +90,7 @@ class Display:
 
     def stop(self):
         subprocess.run(["wineserver", "-k"], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -154,7 +178,7 @@ class Screenshot:
     def __init__(self, path):
         self.path = path
         raw = subprocess.run([CONVERT, path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-        self.width, self.height = DESKTOP
+        self.width, self.height = current_desktop
         if len(raw) != self.width * self.height * 3:
             ident = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True).stdout.split()
             self.width, self.height = int(ident[0]), int(ident[1])
@@ -185,7 +209,9 @@ def read_bmp24(path):
     for row in range(height - 1, -1, -1):
         start = offset + row * stride
         line = data[start:start + width * 3]
-        rows.append(bytes(b for j in range(width) for b in (line[3 * j + 2], line[3 * j + 1], line[3 * j])))
+        rgb = bytearray(width * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = line[2::3], line[1::3], line[0::3]
+        rows.append(bytes(rgb))
     return width, height, b"".join(rows)
 
 

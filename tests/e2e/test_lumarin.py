@@ -222,7 +222,7 @@ class LumarinSession(unittest.TestCase):
         app = self.start("menus")
         app.main_window()
         bar = sorted({keys[0] for keys, _ in self.menu.values()})
-        self.assertEqual(bar, ["E", "F", "H", "I"])
+        self.assertEqual(bar, ["E", "F", "H", "I", "V"])
         for letter in bar:
             h.key("alt+" + h.xdotool_key_name(letter))
             app.wait_for(lambda w: w.get("class") == "#32768", what="the %s menu" % letter)

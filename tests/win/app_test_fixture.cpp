@@ -162,10 +162,12 @@ SIZE MainWindowTest::ClientSize() const {
 bool MainWindowTest::ImageMenusGrayed() const {
     HMENU menu = GetMenu(window);
     // The Edit menu itself stays open, for pasting; its items that act on
-    // an image gray one by one.
+    // an image gray one by one, with the View and Image menus.
     EXPECT_FALSE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
-    const bool image = GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED;
-    bool all = image;
+    const bool view = GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED;
+    const bool image = GetMenuState(menu, 3, MF_BYPOSITION) & MF_GRAYED;
+    EXPECT_EQ(view, image);
+    bool all = view && image;
     for (UINT id : {40009u, 40142u, 40144u, 40012u}) {
         const bool grayed = GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED;
         EXPECT_EQ(grayed, image) << "id " << id;

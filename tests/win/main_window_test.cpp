@@ -35,7 +35,9 @@ TEST_F(MainWindowTest, CreationGivesA665By400ClientWithImageMenusGrayedAndAnEmpt
     EXPECT_FALSE(GetMenuState(GetMenu(window), 40005, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_EQ(Title(), L"Lumarin");
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
-    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+    // The user can resize and maximize the window.
+    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX),
+              WS_THICKFRAME | WS_MAXIMIZEBOX);
     ExpectAllCellsEmpty(app.canvas);
     EXPECT_TRUE(ActualCoordinates(app.canvas).values == ExpectedCoordinates(L"").values);
     const Pixels canvas = ReadCanvas(app.canvas);
@@ -74,7 +76,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
         ASSERT_EQ(labels.count(command.id), 1u) << "id " << command.id;
         EXPECT_EQ(labels[command.id], command.menuLabel) << "id " << command.id;
     }
-    const std::map<UINT, std::wstring> fileCommands = {
+    const std::map<UINT, std::wstring> otherCommands = {
         {40005, L"開く(&O)...\tCtrl+O"},
         {40009, L"名前を付けて保存(&A)...\tCtrl+S"},
         {40008, L"終了(&X)"},
@@ -87,16 +89,21 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
         {40137, L"画像処理の詳細を表示(&I)...\tF1"},
         {40138, L"Readme.txtを表示(&R)..."},
         {40075, L"バージョン情報(&A)..."},
+        {40150, L"拡大(&I)\tCtrl++"},
+        {40151, L"縮小(&O)\tCtrl+-"},
+        {40152, L"等倍(&A)\tCtrl+1"},
+        {40153, L"ウィンドウに合わせる(&F)\tCtrl+0"},
     };
-    for (const auto& [id, label] : fileCommands) {
+    for (const auto& [id, label] : otherCommands) {
         EXPECT_EQ(labels[id], label) << "id " << id;
         EXPECT_EQ(FindCommandById(static_cast<int>(id)), nullptr) << "id " << id;
     }
     // Every menu item is either a processing command or one of the above.
-    EXPECT_EQ(labels.size(), ProcessingCommands().size() + fileCommands.size());
-    const wchar_t* bar[] = {L"ファイル(&F)", L"編集(&E)", L"画像処理(&I)", L"ヘルプ(&H)"};
-    ASSERT_EQ(GetMenuItemCount(menu), 4);
-    for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(labels.size(), ProcessingCommands().size() + otherCommands.size());
+    const wchar_t* bar[] = {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"画像処理(&I)",
+                            L"ヘルプ(&H)"};
+    ASSERT_EQ(GetMenuItemCount(menu), 5);
+    for (int i = 0; i < 5; ++i) {
         wchar_t label[64] = {};
         GetMenuStringW(menu, static_cast<UINT>(i), label, 64, MF_BYPOSITION);
         EXPECT_STREQ(label, bar[i]);

@@ -1,6 +1,8 @@
-// lumarin-render-bench: how long RenderImage takes to put a photo-sized image
-// into the canvas (one block transfer per band) next to the per-pixel
-// SetPixel definition on a smaller image. Prints figures; asserts nothing.
+// lumarin-render-bench: how long RenderImage takes to draw the view of a
+// photo-sized image into a canvas of a 1920 x 1080 client area, sampling and
+// block transfers together, at 100 % (as each scroll step does) and at the
+// fit zoom, next to the per-pixel SetPixel definition on a smaller piece.
+// Prints figures; asserts nothing.
 //   lumarin-render-bench [WIDTH HEIGHT]   (default 4000 x 3000, 12 megapixels)
 #include <windows.h>
 
@@ -49,18 +51,27 @@ int main(int argc, char** argv) {
                                   GetModuleHandleW(nullptr), nullptr);
     ImageRecord image = RandomImage(width, height);
     Canvas canvas{};
-    ResizeCanvas(canvas, window, image);
+    ResizeCanvas(canvas, window, 1920, 1080);
 
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        RenderImage(canvas, image);
-        GdiFlush();
-        QueryPerformanceCounter(&end);
-        best = std::min(best, Milliseconds(start, end));
+    for (const bool fit : {false, true}) {
+        canvas.viewport = Viewport{};
+        canvas.viewport.fitsView = fit;
+        canvas.viewport.scrollX = width / 2;
+        canvas.viewport.scrollY = height / 2;
+        double best = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            // A scroll step between runs, as the arrow keys make.
+            canvas.viewport.scrollX += 32;
+            LARGE_INTEGER start, end;
+            QueryPerformanceCounter(&start);
+            RenderImage(canvas, image);
+            GdiFlush();
+            QueryPerformanceCounter(&end);
+            best = std::min(best, Milliseconds(start, end));
+        }
+        std::printf("RenderImage of %d x %d into a 1920 x 1080 client, %s: %.1f ms (best of 5)\n",
+                    width, height, fit ? "fit zoom" : "100 %", best);
     }
-    std::printf("RenderImage %d x %d: %.1f ms (best of 5)\n", width, height, best);
 
     // SetPixel per pixel, on a 500 x 500 piece, scaled to the full image.
     const int piece = 500;

@@ -27,6 +27,12 @@ class CanvasTest : public ::testing::Test {
     Canvas canvas;
 };
 
+// The canvas that a load of image at 1:1 asks for.
+void ResizeForImage(Canvas& canvas, HWND window, const ImageRecord& image) {
+    const SIZE size = CanvasSizeForImage(image);
+    ResizeCanvas(canvas, window, size.cx, size.cy);
+}
+
 ImageRecord RandomImage(int width, int height, unsigned seed) {
     std::mt19937 random(seed);
     return MakeImage(width, height, [&](int, int) { return random() & 0xFFFFFF; });
@@ -64,7 +70,7 @@ struct SizeCase {
     int viewWidth, viewHeight;
 };
 
-TEST_F(CanvasTest, ResizeCanvasGivesAViewOfAtLeast300By400) {
+TEST_F(CanvasTest, TheCanvasForAnImageHasAViewOfAtLeast300By400) {
     const SizeCase cases[] = {
         {100, 50, 300, 400},  {1000, 800, 1000, 800}, {300, 400, 300, 400},
         {301, 401, 301, 401}, {299, 1, 300, 400},     {1, 799, 300, 799},
@@ -72,7 +78,7 @@ TEST_F(CanvasTest, ResizeCanvasGivesAViewOfAtLeast300By400) {
     InitCanvas(canvas, window);
     for (const SizeCase& c : cases) {
         ImageRecord image = RandomImage(c.width, c.height, 1);
-        ResizeCanvas(canvas, window, image);
+        ResizeForImage(canvas, window, image);
         EXPECT_EQ(canvas.viewWidth, c.viewWidth) << c.width << "x" << c.height;
         EXPECT_EQ(canvas.viewHeight, c.viewHeight) << c.width << "x" << c.height;
         EXPECT_EQ(canvas.totalWidth, c.viewWidth + 265);
@@ -107,8 +113,8 @@ TEST_F(CanvasTest, RenderImageLeavesExactlyThePixelsOfThePerPixelDefinition) {
     for (const auto& [width, height] : sizes) {
         ImageRecord image = RandomImage(width, height, ++seed);
         Canvas reference{};
-        ResizeCanvas(canvas, window, image);
-        ResizeCanvas(reference, window, image);
+        ResizeForImage(canvas, window, image);
+        ResizeForImage(reference, window, image);
         DrawPanelBackground(canvas);
         DrawPanelBackground(reference);
 
@@ -141,7 +147,7 @@ TEST_F(CanvasTest, RenderImageOfAnEmptyImageDrawsNothing) {
 
 TEST_F(CanvasTest, PanelBackgroundPaintsViewFrameAndFill) {
     ImageRecord image = RandomImage(100, 50, 3);
-    ResizeCanvas(canvas, window, image);
+    ResizeForImage(canvas, window, image);
     DrawPanelBackground(canvas);
     const Pixels p = ReadCanvas(canvas);
     const int v = canvas.viewWidth;
