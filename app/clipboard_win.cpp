@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clipboard/dib_bytes.h"
+#include "clipboard/png_bytes.h"
 
 namespace {
 
@@ -42,6 +43,36 @@ bool PutBytes(HWND owner, UINT format, const void* bytes, std::size_t size) {
     return true;
 }
 
+// The registered "PNG" format; 0 only when registering failed.
+UINT PngFormat() {
+    static const UINT format = RegisterClipboardFormatW(kClipboardPngFormatName);
+    return format;
+}
+
+ImageLoadResult AsImageResult(BmpLoadResult result) {
+    switch (result) {
+        case kBmpDecoded:
+            return kImageDecoded;
+        case kBmpCannotOpen:
+            return kImageCannotOpen;
+        case kBmpRefused:
+            break;
+    }
+    return kImageRefused;
+}
+
+// Decodes the clipboard's data of format with decode(record, bytes, size).
+template <typename Decode>
+ImageLoadResult DecodeClipboardData(UINT format, ImageRecord& record, Decode decode) {
+    HANDLE data = GetClipboardData(format);
+    if (data == nullptr) return kImageCannotOpen;
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
+    if (bytes == nullptr) return kImageCannotOpen;
+    const ImageLoadResult result = decode(record, bytes, GlobalSize(data));
+    GlobalUnlock(data);
+    return result;
+}
+
 }  // namespace
 
 bool PutImageOnClipboard(HWND owner, const ImageRecord& image) {
@@ -54,24 +85,27 @@ bool PutTextOnClipboard(HWND owner, const std::wstring& text) {
 }
 
 bool ClipboardHasBitmap() {
-    return IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_DIBV5);
+    return IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_DIBV5) ||
+           (PngFormat() != 0 && IsClipboardFormatAvailable(PngFormat()));
 }
 
-BmpLoadResult TakeImageFromClipboard(HWND owner, ImageRecord& record) {
+ImageLoadResult TakeImageFromClipboard(HWND owner, ImageRecord& record) {
     ClipboardScope clipboard(owner);
-    if (!clipboard.open()) return kBmpCannotOpen;
+    if (!clipboard.open()) return kImageCannotOpen;
     // The bitmap as its program put it: the first of the two formats in the
     // clipboard's order, where the system's conversions come last. (Wine
     // does not return from turning some CF_DIBV5 bitmaps into a CF_DIB.)
     UINT format = 0;
     while ((format = EnumClipboardFormats(format)) != 0)
         if (format == CF_DIB || format == CF_DIBV5) break;
-    if (format == 0) return kBmpCannotOpen;
-    HANDLE data = GetClipboardData(format);
-    if (data == nullptr) return kBmpCannotOpen;
-    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
-    if (bytes == nullptr) return kBmpCannotOpen;
-    const BmpLoadResult result = DecodeDib(record, bytes, GlobalSize(data));
-    GlobalUnlock(data);
-    return result;
+    if (format != 0)
+        return DecodeClipboardData(format, record,
+                                   [](ImageRecord& r, const uint8_t* bytes, std::size_t size) {
+                                       return AsImageResult(DecodeDib(r, bytes, size));
+                                   });
+    // Only then a PNG: where a program offers both, its bitmap is what it
+    // meant to be pasted by programs that take bitmaps alone.
+    if (PngFormat() != 0 && IsClipboardFormatAvailable(PngFormat()))
+        return DecodeClipboardData(PngFormat(), record, DecodeClipboardPng);
+    return kImageCannotOpen;
 }

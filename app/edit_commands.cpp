@@ -129,16 +129,16 @@ void PasteImage(HWND window) {
     if (!ClipboardHasBitmap()) return;
     ImageRecord record;
     ResetImage(record);
-    BmpLoadResult result;
+    ImageLoadResult result;
     {
         WaitCursorScope wait;
         result = TakeImageFromClipboard(window, record);
     }
-    if (result != kBmpDecoded) {
+    if (result != kImageDecoded) {
         ClearImage(record);
         // What cannot be read is told as for a file; a clipboard that
         // emptied meanwhile is not worth a word.
-        if (result == kBmpRefused)
+        if (result == kImageRefused)
             MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
         return;
     }

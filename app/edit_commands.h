@@ -1,5 +1,5 @@
 // The Edit menu: undo and redo over the session's history, the clipboard
-// (copy the image, paste a bitmap as a new image, copy the session as a
+// (copy the image, paste a bitmap or a PNG as a new image, copy the session as a
 // lumarin-batch command), and keeping the menu's texts and gray states in
 // step with them. The history itself is portable (history/); this file holds
 // the window's one history and the Win32 side of the commands.

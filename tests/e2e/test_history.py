@@ -1,16 +1,18 @@
 """Undo, redo, the clipboard and the session as a command line, as a user
 meets them: the keys of the Edit menu pressed on the real window, the view
-checked on screenshots against lumarin-batch, a bitmap pasted from the X
-display's clipboard, and the command that 操作をコマンドとしてコピー puts on the
+checked on screenshots against lumarin-batch, a bitmap and a PNG pasted from
+the X display's clipboard, and the command that 操作をコマンドとしてコピー puts on the
 clipboard read back from the X display and run in a shell and in cmd.exe.
 """
 import os
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 import harness as h
 
@@ -18,6 +20,26 @@ SHORTCUTS = {
     40005: "Ctrl+O", 40009: "Ctrl+S", 40137: "F1",
     40140: "Ctrl+Z", 40141: "Ctrl+Y", 40142: "Ctrl+C", 40143: "Ctrl+V", 40144: "Ctrl+Shift+C",
 }
+
+
+def write_rgba_png(path, pixels):
+    """Writes (width, height, top-down RGB bytes) as an 8-bit RGBA PNG whose
+    alpha varies, as a browser's copied picture may: Lumarin skips alpha."""
+    width, height, rgb = pixels
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)  # no filter
+        for x in range(width):
+            i = 3 * (y * width + x)
+            rows += rgb[i:i + 3] + bytes([(x + y) % 256])
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(bytes(rows))) + chunk(b"IEND", b""))
 
 
 class HistorySession(unittest.TestCase):
@@ -100,6 +122,26 @@ class HistorySession(unittest.TestCase):
                               what="the pasted image")
         self.assertEqual(window["title"], "Lumarin - クリップボード")
         self.assert_view_shows(app, window, h.batch_apply(h.SAMPLE, []), "pasted")
+
+    def test_a_png_put_on_the_x_clipboard_pastes_into_an_empty_window(self):
+        folder = tempfile.mkdtemp(prefix="lumarin-e2e-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        png = os.path.join(folder, "copied.png")
+        pixels = h.batch_apply(h.SAMPLE, ["flip-vertical"])  # not the bitmap test's picture
+        write_rgba_png(png, pixels)
+        app = h.App("paste-png", [])
+        self.addCleanup(app.kill)
+        app.main_window()
+        server = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/png",
+                                   "-i", png], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.terminate)
+        app.settle()
+        h.key("ctrl+v")
+        window = app.wait_for(lambda w: w.get("class") == "Lumarin" and "クリップボード" in w.get("title", ""),
+                              what="the pasted PNG")
+        self.assertEqual(window["title"], "Lumarin - クリップボード")
+        self.assert_view_shows(app, window, pixels, "pasted-png")
 
     def test_the_copied_command_gives_the_pixels_of_the_view_noise_included(self):
         # A folder with a blank, Japanese letters and what cmd.exe would

@@ -19,6 +19,7 @@
 #include "clipboard/dib_bytes.h"
 #include "commands/command_table.h"
 #include "image/bmp.h"
+#include "image/wide_text.h"
 #include "tests/win/app_test_fixture.h"
 
 namespace {
@@ -50,14 +51,34 @@ void EmptyTheClipboard(HWND owner) {
     CloseClipboard();
 }
 
-void PutOnClipboard(HWND owner, UINT format, const std::vector<uint8_t>& bytes) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
-    GlobalUnlock(memory);
+struct ClipboardItem {
+    UINT format;
+    std::vector<uint8_t> bytes;
+};
+
+// Replaces the clipboard's contents with items, in their order.
+void PutOnClipboard(HWND owner, const std::vector<ClipboardItem>& items) {
     ASSERT_TRUE(OpenClipboard(owner));
     EmptyClipboard();
-    ASSERT_NE(SetClipboardData(format, memory), nullptr);
+    for (const ClipboardItem& item : items) {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, item.bytes.size());
+        std::memcpy(GlobalLock(memory), item.bytes.data(), item.bytes.size());
+        GlobalUnlock(memory);
+        EXPECT_NE(SetClipboardData(item.format, memory), nullptr);
+    }
     CloseClipboard();
+}
+
+void PutOnClipboard(HWND owner, UINT format, const std::vector<uint8_t>& bytes) {
+    PutOnClipboard(owner, {{format, bytes}});
+}
+
+UINT PngFormat() {
+    return RegisterClipboardFormatW(L"PNG");
+}
+
+std::wstring FormatsFixture(const char* name) {
+    return L"Z:" + FromUtf8(std::string(LUMARIN_SOURCE_DIR) + "/tests/fixtures/formats/" + name);
 }
 
 std::vector<uint8_t> ClipboardBytes(HWND owner, UINT format) {
@@ -413,6 +434,92 @@ TEST_F(EditTest, PasteMakesTheClipboardsBitmapTheLoadedImageOfEveryDepth) {
     EmptyTheClipboard(window);
     SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(EditMenu(window)), 1);
     EXPECT_TRUE(ItemGrayed(window, IDM_EDIT_PASTE));
+}
+
+TEST_F(EditTest, PasteTakesAPngWhenTheClipboardHoldsNoBitmap) {
+    CreateShown();
+    Load();
+    struct PngCase {
+        const char* stem;
+        const wchar_t* depth;
+    };
+    const PngCase cases[] = {{"png-rgb", L"24"}, {"png-rgba", L"32"}, {"png-palette4", L"4"}};
+    for (const PngCase& c : cases) {
+        SCOPED_TRACE(c.stem);
+        ImageRecord expected;
+        ResetImage(expected);
+        ASSERT_EQ(LoadBmp(expected,
+                          FormatsFixture((std::string(c.stem) + ".expected.bmp").c_str()).c_str()),
+                  kBmpDecoded);
+        PutOnClipboard(window, PngFormat(),
+                       ReadBytes(FormatsFixture((std::string(c.stem) + ".png").c_str())));
+        SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(EditMenu(window)), 1);
+        EXPECT_FALSE(ItemGrayed(window, IDM_EDIT_PASTE));
+        EXPECT_TRUE(PressKey('V', true));
+        EXPECT_TRUE(SamePlanes(app.current, expected));
+        EXPECT_TRUE(SamePlanes(app.original, expected));
+        ExpectViewShows(expected, c.stem);
+        EXPECT_EQ(std::wstring(app.current.path), kClipboardImageName);
+        EXPECT_EQ(Title(), L"Lumarin - クリップボード");
+        // 37 x 23: rows of 112 bytes, as a 24-bit BMP 2,630 bytes.
+        EXPECT_TRUE(
+            ActualInfoLines(app.canvas).values ==
+            ExpectedInfoLines(app.canvas, {L"ファイル名： クリップボード", L"サイズ： 2,630 バイト",
+                                           L"幅： 37 ピクセル", L"高さ： 23 ピクセル",
+                                           std::wstring(L"ビットの深さ： ") + c.depth})
+                .values);
+        EXPECT_TRUE(ItemGrayed(window, IDM_EDIT_UNDO));
+        EXPECT_FALSE(ImageMenusGrayed());
+        ClearImage(expected);
+    }
+    // A program that offers both: its bitmap is pasted, wherever the PNG stands.
+    const std::vector<uint8_t> bmp = ReadBytes(BmpSuiteFile("g/rgb24.bmp"));
+    const std::vector<uint8_t> dib(bmp.begin() + 14, bmp.end());
+    const std::vector<uint8_t> png = ReadBytes(FormatsFixture("png-rgb.png"));
+    ImageRecord fromDib;
+    ResetImage(fromDib);
+    ASSERT_EQ(DecodeDib(fromDib, dib.data(), dib.size()), kBmpDecoded);
+    for (bool pngFirst : {true, false}) {
+        SCOPED_TRACE(pngFirst ? "PNG put first" : "bitmap put first");
+        if (pngFirst)
+            PutOnClipboard(window, {{PngFormat(), png}, {CF_DIB, dib}});
+        else
+            PutOnClipboard(window, {{CF_DIB, dib}, {PngFormat(), png}});
+        Command(IDM_EDIT_PASTE);
+        EXPECT_TRUE(SamePlanes(app.current, fromDib));
+    }
+    ClearImage(fromDib);
+}
+
+TEST_F(EditTest, ABrokenPngOnTheClipboardWarnsAndChangesNothing) {
+    CreateShown();
+    Load();
+    Command(40030);  // a step to undo, which the failed paste must keep
+    const std::wstring undoText = ItemText(window, IDM_EDIT_UNDO);
+    ASSERT_FALSE(ItemGrayed(window, IDM_EDIT_UNDO));
+    std::vector<uint8_t> cut = ReadBytes(FormatsFixture("png-rgb.png"));
+    cut.resize(cut.size() / 2);
+    std::vector<uint8_t> damaged = ReadBytes(FormatsFixture("png-rgb.png"));
+    damaged[damaged.size() / 2] ^= 0xFF;
+    const std::vector<std::vector<uint8_t>> broken = {cut, damaged, std::vector<uint8_t>(500, 0x42),
+                                                      ReadBytes(BmpSuiteFile("g/rgb24.bmp"))};
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        SCOPED_TRACE(i);
+        PutOnClipboard(window, PngFormat(), broken[i]);
+        ImageRecord before = CopyOf(app.current);
+        const std::vector<uint32_t> canvasBefore = ReadCanvas(app.canvas).values;
+        DialogAnswerer answers;
+        answers.Then(PressButton(IDOK));
+        EXPECT_TRUE(PressKey('V', true));
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
+        EXPECT_EQ(answers.seen()[0].owner, window);
+        EXPECT_TRUE(SamePlanes(app.current, before));
+        EXPECT_TRUE(ReadCanvas(app.canvas).values == canvasBefore);
+        EXPECT_EQ(Title(), L"Lumarin - colours.bmp");
+        EXPECT_EQ(ItemText(window, IDM_EDIT_UNDO), undoText);
+        ClearImage(before);
+    }
 }
 
 TEST_F(EditTest, APastedImageIsSavedUnderANameAskedForAndThenCopiesAsACommand) {
