@@ -14,6 +14,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.path.join(ROOT, "build", "windows")
@@ -276,3 +277,18 @@ def batch_apply(source, ops, seed=None):
     pixels = read_bmp24(out)
     shutil.rmtree(out_dir, ignore_errors=True)
     return pixels
+
+
+class DesktopSession(unittest.TestCase):
+    """A test class whose tests share one Xvfb and virtual desktop of size
+    desktop, brought up before the first test and stopped after the last."""
+
+    desktop = DESKTOP
+    display = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display(cls.desktop)
+        cls.display.start()
+        cls.addClassCleanup(cls.display.stop)
+        probe_windows()  # brings the virtual desktop up before the first test

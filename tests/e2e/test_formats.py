@@ -19,16 +19,7 @@ PHONE = os.path.join(FIXTURES, "phone-orientation-6.jpg")
 PANEL_WIDTH = 265
 
 
-class FormatsSession(unittest.TestCase):
-    display = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.display = h.Display()
-        cls.display.start()
-        cls.addClassCleanup(cls.display.stop)
-        h.probe_windows()  # brings the virtual desktop up before the first test
-
+class FormatsSession(h.DesktopSession):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="lumarin-formats-")
         self.addCleanup(shutil.rmtree, self.folder, True)

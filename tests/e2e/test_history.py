@@ -42,15 +42,11 @@ def write_rgba_png(path, pixels):
                 + chunk(b"IDAT", zlib.compress(bytes(rows))) + chunk(b"IEND", b""))
 
 
-class HistorySession(unittest.TestCase):
-    display = None
+class HistorySession(h.DesktopSession):
 
     @classmethod
     def setUpClass(cls):
-        cls.display = h.Display()
-        cls.display.start()
-        cls.addClassCleanup(cls.display.stop)
-        h.probe_windows()  # brings the virtual desktop up before the first test
+        super().setUpClass()
         cls.shortcuts = {}
         cls.menu = h.menu_commands(cls.shortcuts)
 

@@ -36,15 +36,11 @@ def batch_names():
     return names
 
 
-class LumarinSession(unittest.TestCase):
-    display = None
+class LumarinSession(h.DesktopSession):
 
     @classmethod
     def setUpClass(cls):
-        cls.display = h.Display()
-        cls.display.start()
-        cls.addClassCleanup(cls.display.stop)
-        h.probe_windows()  # brings the virtual desktop up before the first test
+        super().setUpClass()
         cls.menu = h.menu_commands()
         cls.names = batch_names()
         cls.sample_pixels = h.batch_apply(h.SAMPLE, [])

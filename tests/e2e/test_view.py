@@ -28,15 +28,12 @@ def fraction(num, den):
     return num // g, den // g
 
 
-class ViewSession(unittest.TestCase):
-    display = None
+class ViewSession(h.DesktopSession):
+    desktop = DESKTOP
 
     @classmethod
     def setUpClass(cls):
-        cls.display = h.Display(DESKTOP)
-        cls.display.start()
-        cls.addClassCleanup(cls.display.stop)
-        h.probe_windows()
+        super().setUpClass()
         cls.folder = tempfile.mkdtemp(prefix="lumarin-view-")
         cls.addClassCleanup(shutil.rmtree, cls.folder, True)
         # Colour noise (a colour that is not gray gets noise in each channel
