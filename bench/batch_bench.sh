@@ -30,20 +30,7 @@ else
 fi
 [[ -x $batch ]] || { echo "batch_bench: $batch is not built"; exit 1; }
 
-if ! $smoke; then
-  missing=()
-  for p in imagemagick python3-opencv; do
-    [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    sudo_cmd=()
-    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-    echo "batch_bench: installing ${missing[*]}" >&2
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  fi
-fi
+$smoke || "$root/scripts/install-deps.sh" imagemagick python3-opencv
 
 work=${LUMARIN_BATCH_BENCH_DIR:-$root/build/batch-bench}
 rm -rf "$work"

@@ -24,18 +24,6 @@
 #include "image/wide_text.h"
 #include "ops/random_source.h"
 
-int RunApplyMany(CliArgs args);
-
-namespace {
-
-int UsageError(const std::string& problem) {
-    PrintErr("lumarin-batch apply: " + problem + "\n" + ApplyUsageLines() + "valid operations:\n" +
-             OperationList());
-    return kExitUsage;
-}
-
-}  // namespace
-
 int RunApply(CliArgs args) {
     if (WantsManyFiles(args)) return RunApplyMany(args);
     std::vector<std::wstring> words;
@@ -46,25 +34,26 @@ int RunApply(CliArgs args) {
         if (arg == L"--seed" || arg.starts_with(L"--seed=")) {
             std::wstring text;
             if (arg == L"--seed") {
-                if (i + 1 == args.size()) return UsageError("--seed needs a number");
+                if (i + 1 == args.size()) return ApplyUsageError("--seed needs a number");
                 text = args[++i];
             } else {
                 text = arg.substr(7);
             }
             if (!ParseSeed(text, seed))
-                return UsageError("--seed takes a whole number from 0 to 4294967295, not '" +
-                                  ToUtf8(text) + "'");
+                return ApplyUsageError("--seed takes a whole number from 0 to 4294967295, not '" +
+                                       ToUtf8(text) + "'");
             seedGiven = true;
         } else {
             words.push_back(arg);
         }
     }
-    if (words.size() < 3) return UsageError("needs an input file, an output file and operations");
+    if (words.size() < 3)
+        return ApplyUsageError("needs an input file, an output file and operations");
 
     std::vector<PlannedStep> steps(words.size() - 2);
     for (std::size_t i = 2; i < words.size(); ++i) {
         const std::string problem = PlanStep(words[i], steps[i - 2]);
-        if (!problem.empty()) return UsageError(problem);
+        if (!problem.empty()) return ApplyUsageError(problem);
     }
     if (const int rc = CheckOutputFormat(words[1]); rc != kExitOk) return rc;
     if (!seedGiven) seed = SeedFromClock();

@@ -19,30 +19,20 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-int ManyFilesUsageError(const std::string& problem) {
-    PrintErr("lumarin-batch apply: " + problem + "\n" + ApplyUsageLines() + "valid operations:\n" +
-             OperationList());
-    return kExitUsage;
-}
-
-}  // namespace
-
 int RunApplyMany(CliArgs args) {
     const double start = SteadySeconds();
     BatchOptions options;
     if (const std::string problem = ParseBatchOptions(args, options); !problem.empty())
-        return ManyFilesUsageError(problem);
+        return ApplyUsageError(problem);
     std::vector<PlannedStep> steps(options.operations.size());
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const std::string problem = PlanStep(options.operations[i], steps[i]);
-        if (!problem.empty()) return ManyFilesUsageError(problem);
+        if (!problem.empty()) return ApplyUsageError(problem);
     }
     const fs::path outDir = FsPath(options.outDir);
     std::error_code error;
     if (fs::exists(outDir, error) && !fs::is_directory(outDir, error))
-        return ManyFilesUsageError("-o " + ToUtf8(options.outDir) + " is not a folder");
+        return ApplyUsageError("-o " + ToUtf8(options.outDir) + " is not a folder");
 
     const BatchFiles batch = CollectBatchFiles(options);
     if (const auto conflicts = FindConflicts(batch); !conflicts.empty()) {

@@ -5,19 +5,14 @@
 
 #include <string>
 
-#include "image/image_record.h"
-
-enum class BatchFormat { kBmp, kPng };
+#include "image/image_file.h"
 
 // "bmp" or "png", in any case.
-bool ParseOutputFormat(const std::wstring& text, BatchFormat& format);
+bool ParseOutputFormat(const std::wstring& text, OutputFormat& format);
 // ".bmp", ".png".
-std::wstring FormatExtension(BatchFormat format);
+std::wstring FormatExtension(OutputFormat format);
 // The format without --format: a BMP input gives a BMP, any other a PNG.
-BatchFormat DefaultOutputFormat(const std::wstring& inputName);
+OutputFormat DefaultOutputFormat(const std::wstring& inputName);
 
 // Whether a file of this name in a folder is one the build can read.
 bool IsReadableImageName(const std::wstring& fileName);
-
-// Saves image to path in format, with the messages and exit codes of SaveOrReport.
-int SaveInFormat(ImageRecord& image, const std::wstring& path, BatchFormat format);

@@ -23,12 +23,12 @@ struct Collector {
 
     void Add(const fs::path& input, const fs::path& relativeFolder) {
         const std::wstring name = WidePathOf(input.filename());
-        const BatchFormat format = options.formatGiven ? options.format : DefaultOutputFormat(name);
+        const OutputFormat format =
+            options.formatGiven ? options.format : DefaultOutputFormat(name);
         const fs::path folder = outDir / relativeFolder;
         folders.insert(folder);
         const std::wstring stem = WidePathOf(input.filename().stem());
-        batch.files.push_back(
-            {WidePathOf(input), folder / FsPath(stem + FormatExtension(format)), format});
+        batch.files.push_back({WidePathOf(input), folder / FsPath(stem + FormatExtension(format))});
     }
 
     // The folder's readable files by name and, with -r, its subfolders in the
@@ -49,7 +49,8 @@ struct Collector {
         for (const fs::path& entry : entries) {
             // Links to folders are not followed: a link back up would never end.
             if (fs::is_directory(fs::symlink_status(entry, error))) {
-                if (!options.recursive || IdentityOf(entry) == outDirIdentity) continue;
+                if (!options.recursive || (outDirIdentity && IdentityOf(entry) == outDirIdentity))
+                    continue;
                 Scan(entry, relativeFolder / entry.filename());
             } else if (fs::is_regular_file(fs::status(entry, error)) &&
                        IsReadableImageName(WidePathOf(entry.filename()))) {

@@ -12,9 +12,8 @@
 #include "cli/batch_options.h"
 
 struct BatchFile {
-    std::wstring input;  // as given, or the folder as given joined with the name
-    std::filesystem::path output;
-    BatchFormat format;
+    std::wstring input;            // as given, or the folder as given joined with the name
+    std::filesystem::path output;  // its extension names the format written
 };
 
 // An input folder (or part of one) that could not be listed.

@@ -28,13 +28,8 @@ bool TakeValue(CliArgs args, std::size_t& i, const wchar_t* shortName, const wch
 }
 
 bool ParseJobs(const std::wstring& text, unsigned& jobs) {
-    if (text.empty() || text.size() > 4) return false;
-    unsigned value = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') return false;
-        value = value * 10 + static_cast<unsigned>(c - L'0');
-    }
-    if (value < 1 || value > kMaxJobs) return false;
+    uint32_t value = 0;
+    if (!ParseSeed(text, value) || value < 1 || value > kMaxJobs) return false;
     jobs = value;
     return true;
 }
@@ -112,4 +107,10 @@ std::string ApplyUsageLines() {
            "                     named in the summary)\n"
            "  exit code 0 all done; 1 a file refused; 2 a file not read or written;\n"
            "  3 a usage error or outputs that collide or would replace an input; 130 Ctrl+C\n";
+}
+
+int ApplyUsageError(const std::string& problem) {
+    PrintErr("lumarin-batch apply: " + problem + "\n" + ApplyUsageLines() + "valid operations:\n" +
+             OperationList());
+    return kExitUsage;
 }

@@ -19,7 +19,7 @@ struct BatchOptions {
     unsigned jobs = 0;  // 0: one worker per logical processor
     bool recursive = false;
     bool formatGiven = false;
-    BatchFormat format = BatchFormat::kBmp;
+    OutputFormat format = OutputFormat::kBmp;
     bool seedGiven = false;
     uint32_t seed = 0;
     std::vector<std::wstring> operations;
@@ -38,3 +38,8 @@ std::string ParseBatchOptions(CliArgs args, BatchOptions& options);
 
 // The usage lines of both forms of apply.
 std::string ApplyUsageLines();
+// Prints problem, the usage of both forms and the operations; returns kExitUsage.
+int ApplyUsageError(const std::string& problem);
+
+// The many-files form (batch_command.cpp).
+int RunApplyMany(CliArgs args);

@@ -72,7 +72,7 @@ int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps, uint3
     int rc = LoadOrReport(image, file.input);
     if (rc == kExitOk) {
         RunSteps(image, steps, seed);
-        rc = SaveInFormat(image, WidePathOf(file.output), file.format);
+        rc = SaveOrReport(image, WidePathOf(file.output));
         ClearImage(image);
     }
     SetErrSinkForThisThread(nullptr);

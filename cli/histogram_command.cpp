@@ -1,4 +1,4 @@
-// lumarin-batch histogram IN.bmp: the channel counts that the histogram
+// lumarin-batch histogram IN: the channel counts that the histogram
 // window draws, as CSV: a header, one line per value 0..255, then the number
 // of pixels.
 #include <string>
@@ -9,7 +9,7 @@
 
 int RunHistogram(CliArgs args) {
     if (args.size() != 1) {
-        PrintErr("usage: lumarin-batch histogram IN.bmp\n");
+        PrintErr("usage: lumarin-batch histogram IN\n");
         return kExitUsage;
     }
     ImageRecord image;

@@ -81,7 +81,7 @@ std::string PlanStep(const std::wstring& written, PlannedStep& step) {
     const ProcessingCommand* command = FindCommandByName(name);
     if (command == nullptr) return "unknown operation '" + name + "'";
     if (!IsApplyOperation(*command))
-        return "'" + name + "' is not an image operation (use: lumarin-batch histogram IN.bmp)";
+        return "'" + name + "' is not an image operation (use: lumarin-batch histogram IN)";
     const int needed = EnabledSlotCount(*command);
     std::vector<std::wstring> values;
     if (equals != std::wstring::npos) values = SplitValues(word.substr(equals + 1));

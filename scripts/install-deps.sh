@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Lumarin need,
 # and only those that are missing. Safe to run again: when everything is there
-# it asks dpkg once and returns.
+# it asks dpkg once and returns. Packages named as arguments are installed too
+# (the full-size benchmarks ask for theirs so).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   wine wine64 fonts-wine xvfb xdotool x11-utils xclip imagemagick fonts-ipafont
   zip unzip python3
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil
+  "$@"
 )
 
 sudo_cmd=()
