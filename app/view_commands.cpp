@@ -10,7 +10,8 @@
 
 namespace {
 
-bool ImageLoaded() {
+// An image of zero width or height has nothing to zoom or scroll.
+bool ImageHasPixels() {
     return app.current.red != nullptr && app.current.infoHeader.biWidth > 0 &&
            app.current.infoHeader.biHeight > 0;
 }
@@ -57,22 +58,27 @@ void SyncScrollBars(HWND window) {
 }
 
 void UpdateTitle(HWND window) {
-    if (ImageLoaded()) UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom);
+    if (ImageHasPixels()) UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom);
 }
 
-// After a scroll or a zoom: the image, the bars, the title, and the readout
-// for what now lies under the cursor.
-void ShowViewChange(HWND window, Zoom before) {
+// The image, the bars, the title when the zoom is no longer before, and with
+// readout the readout for what now lies under the cursor.
+void RedrawView(HWND window, Zoom before, bool readout) {
     RenderImage(app.canvas, app.current);
     SyncScrollBars(window);
     if (!(app.canvas.viewport.zoom == before)) UpdateTitle(window);
-    if (app.canvas.readoutShown)
+    if (readout && app.canvas.readoutShown)
         DrawPixelReadout(app.canvas, app.current, app.canvas.readoutX, app.canvas.readoutY);
     InvalidateRect(window, nullptr, FALSE);
 }
 
+// After a scroll or a zoom.
+void ShowViewChange(HWND window, Zoom before) {
+    RedrawView(window, before, true);
+}
+
 void ScrollViewTo(HWND window, int64_t x, int64_t y) {
-    if (!ImageLoaded()) return;
+    if (!ImageHasPixels()) return;
     Viewport& viewport = app.canvas.viewport;
     const int64_t oldX = viewport.scrollX;
     const int64_t oldY = viewport.scrollY;
@@ -90,7 +96,7 @@ void ScrollViewBy(HWND window, int64_t dx, int64_t dy) {
 
 // Zooms about view pixel (x, y).
 void ZoomViewTo(HWND window, Zoom zoom, int x, int y) {
-    if (!ImageLoaded()) return;
+    if (!ImageHasPixels()) return;
     const Zoom before = app.canvas.viewport.zoom;
     ZoomImageView(app.canvas, app.current, zoom, x, y);
     ShowViewChange(window, before);
@@ -108,7 +114,7 @@ void StepZoom(HWND window, int direction, POINT about) {
 }
 
 void FitView(HWND window) {
-    if (!ImageLoaded()) return;
+    if (!ImageHasPixels()) return;
     const Zoom before = app.canvas.viewport.zoom;
     app.canvas.viewport.fitsView = true;
     ShowViewChange(window, before);
@@ -118,14 +124,6 @@ void FitView(HWND window) {
 // seen stays in sight.
 int64_t PageOf(int visible) {
     return std::max(visible - kScrollStep, std::max(visible / 2, 1));
-}
-
-SIZE FrameExtra(HWND window) {
-    RECT outer;
-    RECT client;
-    GetWindowRect(window, &outer);
-    GetClientRect(window, &client);
-    return {(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
 }
 
 }  // namespace
@@ -150,7 +148,8 @@ void PlaceWindowForImage(HWND window) {
     GetWindowRect(window, &outer);
     RECT client;
     GetClientRect(window, &client);
-    const SIZE extra = FrameExtra(window);
+    const SIZE extra{(outer.right - outer.left) - client.right,
+                     (outer.bottom - outer.top) - client.bottom};
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -169,11 +168,19 @@ void PlaceWindowForImage(HWND window) {
         // Up and left first, as far as the work area's corner; then smaller.
         const int left = std::max<int>(work.left, std::min<int>(outer.left, work.right - width));
         const int top = std::max<int>(work.top, std::min<int>(outer.top, work.bottom - height));
-        SetWindowPos(window, nullptr, left, top, std::min(width, workWidth),
-                     std::min(height, workHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+        const int outerWidth = std::min(width, workWidth);
+        const int outerHeight = std::min(height, workHeight);
+        // The canvas first, at the client size the move will give, so that
+        // the WM_SIZE it sends finds nothing to redraw: the caller draws once.
+        ResizeCanvas(app.canvas, window, outerWidth - extra.cx, outerHeight - extra.cy);
+        SetWindowPos(window, nullptr, left, top, outerWidth, outerHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         GetClientRect(window, &client);
     }
-    ResizeCanvas(app.canvas, window, client.right, client.bottom);
+    // A wrapped menu bar or the minimum size can give another client size;
+    // WM_SIZE has then resized the canvas already.
+    if (client.right != app.canvas.totalWidth || client.bottom != app.canvas.totalHeight)
+        ResizeCanvas(app.canvas, window, client.right, client.bottom);
     LayOutImageView(app.canvas, app.current);
     SyncScrollBars(window);
 }
@@ -184,16 +191,13 @@ void OnViewSize(HWND window, WPARAM type) {
     GetClientRect(window, &client);
     if (client.right == app.canvas.totalWidth && client.bottom == app.canvas.totalHeight) return;
     const Zoom before = app.canvas.viewport.zoom;
+    // The panel is drawn anew, which wipes the readout: keep whether it showed.
     const bool readoutShown = app.canvas.readoutShown;
     ResizeCanvas(app.canvas, window, client.right, client.bottom);
     DrawPanelBackground(app.canvas);
-    RenderImage(app.canvas, app.current);
-    if (ImageLoaded()) DrawFileInfo(app.canvas, app.current);
-    if (readoutShown)
-        DrawPixelReadout(app.canvas, app.current, app.canvas.readoutX, app.canvas.readoutY);
-    SyncScrollBars(window);
-    if (!(app.canvas.viewport.zoom == before)) UpdateTitle(window);
-    InvalidateRect(window, nullptr, FALSE);
+    if (ImageHasPixels()) DrawFileInfo(app.canvas, app.current);
+    app.canvas.readoutShown = readoutShown;
+    RedrawView(window, before, true);
 }
 
 void LimitWindowSize(HWND window, MINMAXINFO* limits) {
@@ -207,10 +211,10 @@ void LimitWindowSize(HWND window, MINMAXINFO* limits) {
 bool RunViewCommand(HWND window, int id) {
     switch (id) {
         case IDM_VIEW_ZOOM_IN:
-            if (ImageLoaded()) StepZoom(window, 1, ViewCentre());
+            if (ImageHasPixels()) StepZoom(window, 1, ViewCentre());
             return true;
         case IDM_VIEW_ZOOM_OUT:
-            if (ImageLoaded()) StepZoom(window, -1, ViewCentre());
+            if (ImageHasPixels()) StepZoom(window, -1, ViewCentre());
             return true;
         case IDM_VIEW_ACTUAL_SIZE:
             ZoomViewTo(window, kActualSize, ViewCentre().x, ViewCentre().y);
@@ -271,7 +275,7 @@ void OnViewScroll(HWND window, HWND bar, int request) {
 }
 
 void OnViewWheel(HWND window, int delta, WORD keys, POINT point, bool horizontalWheel) {
-    if (!ImageLoaded() || delta == 0) return;
+    if (!ImageHasPixels() || delta == 0) return;
     if ((keys & MK_CONTROL) != 0 && !horizontalWheel) {
         ScreenToClient(window, &point);
         const ViewLayout& layout = app.canvas.layout;
@@ -326,9 +330,6 @@ bool OnViewKey(HWND window, WPARAM key) {
 }
 
 void ShowImageChange(HWND window) {
-    const Zoom before = app.canvas.viewport.zoom;
-    RenderImage(app.canvas, app.current);
-    SyncScrollBars(window);
-    if (!(app.canvas.viewport.zoom == before)) UpdateTitle(window);
-    InvalidateRect(window, nullptr, FALSE);
+    // The readout keeps its old values until the mouse next moves.
+    RedrawView(window, app.canvas.viewport.zoom, false);
 }

@@ -9,7 +9,7 @@ ViewLayout LayOutView(int64_t imageWidth, int64_t imageHeight, Zoom zoom, int vi
     ViewLayout layout;
     layout.contentWidth = ZoomedLength(imageWidth, zoom);
     layout.contentHeight = ZoomedLength(imageHeight, zoom);
-    bool horizontal = layout.contentWidth > viewWidth;
+    bool horizontal = false;
     bool vertical = layout.contentHeight > viewHeight;
     // One bar narrows the room of the other direction; twice settles it.
     for (int pass = 0; pass < 2; ++pass) {
@@ -30,15 +30,17 @@ void ClampScroll(Viewport& viewport, const ViewLayout& layout) {
     viewport.scrollY = std::clamp<int64_t>(viewport.scrollY, 0, layout.maxScrollY);
 }
 
+int64_t ContentToImageCentre(int64_t position, Zoom zoom, int64_t length) {
+    return std::min((2 * position + 1) * zoom.den / (2 * zoom.num), length - 1);
+}
+
 namespace {
 
-// floor((2 position + 1) den / (2 num)): the image coordinate of the centre
-// of content pixel position. Content below 2^31 and den below 2^27 keep the
-// product within 64 bits. Positions are never negative.
+// ContentToImageCentre inside the zoomed image; past it, a point outside the
+// image. Positions are never negative.
 int64_t ContentToImage(int64_t position, Zoom zoom, int64_t length) {
-    const int64_t point = (2 * position + 1) * zoom.den / (2 * zoom.num);
-    if (position < ZoomedLength(length, zoom)) return std::min(point, length - 1);
-    return std::max(point, length);
+    if (position < ZoomedLength(length, zoom)) return ContentToImageCentre(position, zoom, length);
+    return std::max((2 * position + 1) * zoom.den / (2 * zoom.num), length);
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ struct ImagePoint {
     int64_t y;  // from the top of the picture
 };
 
+// The image pixel (along one axis of length image pixels) that holds the
+// centre of content pixel position of the zoomed image, which lies inside it;
+// with other factors than whole ones the last content pixel's centre can lie
+// just past the image, which still gives its last pixel. Content below 2^31
+// and den below 2^27 keep the product within 64 bits.
+int64_t ContentToImageCentre(int64_t position, Zoom zoom, int64_t length);
+
 // The image pixel under the view pixel (x, y), counted from the view's
 // top-left corner: the one that holds the view pixel's centre, or the image's
 // last pixel where a view pixel that shows the image's edge has its centre

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "viewport/view_geometry.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -43,13 +45,6 @@ void SampleActualSize(const PlaneSource& image, int64_t x0, int64_t y0, int widt
         uint32_t* row = out + r * stride;
         for (int i = 0; i < width; ++i) row[i] = PackViewPixel(red[i], green[i], blue[i]);
     }
-}
-
-// The image pixel that holds the centre of content pixel position (for whole
-// factors k, position / k); with other factors the last content pixel's
-// centre can lie just past the image, which still shows its last pixel.
-int64_t ContentToImageCentre(int64_t position, Zoom zoom, int64_t length) {
-    return std::min((2 * position + 1) * zoom.den / (2 * zoom.num), length - 1);
 }
 
 // Above 100 %: each content pixel shows the image pixel it falls in; rows
