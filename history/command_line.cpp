@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "commands/step_syntax.h"
+#include "image/image_file.h"
 
 SessionStart FindSessionStart(const History& history) {
     for (std::size_t i = history.done;; --i) {
@@ -22,7 +23,13 @@ std::wstring LumarinOutputPath(std::wstring_view path) {
     if (dot == std::wstring_view::npos || dot < nameStart) dot = path.size();
     std::wstring output(path.substr(0, dot));
     output += L"-lumarin";
-    output += path.substr(dot);
+    // lumarin-batch writes .bmp and .png only: another image format's output
+    // is a BMP for a BMP file (.dib) and a PNG for any other.
+    const std::wstring whole(path);
+    if (dot == path.size() || OutputFormatFromPath(whole.c_str()) != OutputFormat::kNone)
+        output += path.substr(dot);
+    else
+        output += ImageFileKindOfPath(whole.c_str()) == ImageFileKind::kBmp ? L".bmp" : L".png";
     return output;
 }
 

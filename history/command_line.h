@@ -26,7 +26,8 @@ SessionStart FindSessionStart(const History& history);
 
 // The output name: path with "-lumarin" before the extension of its file
 // name ("C:\a\cat.bmp" gives "C:\a\cat-lumarin.bmp"), or at the end when it
-// has none.
+// has none. An extension that lumarin-batch does not write becomes .bmp for a
+// BMP file and .png for any other ("cat.jpg" gives "cat-lumarin.png").
 std::wstring LumarinOutputPath(std::wstring_view path);
 
 // path in double quotes, which both shells keep as one word with every

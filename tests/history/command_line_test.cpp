@@ -190,6 +190,11 @@ TEST(LumarinOutputPath, PutsTheMarkBeforeTheFileNamesLastExtension) {
         {L"/home/u/a b/cat.BMP", L"/home/u/a b/cat-lumarin.BMP"},
         {L"cat.bmp", L"cat-lumarin.bmp"},
         {L"C:cat.bmp", L"C:cat-lumarin.bmp"},
+        {L"C:\\p\\shot.png", L"C:\\p\\shot-lumarin.png"},
+        // Formats that lumarin-batch reads but does not write.
+        {L"C:\\p\\photo.JPG", L"C:\\p\\photo-lumarin.png"},
+        {L"/home/u/scan.tiff", L"/home/u/scan-lumarin.png"},
+        {L"C:\\p\\old.dib", L"C:\\p\\old-lumarin.bmp"},
     };
     for (const OutputCase& c : cases) EXPECT_EQ(LumarinOutputPath(c.in), c.out) << ToUtf8(c.in);
 }
