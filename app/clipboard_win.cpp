@@ -6,6 +6,7 @@
 
 #include "clipboard/dib_bytes.h"
 #include "clipboard/png_bytes.h"
+#include "image/image_file.h"
 
 namespace {
 
@@ -49,18 +50,6 @@ UINT PngFormat() {
     return format;
 }
 
-ImageLoadResult AsImageResult(BmpLoadResult result) {
-    switch (result) {
-        case kBmpDecoded:
-            return kImageDecoded;
-        case kBmpCannotOpen:
-            return kImageCannotOpen;
-        case kBmpRefused:
-            break;
-    }
-    return kImageRefused;
-}
-
 // Decodes the clipboard's data of format with decode(record, bytes, size).
 template <typename Decode>
 ImageLoadResult DecodeClipboardData(UINT format, ImageRecord& record, Decode decode) {
@@ -101,7 +90,7 @@ ImageLoadResult TakeImageFromClipboard(HWND owner, ImageRecord& record) {
     if (format != 0)
         return DecodeClipboardData(format, record,
                                    [](ImageRecord& r, const uint8_t* bytes, std::size_t size) {
-                                       return AsImageResult(DecodeDib(r, bytes, size));
+                                       return ImageResultOfBmp(DecodeDib(r, bytes, size));
                                    });
     // Only then a PNG: where a program offers both, its bitmap is what it
     // meant to be pasted by programs that take bitmaps alone.

@@ -26,7 +26,8 @@ constexpr wchar_t kNoFileText[] =
     L"クリップボードから貼り付けた画像にはファイルがないため、コマンドにできません。"
     L"先に名前を付けて保存してください。";
 constexpr wchar_t kUnquotableText[] =
-    L"ファイルのパスに % ! $ ` \" などの文字があるため、コマンドにできません。";
+    L"ファイルのパスに % ! $ ` \" などの文字があるか、パスが \\\\ で始まるか \\ で終わるため、"
+    L"コマンドにできません。";
 
 constexpr std::size_t kMaxBudget = std::size_t{2} << 30;
 

@@ -27,9 +27,7 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path) {
     }
     ImageLoadResult result = kImageRefused;
     if (kind == ImageFileKind::kUnknown) {
-        const BmpLoadResult bmp = LoadBmp(image, path.c_str());
-        result = bmp == kBmpDecoded ? kImageDecoded
-                                    : (bmp == kBmpCannotOpen ? kImageCannotOpen : kImageRefused);
+        result = ImageResultOfBmp(LoadBmp(image, path.c_str()));
     } else {
         result = LoadImageFile(image, path.c_str());
     }

@@ -47,18 +47,22 @@ bool IsReadableImagePath(const wchar_t* path) {
     return kind == ImageFileKind::kBmp || kind == ImageFileKind::kCodec;
 }
 
+ImageLoadResult ImageResultOfBmp(BmpLoadResult result) {
+    switch (result) {
+        case kBmpDecoded:
+            return kImageDecoded;
+        case kBmpRefused:
+            return kImageRefused;
+        case kBmpCannotOpen:
+            return kImageCannotOpen;
+    }
+    return kImageRefused;
+}
+
 ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path) {
     switch (ImageFileKindOfPath(path)) {
         case ImageFileKind::kBmp:
-            switch (LoadBmp(record, path)) {
-                case kBmpDecoded:
-                    return kImageDecoded;
-                case kBmpRefused:
-                    return kImageRefused;
-                case kBmpCannotOpen:
-                    return kImageCannotOpen;
-            }
-            return kImageRefused;
+            return ImageResultOfBmp(LoadBmp(record, path));
         case ImageFileKind::kOtherImage:
         case ImageFileKind::kUnknown:
             CopyPath(record.path, path);

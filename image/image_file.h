@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "image/bmp.h"
 #include "image/image_record.h"
 
 enum class ImageFileKind {
@@ -33,6 +34,9 @@ enum class ImageSaveResult {
 ImageFileKind ImageFileKindOfPath(const wchar_t* path);
 // True when this build reads the path's format (for listing folders).
 bool IsReadableImagePath(const wchar_t* path);
+
+// The BMP reader's result as a result of this entry.
+ImageLoadResult ImageResultOfBmp(BmpLoadResult result);
 
 // Copies path into record.path and reads the file with the reader its
 // extension chooses. record must own no planes. kOtherImage and kUnknown
