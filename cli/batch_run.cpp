@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -62,6 +63,37 @@ struct Shared {
     unsigned running = 0;
     int worst = kExitOk;
     std::vector<std::string> lines;  // failure lines not printed yet
+
+    // Inputs that a worker has open: an input named twice (by itself and
+    // in a folder) is read by one worker at a time, since the reader opens
+    // its file without sharing.
+    std::set<FileIdentity> inUse;
+    std::condition_variable released;
+};
+
+// Holds file's input in shared.inUse for the scope, waiting while another
+// worker has it.
+class InputClaim {
+  public:
+    InputClaim(Shared& shared, const BatchFile& file)
+        : shared_(shared), identity_(IdentityOf(FsPath(file.input))) {
+        if (!identity_) return;
+        std::unique_lock lock(shared_.mutex);
+        shared_.released.wait(lock, [&] { return !shared_.inUse.contains(*identity_); });
+        shared_.inUse.insert(*identity_);
+    }
+    ~InputClaim() {
+        if (!identity_) return;
+        const std::lock_guard lock(shared_.mutex);
+        shared_.inUse.erase(*identity_);
+        shared_.released.notify_all();
+    }
+    InputClaim(const InputClaim&) = delete;
+    InputClaim& operator=(const InputClaim&) = delete;
+
+  private:
+    Shared& shared_;
+    std::optional<FileIdentity> identity_;
 };
 
 // Read, process and write one file, as apply IN OUT OP... does.
@@ -86,7 +118,11 @@ void Work(Shared& shared) {
         if (i >= total) break;
         const BatchFile& file = shared.batch.files[i];
         std::string messages;
-        const int rc = ProcessFile(file, shared.steps, shared.seed, messages);
+        int rc;
+        {
+            const InputClaim claim(shared, file);
+            rc = ProcessFile(file, shared.steps, shared.seed, messages);
+        }
         const std::lock_guard lock(shared.mutex);
         if (rc == kExitOk) {
             ++shared.done;
