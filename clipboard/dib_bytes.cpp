@@ -14,8 +14,6 @@ uint16_t ReadU16(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-constexpr uint32_t kBiBitfields = 3;
-
 }  // namespace
 
 std::vector<uint8_t> DibFromImage(const ImageRecord& image) {
@@ -29,13 +27,11 @@ BmpLoadResult DecodeDib(ImageRecord& record, const uint8_t* dib, std::size_t siz
     const uint32_t headerSize = ReadU32(dib);
     if (headerSize < kBmpInfoHeaderSize) return kBmpRefused;  // the old 12-byte core header
     const uint16_t bitCount = ReadU16(dib + 14);
-    const uint32_t compression = ReadU32(dib + 16);
     const uint32_t coloursUsed = ReadU32(dib + 32);
 
-    // Where the rows begin: after the header, the three masks that only the
-    // 40-byte header keeps outside itself, and the colour table.
+    // Where the rows begin: after the header and the colour table. Bit-field
+    // masks are of no concern: the decoder refuses every compressed bitmap.
     uint64_t offset = uint64_t{kBmpFileHeaderSize} + headerSize;
-    if (compression == kBiBitfields && headerSize == kBmpInfoHeaderSize) offset += 12;
     const uint64_t tableEntries =
         coloursUsed != 0 ? coloursUsed : (bitCount <= 8 ? uint64_t{1} << bitCount : 0);
     offset += 4 * tableEntries;

@@ -28,10 +28,7 @@ BmpLoadResult Refuse(ImageRecord& record) {
 
 // The source failed after the checks: nothing half-decoded is handed out.
 BmpLoadResult Unreadable(ImageRecord& record) {
-    FreeBytes(record.red);
-    FreeBytes(record.green);
-    FreeBytes(record.blue);
-    record.red = record.green = record.blue = nullptr;
+    FreePlanes(record);
     return kBmpCannotOpen;
 }
 

@@ -67,8 +67,9 @@ bool JpegReachesItsEnd(const uint8_t* data, std::size_t size) {
         const std::size_t length = static_cast<std::size_t>(data[at + 2] << 8 | data[at + 3]);
         at += 2 + length;
     }
-    for (std::size_t i = at; i + 1 < size; ++i)
-        if (data[i] == 0xFF && data[i + 1] == 0xD9) return true;
+    // From the end back: a whole file ends in FF D9, so this stops at once.
+    for (std::size_t i = size; i >= at + 2; --i)
+        if (data[i - 2] == 0xFF && data[i - 1] == 0xD9) return true;
     return false;
 }
 
@@ -164,7 +165,7 @@ ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::
                             ? CopyRows(source, sink, width, height, 2, wide->channels, wide->layout)
                             : CopyRows(source, sink, width, height, 1, 4, RowLayout::kBgr);
     if (!copied) {
-        AbandonDecodedImage(record);  // corrupt or cut short
+        FreePlanes(record);  // corrupt or cut short
         return kImageRefused;
     }
     return kImageDecoded;

@@ -118,13 +118,6 @@ bool StartDecodedImage(ImageRecord& record, uint32_t storedWidth, uint32_t store
     return true;
 }
 
-void AbandonDecodedImage(ImageRecord& record) {
-    FreeBytes(record.red);
-    FreeBytes(record.green);
-    FreeBytes(record.blue);
-    record.red = record.green = record.blue = nullptr;
-}
-
 void StoreRow(const RowSink& sink, int32_t y, const uint8_t* samples, int32_t width, int channels,
               RowLayout layout, int32_t firstX, int32_t columnStep) {
     const std::ptrdiff_t rowStart = sink.origin + static_cast<std::ptrdiff_t>(y) * sink.stepY;

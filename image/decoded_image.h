@@ -44,9 +44,6 @@ void SetPixelLimitForTesting(uint64_t pixels);
 bool StartDecodedImage(ImageRecord& record, uint32_t storedWidth, uint32_t storedHeight,
                        int orientation, uint16_t bitsPerPixel, std::size_t fileSize, RowSink& sink);
 
-// Frees whatever planes a failed decode left and nulls them.
-void AbandonDecodedImage(ImageRecord& record);
-
 // Pixel layouts of a decoded row.
 enum class RowLayout {
     kGray,  // one sample per pixel

@@ -35,6 +35,10 @@ void ClearImage(ImageRecord& record) {
     record.fileHeader = {};
     record.infoHeader = {};
     record.rowStride = 0;
+    FreePlanes(record);
+}
+
+void FreePlanes(ImageRecord& record) {
     for (uint8_t** plane : {&record.red, &record.green, &record.blue}) {
         if (*plane != nullptr) FreeBytes(*plane);
         *plane = nullptr;

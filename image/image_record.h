@@ -31,6 +31,8 @@ std::size_t PixelCount(const ImageRecord& record);
 void ResetImage(ImageRecord& record);
 // Frees the planes (red, green, blue) and empties the record. Safe on an empty record.
 void ClearImage(ImageRecord& record);
+// Frees the planes only and sets them to null; the path and headers stay.
+void FreePlanes(ImageRecord& record);
 // Makes destination, which must be empty, a deep copy of source.
 void CopyImage(ImageRecord& destination, const ImageRecord& source);
 // Copies original over current in place; both must have the same size.

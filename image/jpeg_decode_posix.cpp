@@ -146,7 +146,7 @@ ImageLoadResult DecodeJpeg(ImageRecord& record, const uint8_t* data, std::size_t
     jpeg_destroy_decompress(&info);
     FreeBytes(job.rows);
     if (!finished || job.result != kImageDecoded) {
-        AbandonDecodedImage(record);
+        FreePlanes(record);
         return kImageRefused;
     }
     return kImageDecoded;

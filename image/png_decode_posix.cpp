@@ -107,7 +107,7 @@ ImageLoadResult DecodePng(ImageRecord& record, const uint8_t* data, std::size_t 
     png_destroy_read_struct(&png, &info, nullptr);
     FreeBytes(job.row);
     if (!finished || job.result != kImageDecoded) {
-        AbandonDecodedImage(record);
+        FreePlanes(record);
         return kImageRefused;
     }
     return kImageDecoded;
