@@ -12,7 +12,7 @@
 enum class ImageFileKind {
     kBmp,         // .bmp or .dib: LoadBmp and SaveBmp, with all their rules
     kCodec,       // an extension that goes to this build's codecs
-    kOtherImage,  // an image format that this build does not read (GIF natively)
+    kOtherImage,  // an image format that this build does not read (HEIF, AVIF, JPEG XR natively)
     kUnknown,     // any other extension, or none
 };
 

@@ -39,11 +39,15 @@ ImageLoadResult DecodeBytes(ImageRecord& record, const std::vector<uint8_t>& byt
     return DecodeCodecImage(record, copy.get(), bytes.size());
 }
 
+// What Wine's WIC cannot read, so that only the native build checks it: Wine
+// has no WebP decoder, and its TIFF decoder refuses samples stored in planes.
+constexpr uint16_t kNativeOnly = 0xFFFF;
+
 struct FixtureCase {
     const char* file;
     bool exact;
-    uint16_t nativeBits;   // 0: this format is refused natively
-    uint16_t windowsBits;  // the depth WIC reports
+    uint16_t nativeBits;   // the depth the native build reports
+    uint16_t windowsBits;  // the depth WIC reports; kNativeOnly: not checked there
 };
 
 void PrintTo(const FixtureCase& c, std::ostream* out) {
@@ -59,14 +63,9 @@ class DecodesFixture : public testing::TestWithParam<FixtureCase> {};
 TEST_P(DecodesFixture, AsTheGeneratorMeantIt) {
     const FixtureCase& c = GetParam();
     const uint16_t bits = kWindowsBuild ? c.windowsBits : c.nativeBits;
+    if (bits == kNativeOnly) GTEST_SKIP() << "Wine's WIC does not read " << c.file;
     ScopedImage image;
-    const ImageLoadResult result = DecodeBytes(*image, Bytes(c.file));
-    if (bits == 0) {
-        EXPECT_EQ(result, kImageRefused);
-        EXPECT_EQ(image->red, nullptr);
-        return;
-    }
-    ASSERT_EQ(result, kImageDecoded);
+    ASSERT_EQ(DecodeBytes(*image, Bytes(c.file)), kImageDecoded);
     EXPECT_EQ(image->infoHeader.biBitCount, bits);
     ExpectMatchesPicture(*image, Stem(c.file), c.exact);
 }
@@ -94,20 +93,59 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"jpeg-orientation-6.jpg", false, 24, 24},
         FixtureCase{"jpeg-orientation-7.jpg", false, 24, 24},
         FixtureCase{"jpeg-orientation-8.jpg", false, 24, 24},
-        FixtureCase{"gif-palette.gif", true, 0, 8}, FixtureCase{"tiff-rgb.tif", true, 0, 24}));
+        FixtureCase{"png-itxt.png", true, 24, 24}, FixtureCase{"gif-palette.gif", true, 8, 8},
+        FixtureCase{"gif-transparent.gif", true, 8, 8}, FixtureCase{"tiff-rgb.tif", true, 24, 24},
+        FixtureCase{"tiff-rgb-lzw.tif", true, 24, 24},
+        FixtureCase{"tiff-rgb-deflate.tif", true, 24, 24},
+        FixtureCase{"tiff-rgba-lzw.tif", true, 32, 32}, FixtureCase{"tiff-gray.tif", true, 8, 8},
+        FixtureCase{"tiff-gray-deflate.tif", true, 8, 8},
+        FixtureCase{"tiff-gray-miniswhite.tif", true, 8, 8},
+        FixtureCase{"tiff-gray16.tif", true, 16, 16}, FixtureCase{"tiff-palette.tif", true, 8, 8},
+        FixtureCase{"tiff-rgb-planar.tif", true, 24, kNativeOnly},
+        FixtureCase{"webp-lossless.webp", true, 24, kNativeOnly},
+        FixtureCase{"webp-lossless-alpha.webp", true, 32, kNativeOnly},
+        FixtureCase{"webp-lossy.webp", false, 24, kNativeOnly}));
+
+// Files that every build refuses, without planes: sample formats Lumarin
+// does not read, and hostile files whose header or parts claim more than
+// the picture or the file holds.
+TEST(CodecRefuses, SampleFormatsItDoesNotReadAndHostileFiles) {
+    for (const char* name :
+         {"refused-tiff-float.tif", "refused-tiff-int32.tif", "hostile-tiff-huge.tif",
+          "hostile-tiff-strip-past-end.tif", "hostile-tiff-strip-table-past-end.tif",
+          "hostile-gif-huge.gif", "hostile-gif-huge-frame.gif", "hostile-gif-bad-code-size.gif",
+          "hostile-webp-huge.webp", "hostile-webp-chunk-past-end.webp",
+          "hostile-png-itxt-1.9gb.png"}) {
+        ScopedImage image;
+        EXPECT_EQ(DecodeBytes(*image, Bytes(name)), kImageRefused) << name;
+        EXPECT_EQ(image->red, nullptr) << name;
+    }
+}
 
 // The files every build reads, cut short or with a damaged header.
-const char* const kReadEverywhere[] = {
-    "png-rgb.png",           "png-rgb-interlaced.png", "png-palette4.png",      "png-rgb16.png",
-    "jpeg-baseline-420.jpg", "jpeg-progressive.jpg",   "jpeg-orientation-6.jpg"};
+const char* const kReadEverywhere[] = {"png-rgb.png",
+                                       "png-rgb-interlaced.png",
+                                       "png-palette4.png",
+                                       "png-rgb16.png",
+                                       "jpeg-baseline-420.jpg",
+                                       "jpeg-progressive.jpg",
+                                       "jpeg-orientation-6.jpg",
+                                       "gif-palette.gif",
+                                       "gif-transparent.gif",
+                                       "tiff-rgb.tif",
+                                       "tiff-rgb-lzw.tif",
+                                       "tiff-rgba-lzw.tif",
+                                       "tiff-gray-deflate.tif",
+                                       "tiff-palette.tif"};
 
-// And those only the Windows build reads.
-const char* const kReadOnWindows[] = {"gif-palette.gif", "tiff-rgb.tif"};
+// And those only the native build reads.
+const char* const kReadNatively[] = {"tiff-rgb-planar.tif", "webp-lossless.webp",
+                                     "webp-lossless-alpha.webp", "webp-lossy.webp"};
 
 std::vector<const char*> FilesThisBuildReads() {
     std::vector<const char*> files(std::begin(kReadEverywhere), std::end(kReadEverywhere));
-    if (kWindowsBuild)
-        files.insert(files.end(), std::begin(kReadOnWindows), std::end(kReadOnWindows));
+    if (!kWindowsBuild)
+        files.insert(files.end(), std::begin(kReadNatively), std::end(kReadNatively));
     return files;
 }
 
@@ -250,9 +288,6 @@ TEST(LoadImageFile, RefusesUnknownExtensionsWithoutReading) {
     // Not even a missing file is looked for.
     EXPECT_EQ(LoadImageFile(*image, test_support::WidePath(folder / "missing.txt").c_str()),
               kImageRefused);
-    if (!kWindowsBuild) {
-        EXPECT_EQ(LoadImageFile(*image, File("gif-palette.gif").c_str()), kImageRefused);
-    }
 }
 
 TEST(LoadImageFile, TheFormatsOfThisBuildAreTheReadableOnes) {
@@ -260,8 +295,10 @@ TEST(LoadImageFile, TheFormatsOfThisBuildAreTheReadableOnes) {
     EXPECT_TRUE(IsReadableImagePath(L"a.dib"));
     EXPECT_TRUE(IsReadableImagePath(L"a.png"));
     EXPECT_TRUE(IsReadableImagePath(L"a.JPEG"));
-    EXPECT_EQ(IsReadableImagePath(L"a.gif"), kWindowsBuild);
-    EXPECT_EQ(IsReadableImagePath(L"a.tiff"), kWindowsBuild);
+    EXPECT_TRUE(IsReadableImagePath(L"a.gif"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.tiff"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.WebP"));
+    EXPECT_EQ(IsReadableImagePath(L"a.heic"), kWindowsBuild);
     EXPECT_FALSE(IsReadableImagePath(L"a.txt"));
     EXPECT_FALSE(IsReadableImagePath(L"a"));
 }
@@ -284,10 +321,10 @@ TEST(ImageFileKind, ByTheLastExtensionInAnyCase) {
         {L"a.JPEG", ImageFileKind::kCodec},
         {L"a.jpe", ImageFileKind::kCodec},
         {L"a.jfif", ImageFileKind::kCodec},
-        {L"a.gif", codecOnWindows},
-        {L"a.tif", codecOnWindows},
-        {L"a.TIFF", codecOnWindows},
-        {L"a.webp", codecOnWindows},
+        {L"a.gif", ImageFileKind::kCodec},
+        {L"a.tif", ImageFileKind::kCodec},
+        {L"a.TIFF", ImageFileKind::kCodec},
+        {L"a.webp", ImageFileKind::kCodec},
         {L"a.heic", codecOnWindows},
         {L"a.heif", codecOnWindows},
         {L"a.avif", codecOnWindows},
