@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -30,8 +36,15 @@ using test_support::ScopedImage;
 
 #ifdef _WIN32
 constexpr bool kWindowsBuild = true;
+bool RunsUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
 #else
 constexpr bool kWindowsBuild = false;
+bool RunsUnderWine() {
+    return false;
+}
 #endif
 
 ImageLoadResult DecodeBytes(ImageRecord& record, const std::vector<uint8_t>& bytes) {
@@ -341,12 +354,15 @@ TEST(ImageFileKind, ByTheLastExtensionInAnyCase) {
     for (const Case& c : cases) EXPECT_EQ(ImageFileKindOfPath(c.path), c.kind) << ToUtf8(c.path);
 }
 
-TEST(OutputFormat, IsBmpOrPngInAnyCase) {
+TEST(OutputFormat, IsBmpPngOrJpegInAnyCase) {
     EXPECT_EQ(OutputFormatFromPath(L"out.bmp"), OutputFormat::kBmp);
     EXPECT_EQ(OutputFormatFromPath(L"OUT.BMP"), OutputFormat::kBmp);
     EXPECT_EQ(OutputFormatFromPath(L"out.png"), OutputFormat::kPng);
     EXPECT_EQ(OutputFormatFromPath(L"out.Png"), OutputFormat::kPng);
-    for (const wchar_t* other : {L"out.jpg", L"out.dib", L"out", L"out.png.txt", L"png"})
+    EXPECT_EQ(OutputFormatFromPath(L"out.jpg"), OutputFormat::kJpeg);
+    EXPECT_EQ(OutputFormatFromPath(L"OUT.JPEG"), OutputFormat::kJpeg);
+    for (const wchar_t* other :
+         {L"out.jpe", L"out.jfif", L"out.gif", L"out.dib", L"out", L"out.png.txt", L"png"})
         EXPECT_EQ(OutputFormatFromPath(other), OutputFormat::kNone) << ToUtf8(other);
 }
 
@@ -457,7 +473,7 @@ TEST(SavePng, AFailedWriteKeepsTheOldFileAndTheRecord) {
 
 namespace {
 
-TEST(ResolveSaveFormat, ATypedBmpOrPngDecidesElseTheChosenTypeIsAdded) {
+TEST(ResolveSaveFormat, ATypedBmpPngOrJpegDecidesElseTheChosenTypeIsAdded) {
     struct Case {
         const wchar_t* typed;
         OutputFormat chosen;
@@ -469,7 +485,10 @@ TEST(ResolveSaveFormat, ATypedBmpOrPngDecidesElseTheChosenTypeIsAdded) {
         {L"C:\\a\\x.BMP", OutputFormat::kPng, L"C:\\a\\x.BMP", OutputFormat::kBmp},
         {L"C:\\a\\x", OutputFormat::kPng, L"C:\\a\\x.png", OutputFormat::kPng},
         {L"C:\\a\\x", OutputFormat::kBmp, L"C:\\a\\x.bmp", OutputFormat::kBmp},
-        {L"C:\\a\\x.jpg", OutputFormat::kBmp, L"C:\\a\\x.jpg.bmp", OutputFormat::kBmp},
+        {L"C:\\a\\x.jpg", OutputFormat::kBmp, L"C:\\a\\x.jpg", OutputFormat::kJpeg},
+        {L"C:\\a\\x.Jpeg", OutputFormat::kPng, L"C:\\a\\x.Jpeg", OutputFormat::kJpeg},
+        {L"C:\\a\\x", OutputFormat::kJpeg, L"C:\\a\\x.jpg", OutputFormat::kJpeg},
+        {L"C:\\a\\x.gif", OutputFormat::kBmp, L"C:\\a\\x.gif.bmp", OutputFormat::kBmp},
         {L"C:\\a.png\\x", OutputFormat::kPng, L"C:\\a.png\\x.png", OutputFormat::kPng},
     };
     for (const Case& c : cases) {
@@ -579,6 +598,137 @@ TEST(CodecRefuses, AJpegOrGifThatDeclaresTooManyPixels) {
         EXPECT_EQ(DecodeBytes(*image, bytes), kImageRefused);
         EXPECT_EQ(image->red, nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+double Psnr(const ImageRecord& a, const ImageRecord& b) {
+    const std::size_t n = PixelCount(a);
+    double squares = 0;
+    for (const auto plane : {&ImageRecord::red, &ImageRecord::green, &ImageRecord::blue})
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d =
+                static_cast<double>((a.*plane)[i]) - static_cast<double>((b.*plane)[i]);
+            squares += d * d;
+        }
+    const double mean = squares / static_cast<double>(3 * n);
+    return mean == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mean);
+}
+
+// What a JPEG's first frame header says: its marker and the first
+// component's sampling factors.
+struct FrameHeader {
+    int marker = 0;
+    int lumaH = 0, lumaV = 0;
+    bool exif = false;
+};
+
+FrameHeader ReadFrameHeader(const std::vector<uint8_t>& jpeg) {
+    FrameHeader frame;
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const int marker = jpeg[at + 1];
+        const std::size_t length = std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
+        if (marker == 0xE1) frame.exif = true;
+        if (marker >= 0xC0 && marker <= 0xC3 && at + 12 <= jpeg.size()) {
+            frame.marker = marker;
+            frame.lumaH = jpeg[at + 11] >> 4;
+            frame.lumaV = jpeg[at + 11] & 15;
+            return frame;
+        }
+        at += 2 + length;
+    }
+    return frame;
+}
+
+// The PSNR (over the three planes) of Lumarin's own JPEG output of
+// samples/sample.bmp (gradients, hard coloured edges, single-pixel lines,
+// a checkerboard) against the planes it was made from, at least. Measured
+// with libjpeg-turbo, decoded by itself: 24.9 dB at quality 10, 29.6 at 50,
+// 32.2 at 89 (4:2:0: the coloured edges lose most), 41.9 at 90 (4:4:4),
+// 53.5 at 100. The floors leave 1.5 dB; a wrong colour order, turn or
+// subsampling costs far more.
+//
+// Wine's WIC JPEG encoder ignores the ImageQuality and JpegYCrCbSubsampling
+// options (Windows' own honours them): whatever is asked, it writes the
+// same file, libjpeg's quality 75 at 4:2:0, 31.1 dB. Under Wine only what
+// does not depend on the quality is checked, with the floor of that file.
+struct QualityCase {
+    int quality;
+    double floor;
+    int lumaSampling;  // 2: 4:2:0, 1: 4:4:4
+};
+constexpr double kWineJpegFloor = 29.6;
+
+TEST(SaveJpeg, DecodesBackCloseToThePlanesAtEveryQuality) {
+    ScopedImage photo;
+    const std::wstring sample =
+        test_support::HostPath(std::string(LUMARIN_SOURCE_DIR) + "/samples/sample.bmp");
+    ASSERT_EQ(LoadImageFile(*photo, sample.c_str()), kImageDecoded);
+    const bool qualityIgnored = RunsUnderWine();
+    std::size_t previousSize = 0;
+    for (const QualityCase& c :
+         {QualityCase{10, 23.4, 2}, QualityCase{50, 28.1, 2}, QualityCase{89, 30.7, 2},
+          QualityCase{90, 40.4, 1}, QualityCase{100, 52.0, 1}}) {
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(EncodeJpeg(*photo, c.quality, jpeg)) << c.quality;
+        const FrameHeader frame = ReadFrameHeader(jpeg);
+        EXPECT_EQ(frame.marker, 0xC0) << "baseline at quality " << c.quality;
+        EXPECT_FALSE(frame.exif) << c.quality;
+        ScopedImage back;
+        ASSERT_EQ(DecodeBytes(*back, jpeg), kImageDecoded) << c.quality;
+        ASSERT_EQ(back->infoHeader.biWidth, photo->infoHeader.biWidth);
+        ASSERT_EQ(back->infoHeader.biHeight, photo->infoHeader.biHeight);
+        const double psnr = Psnr(*back, *photo);
+        std::printf("quality %d: %zu bytes, PSNR %.2f dB\n", c.quality, jpeg.size(), psnr);
+        if (qualityIgnored) {
+            EXPECT_GE(psnr, kWineJpegFloor) << "quality " << c.quality;
+            continue;
+        }
+        EXPECT_EQ(frame.lumaH, c.lumaSampling) << c.quality;
+        EXPECT_EQ(frame.lumaV, c.lumaSampling) << c.quality;
+        EXPECT_GT(jpeg.size(), previousSize) << "a higher quality keeps more: " << c.quality;
+        previousSize = jpeg.size();
+        EXPECT_GE(psnr, c.floor) << "quality " << c.quality;
+    }
+}
+
+TEST(SaveJpeg, KeepsOddSizesAndTheRowOrder) {
+    for (const auto& [w, h] : {std::pair<int32_t, int32_t>{1, 1}, {1, 9}, {9, 1}, {37, 23}}) {
+        // A picture whose top half is white and bottom half black: upside
+        // down, every pixel would be wrong.
+        TestImage image(w, h);
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            const bool top = static_cast<int32_t>(i / static_cast<std::size_t>(w)) >= h / 2;
+            const uint8_t v = top ? 255 : 0;
+            image.Set(i, {v, v, v});
+        }
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(EncodeJpeg(image.record, kDefaultJpegQuality, jpeg));
+        ScopedImage back;
+        ASSERT_EQ(DecodeBytes(*back, jpeg), kImageDecoded) << w << " x " << h;
+        EXPECT_EQ(back->infoHeader.biWidth, w);
+        EXPECT_EQ(back->infoHeader.biHeight, h);
+        EXPECT_LE(format_fixtures::Compare(*back, image.record).mean, 8.0) << w << " x " << h;
+    }
+}
+
+TEST(SaveJpeg, ThroughTheFileAtAQuality) {
+    test_support::TempFolder folder;
+    ScopedImage image;
+    ASSERT_EQ(LoadImageFile(*image, File("png-rgb.png").c_str()), kImageDecoded);
+    const std::wstring out = test_support::WidePath(folder / "out.JPEG");
+    ASSERT_EQ(OutputFormatFromPath(out.c_str()), OutputFormat::kJpeg);
+    ASSERT_EQ(SaveImageFile(*image, out.c_str(), OutputFormat::kJpeg, 75), ImageSaveResult::kSaved);
+    const std::vector<uint8_t> written = test_support::ReadBytes(folder / "out.JPEG");
+    EXPECT_EQ(image->fileHeader.bfSize, written.size());
+    EXPECT_EQ(ReadFrameHeader(written).lumaH, 2);  // 75 is below 90: 4:2:0 (Wine's too)
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.JPEG"});
+    std::vector<uint8_t> direct;
+    ASSERT_TRUE(EncodeJpeg(*image, 75, direct));
+    EXPECT_EQ(written, direct);
 }
 
 }  // namespace
