@@ -107,10 +107,15 @@ bool PngChunksFit(const uint8_t* data, std::size_t size) {
 
 bool GifFits(const uint8_t* data, std::size_t size) {
     if (!SizeFits(Little16(data + 6), Little16(data + 8))) return false;
-    // The first image descriptor, when it follows the global colour table
-    // directly (extensions before it are left to the codec).
+    // The first image descriptor, after the global colour table and any
+    // extensions (each a label and sub-blocks up to an empty one).
     const std::size_t table = (data[10] & 0x80) != 0 ? 3u << ((data[10] & 7) + 1) : 0;
-    const std::size_t at = 13 + table;
+    std::size_t at = 13 + table;
+    while (at + 2 <= size && data[at] == 0x21) {
+        at += 2;
+        while (at < size && data[at] != 0) at += 1 + std::size_t{data[at]};
+        ++at;  // the empty block
+    }
     if (at + 10 <= size && data[at] == 0x2C)
         return SizeFits(Little16(data + at + 5), Little16(data + at + 7));
     return true;

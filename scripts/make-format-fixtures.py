@@ -220,36 +220,38 @@ def jpeg_fixtures():
         save_expected(name, upright)
 
 
-def tiff(w, h, tags, strips):
-    """A little-endian TIFF written by hand: tags is a list of (tag, type,
-    values) with the strip offsets (273) and byte counts (279) left out;
-    strips are the stored bytes of each strip (or, for planar files, of each
-    plane's strips in turn). Used for what Pillow does not write: planar
-    files and broken ones."""
-    out = bytearray(b"II*\0\0\0\0\0")
+def tiff(w, h, tags, strips, order="<", tiles=False):
+    """A TIFF written by hand: tags is a list of (tag, type, values) with the
+    strip (273, 279) or tile (324, 325) offsets and byte counts left out;
+    strips are the stored bytes of each strip or tile (for planar files, of
+    each plane's in turn). order is "<" (II) or ">" (MM). Used for what
+    Pillow does not write: planar, tiled and big-endian 16-bit files, and
+    broken ones."""
+    out = bytearray((b"II*\0" if order == "<" else b"MM\0*") + b"\0\0\0\0")
     offsets = []
     for strip in strips:
         offsets.append(len(out))
         out += strip
         if len(out) % 2:
             out += b"\0"
-    entries = sorted(tags + [(273, 4, offsets), (279, 4, [len(x) for x in strips])])
+    offsets_tag, counts_tag = (324, 325) if tiles else (273, 279)
+    entries = sorted(tags + [(offsets_tag, 4, offsets), (counts_tag, 4, [len(x) for x in strips])])
     sizes = {3: 2, 4: 4}
     ifd_at = len(out)
-    ifd = struct.pack("<H", len(entries))
+    ifd = struct.pack(order + "H", len(entries))
     extra = bytearray()
     extra_at = ifd_at + 2 + 12 * len(entries) + 4
     for tag, kind, values in entries:
-        data = b"".join(struct.pack("<H" if kind == 3 else "<I", v) for v in values)
+        data = b"".join(struct.pack(order + ("H" if kind == 3 else "I"), v) for v in values)
         if len(data) <= 4:
             field = data.ljust(4, b"\0")
         else:
-            field = struct.pack("<I", extra_at + len(extra))
+            field = struct.pack(order + "I", extra_at + len(extra))
             extra += data
-        ifd += struct.pack("<HHI", tag, kind, len(values)) + field
+        ifd += struct.pack(order + "HHI", tag, kind, len(values)) + field
     ifd += b"\0\0\0\0"
     out += ifd + extra
-    struct.pack_into("<I", out, 4, ifd_at)
+    struct.pack_into(order + "I", out, 4, ifd_at)
     return bytes(out)
 
 
@@ -299,6 +301,29 @@ def tiff_fixtures():
     write("tiff-gray-miniswhite.tif", tiff(W, H, common + [(258, 3, [8]), (262, 3, [0]), (277, 3, [1])],
                                            [bytes(255 - v for v in gray.getdata())]))
     save_expected("tiff-gray-miniswhite", gray)
+
+    # Tiles of 16 x 16, the last column and row of them partly outside.
+    tile_tags = [(256, 4, [W]), (257, 4, [H]), (258, 3, [8, 8, 8]), (259, 3, [1]), (262, 3, [2]),
+                 (277, 3, [3]), (322, 4, [16]), (323, 4, [16])]
+    tiles = [bytes(c for ty in range(y0, y0 + 16) for tx in range(x0, x0 + 16)
+                   for c in (sharp(tx, ty) if tx < W and ty < H else (0, 0, 0)))
+             for y0 in range(0, H, 16) for x0 in range(0, W, 16)]
+    write("tiff-rgb-tiled.tif", tiff(W, H, tile_tags, tiles, tiles=True))
+    save_expected("tiff-rgb-tiled", rgb)
+    # 16-bit RGB in big-endian order: the high byte is the picture.
+    wide_rgb = b"".join(struct.pack(">HHH", *(v * 256 + (x * 13 + y * 7 + i * 90) % 256
+                                             for i, v in enumerate(sharp(x, y))))
+                        for y in range(H) for x in range(W))
+    write("tiff-rgb16-big-endian.tif", tiff(W, H, common + [(258, 3, [16, 16, 16]), (262, 3, [2]),
+                                                            (277, 3, [3])], [wide_rgb], order=">"))
+    save_expected("tiff-rgb16-big-endian", rgb)
+    # Inks: the picture with no black, so that the colours are exact.
+    rgb.convert("CMYK").save(os.path.join(OUT, "tiff-cmyk.tif"), compression=None)
+    save_expected("tiff-cmyk", rgb)
+    # One bit a pixel, packbits.
+    bilevel = picture(W, H, lambda x, y: (255,) * 3 if (x // 3 + y // 2) % 2 else (0,) * 3).convert("1")
+    bilevel.save(os.path.join(OUT, "tiff-bilevel.tif"), compression="packbits")
+    save_expected("tiff-bilevel", bilevel)
 
     # Sample formats that Lumarin does not read.
     picture(W, H, sharp).convert("F").save(os.path.join(OUT, "refused-tiff-float.tif"), compression=None)

@@ -53,7 +53,10 @@ ImageLoadResult DecodeBytes(ImageRecord& record, const std::vector<uint8_t>& byt
 }
 
 // What Wine's WIC cannot read, so that only the native build checks it: Wine
-// has no WebP decoder, and its TIFF decoder refuses samples stored in planes.
+// has no WebP decoder, its TIFF decoder refuses samples stored in planes,
+// and it hands the 16-bit samples of a big-endian (MM) TIFF over in the
+// file's byte order, where WIC's 48-bit formats are little-endian (so the
+// low byte would be taken for the high one; little-endian files are right).
 constexpr uint16_t kNativeOnly = 0xFFFF;
 
 struct FixtureCase {
@@ -76,7 +79,7 @@ class DecodesFixture : public testing::TestWithParam<FixtureCase> {};
 TEST_P(DecodesFixture, AsTheGeneratorMeantIt) {
     const FixtureCase& c = GetParam();
     const uint16_t bits = kWindowsBuild ? c.windowsBits : c.nativeBits;
-    if (bits == kNativeOnly) GTEST_SKIP() << "Wine's WIC does not read " << c.file;
+    if (bits == kNativeOnly) GTEST_SKIP() << "Wine's WIC does not read " << c.file << " right";
     ScopedImage image;
     ASSERT_EQ(DecodeBytes(*image, Bytes(c.file)), kImageDecoded);
     EXPECT_EQ(image->infoHeader.biBitCount, bits);
@@ -115,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"tiff-gray-miniswhite.tif", true, 8, 8},
         FixtureCase{"tiff-gray16.tif", true, 16, 16}, FixtureCase{"tiff-palette.tif", true, 8, 8},
         FixtureCase{"tiff-rgb-planar.tif", true, 24, kNativeOnly},
+        FixtureCase{"tiff-rgb-tiled.tif", true, 24, 24},
+        FixtureCase{"tiff-rgb16-big-endian.tif", true, 48, kNativeOnly},
+        FixtureCase{"tiff-cmyk.tif", true, 32, 32}, FixtureCase{"tiff-bilevel.tif", true, 1, 1},
         FixtureCase{"webp-lossless.webp", true, 24, kNativeOnly},
         FixtureCase{"webp-lossless-alpha.webp", true, 32, kNativeOnly},
         FixtureCase{"webp-lossy.webp", false, 24, kNativeOnly}));
@@ -567,7 +573,7 @@ std::vector<uint8_t> GifWithSize(uint32_t width, uint32_t height) {
             0};
 }
 
-TEST(DeclaredSize, ReadsPngJpegAndGifHeadersAgainstThePixelLimit) {
+TEST(DeclaredSize, ReadsTheHeadersOfEveryFormatAgainstThePixelLimit) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -583,12 +589,53 @@ TEST(DeclaredSize, ReadsPngJpegAndGifHeadersAgainstThePixelLimit) {
         {"GIF within", GifWithSize(16384, 16384), true},
         {"GIF over", GifWithSize(65535, 65535), false},
         {"a fixture", Bytes("jpeg-orientation-6.jpg"), true},
+        {"GIF frame over", Bytes("hostile-gif-huge-frame.gif"), false},
+        {"TIFF over", Bytes("hostile-tiff-huge.tif"), false},
+        {"TIFF within", Bytes("tiff-rgb.tif"), true},
+        {"WebP canvas over", Bytes("hostile-webp-huge.webp"), false},
+        {"WebP within", Bytes("webp-lossless.webp"), true},
         {"not an image", {'h', 'e', 'l', 'l', 'o'}, true},
         {"empty", {}, true},
     };
     for (const Case& c : cases) {
         const auto copy = ExactCopy(c.bytes);
         EXPECT_EQ(DeclaredSizeFitsLimit(copy.get(), c.bytes.size()), c.fits) << c.what;
+    }
+}
+
+std::vector<uint8_t> FirstBytes(const std::string& name, std::size_t n) {
+    std::vector<uint8_t> bytes = Bytes(name);
+    bytes.resize(n);
+    return bytes;
+}
+
+TEST(PartsFitFile, RefusesAPartLongerThanTheBytesLeft) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"whole PNG", Bytes("png-rgb.png"), true},
+        {"PNG with a whole iTXt", Bytes("png-itxt.png"), true},
+        {"PNG whose iTXt claims 1.9 GB", Bytes("hostile-png-itxt-1.9gb.png"), false},
+        {"PNG cut inside IDAT", FirstBytes("png-rgb.png", 100), false},
+        {"whole JPEG", Bytes("jpeg-orientation-6.jpg"), true},
+        {"JPEG cut inside its EXIF segment", FirstBytes("jpeg-orientation-6.jpg", 30), false},
+        {"JPEG cut inside its scan", FirstBytes("jpeg-baseline-420.jpg", 700), true},
+        {"whole TIFF", Bytes("tiff-rgb-lzw.tif"), true},
+        {"tiled TIFF", Bytes("tiff-rgb-tiled.tif"), true},
+        {"TIFF strip past the end", Bytes("hostile-tiff-strip-past-end.tif"), false},
+        {"TIFF strip table past the end", Bytes("hostile-tiff-strip-table-past-end.tif"), false},
+        {"TIFF cut before its strips end", FirstBytes("tiff-rgb.tif", 1000), false},
+        {"whole WebP", Bytes("webp-lossy.webp"), true},
+        {"WebP chunk past the end", Bytes("hostile-webp-chunk-past-end.webp"), false},
+        {"WebP cut short", FirstBytes("webp-lossy.webp", 100), false},
+        {"not an image", {'h', 'e', 'l', 'l', 'o'}, true},
+    };
+    for (const Case& c : cases) {
+        const auto copy = ExactCopy(c.bytes);
+        EXPECT_EQ(PartsFitFile(copy.get(), c.bytes.size()), c.fits) << c.what;
     }
 }
 
