@@ -101,6 +101,9 @@ bool DescribeImage(TIFF* tif, Layout& layout) {
     if (!FitsPixelLimit(layout.width, layout.height)) return false;
     if (format != SAMPLEFORMAT_UINT && format != SAMPLEFORMAT_VOID) return false;  // float, signed
     if (!IsReadableDepth(layout.bits)) return false;  // more than 16 bits, or odd depths
+    // Colour, black and alpha are at most five; a file of more claims memory
+    // per pixel that no picture Lumarin shows needs.
+    if (layout.samples == 0 || layout.samples > 8) return false;
     layout.planar = planar == PLANARCONFIG_SEPARATE;
 
     const uint16_t bits = layout.bits;

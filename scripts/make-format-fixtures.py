@@ -328,6 +328,10 @@ def tiff_fixtures():
     # Sample formats that Lumarin does not read.
     picture(W, H, sharp).convert("F").save(os.path.join(OUT, "refused-tiff-float.tif"), compression=None)
     picture(W, H, sharp).convert("I").save(os.path.join(OUT, "refused-tiff-int32.tif"), compression=None)
+    # 200 samples a pixel: memory a pixel that no picture shown needs.
+    write("refused-tiff-200-samples.tif", tiff(2, 2, [(256, 4, [2]), (257, 4, [2]), (258, 3, [8] * 200),
+                                                      (259, 3, [1]), (262, 3, [1]), (277, 3, [200]),
+                                                      (278, 4, [2])], [bytes(range(200)) * 4]))
     gray_strip = bytes(gray.getdata())
     gray_tags = [(258, 3, [8]), (262, 3, [1]), (277, 3, [1])]
     # Hostile: a size beyond the pixel limit, a strip that ends past the end

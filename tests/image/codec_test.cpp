@@ -130,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
 // the picture or the file holds.
 TEST(CodecRefuses, SampleFormatsItDoesNotReadAndHostileFiles) {
     for (const char* name :
-         {"refused-tiff-float.tif", "refused-tiff-int32.tif", "hostile-tiff-huge.tif",
-          "hostile-tiff-strip-past-end.tif", "hostile-tiff-strip-table-past-end.tif",
-          "hostile-gif-huge.gif", "hostile-gif-huge-frame.gif", "hostile-gif-bad-code-size.gif",
-          "hostile-webp-huge.webp", "hostile-webp-chunk-past-end.webp",
-          "hostile-png-itxt-1.9gb.png"}) {
+         {"refused-tiff-float.tif", "refused-tiff-int32.tif", "refused-tiff-200-samples.tif",
+          "hostile-tiff-huge.tif", "hostile-tiff-strip-past-end.tif",
+          "hostile-tiff-strip-table-past-end.tif", "hostile-gif-huge.gif",
+          "hostile-gif-huge-frame.gif", "hostile-gif-bad-code-size.gif", "hostile-webp-huge.webp",
+          "hostile-webp-chunk-past-end.webp", "hostile-png-itxt-1.9gb.png"}) {
         ScopedImage image;
         EXPECT_EQ(DecodeBytes(*image, Bytes(name)), kImageRefused) << name;
         EXPECT_EQ(image->red, nullptr) << name;
