@@ -181,9 +181,9 @@ void RegisterAll() {
             std::memcpy(images.destination[c].data, images.source[c].data, images.planes[c].size());
     });
 
-    ours("FlipVertical", FlipVertical);
-    ours("FlipHorizontal", FlipHorizontal);
-    ours("InvertColors", InvertColors);
+    ours("FlipVertical", [](ImageRecord& image) { FlipVertical(image); });
+    ours("FlipHorizontal", [](ImageRecord& image) { FlipHorizontal(image); });
+    ours("InvertColors", [](ImageRecord& image) { InvertColors(image); });
     reference("cv::flip/vertical", [](BenchImages& images) {
         PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::flip(in, out, 0); });
     });
@@ -211,16 +211,16 @@ void RegisterAll() {
         for (int c = 0; c < 3; ++c) cv::LUT(images.source[c], lut, images.destination[c]);
     });
 
-    ours("EqualizeHistogram", EqualizeHistogram);
+    ours("EqualizeHistogram", [](ImageRecord& image) { EqualizeHistogram(image); });
     reference("cv::equalizeHist", [](BenchImages& images) {
         PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::equalizeHist(in, out); });
     });
 
-    ours("GrayscaleAverage", GrayscaleAverage);
-    ours("GrayscaleMidValue", GrayscaleMidValue);
-    ours("GrayscaleGreen", GrayscaleGreen);
-    ours("GrayscaleNtsc", GrayscaleNtsc);
-    ours("GrayscaleHdtv", GrayscaleHdtv);
+    ours("GrayscaleAverage", [](ImageRecord& image) { GrayscaleAverage(image); });
+    ours("GrayscaleMidValue", [](ImageRecord& image) { GrayscaleMidValue(image); });
+    ours("GrayscaleGreen", [](ImageRecord& image) { GrayscaleGreen(image); });
+    ours("GrayscaleNtsc", [](ImageRecord& image) { GrayscaleNtsc(image); });
+    ours("GrayscaleHdtv", [](ImageRecord& image) { GrayscaleHdtv(image); });
     reference("cv::cvtColor/BGR2GRAY", [](BenchImages& images) {
         cv::cvtColor(images.interleaved, images.destination[0], cv::COLOR_BGR2GRAY);
     });
