@@ -61,6 +61,12 @@ int RunApply(CliArgs args) {
     ImageRecord image;
     int rc = LoadOrReport(image, words[0]);
     if (rc != kExitOk) return rc;
+    const std::string sizeProblem =
+        CheckStepSizes(image.infoHeader.biWidth, image.infoHeader.biHeight, steps);
+    if (!sizeProblem.empty()) {
+        ClearImage(image);
+        return ApplyUsageError(sizeProblem);
+    }
     RunSteps(image, steps, seed);
     rc = SaveOrReport(image, words[1]);
     ClearImage(image);

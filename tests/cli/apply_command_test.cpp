@@ -116,9 +116,19 @@ TEST_F(CliFiles, ValuesAreClampedAndTruncatedAsTheDialogDoes) {
     }
 }
 
+// Values of the words that have a syntax of their own.
+const wchar_t* OwnWordValues(const ProcessingCommand& command) {
+    const std::string name = command.batchName;
+    if (name == "rotate") return L"30";
+    if (name == "resize") return L"50%";
+    ADD_FAILURE() << name << " has a syntax of its own: give it values here";
+    return L"";
+}
+
 // A value for each slot a batch name takes, within range.
 std::wstring WordFor(const ProcessingCommand& command) {
     std::wstring word = FromUtf8(command.batchName);
+    if (command.parseValues != nullptr) return word + L"=" + OwnWordValues(command);
     const wchar_t* values[] = {L"=40", L",30"};
     for (int i = 0; i < EnabledSlotCount(command); ++i) word += values[i];
     return word;
@@ -140,6 +150,9 @@ TEST_F(CliFiles, EveryOperationOfTheTableRunsAsItsCommandDoes) {
         CommandArgs args = {{0, 0, 0}, 99};
         const double values[] = {40, 30};
         for (int i = 0; i < EnabledSlotCount(command); ++i) args.values[i] = values[i];
+        if (command.parseValues != nullptr) {
+            ASSERT_EQ(command.parseValues(OwnWordValues(command), true, args), "");
+        }
         RunCommand(command, expected.record, args);
         EXPECT_TRUE(SamePixels(result, expected)) << ToUtf8(word);
     }
