@@ -81,7 +81,9 @@ int RunOps(CliArgs args) {
     std::string text;
     for (const ProcessingCommand& command : ProcessingCommands()) {
         text += std::string(command.batchName) + "\t" + std::to_string(command.id) + "\t" +
-                ToUtf8(command.menuLabel) + "\t" + SlotLabels(command) + "\n";
+                ToUtf8(command.menuLabel) + "\t" +
+                (command.valuesSynopsis != nullptr ? command.valuesSynopsis : SlotLabels(command)) +
+                "\n";
     }
     PrintOut(text);
     return kExitOk;
