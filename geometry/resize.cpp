@@ -18,13 +18,13 @@
 
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/resample_kernels.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
 
 namespace {
 
-constexpr int kPrecisionBits = 32 - 8 - 2;
-constexpr int32_t kHalf = 1 << (kPrecisionBits - 1);
+constexpr int kPrecisionBits = kResamplePrecisionBits;
 
 struct Filter {
     double (*weight)(double x);
@@ -76,15 +76,6 @@ Filter FilterOf(ResizeFilter filter) {
     return {LanczosWeight, 3.0};
 }
 
-// The taps of every output pixel of one axis: source indices
-// first[i] .. first[i] + count[i] - 1 with weights[i * taps + k].
-struct AxisTaps {
-    int32_t taps = 0;
-    std::vector<int32_t> first;
-    std::vector<int32_t> count;
-    std::vector<int32_t> weights;
-};
-
 AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
     const double scale = static_cast<double>(inSize) / outSize;
     const double filterScale = std::max(scale, 1.0);
@@ -116,39 +107,14 @@ AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
         axis.first[i] = lo;
         axis.count[i] = n;
     }
+    constexpr int32_t kOneHalf = 1 << (kPrecisionBits - 1);
+    axis.pairs = true;
+    for (int32_t i = 0; i < outSize && axis.pairs; ++i) {
+        const int32_t* w = &axis.weights[static_cast<std::size_t>(i) * axis.taps];
+        axis.pairs =
+            axis.first[i] == 2 * i && axis.count[i] == 2 && w[0] == kOneHalf && w[1] == kOneHalf;
+    }
     return axis;
-}
-
-inline uint8_t Clip8(int32_t sum) {
-    const int32_t v = sum >> kPrecisionBits;
-    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-}
-
-void ResampleRow(const uint8_t* src, uint8_t* dst, int32_t outSize, const AxisTaps& axis) {
-    for (int32_t x = 0; x < outSize; ++x) {
-        const uint8_t* s = src + axis.first[x];
-        const int32_t* w = &axis.weights[static_cast<std::size_t>(x) * axis.taps];
-        int32_t sum = kHalf;
-        for (int32_t k = 0; k < axis.count[x]; ++k) sum += s[k] * w[k];
-        dst[x] = Clip8(sum);
-    }
-}
-
-// dst[x] from column x of the count rows, with the weights w.
-void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w, uint8_t* dst,
-                     int32_t width) {
-    constexpr int32_t kChunk = 512;
-    int32_t sums[kChunk];
-    for (int32_t x0 = 0; x0 < width; x0 += kChunk) {
-        const int32_t n = std::min(kChunk, width - x0);
-        for (int32_t i = 0; i < n; ++i) sums[i] = kHalf;
-        for (int32_t k = 0; k < count; ++k) {
-            const uint8_t* row = rows[k] + x0;
-            const int32_t weight = w[k];
-            for (int32_t i = 0; i < n; ++i) sums[i] += row[i] * weight;
-        }
-        for (int32_t i = 0; i < n; ++i) dst[x0 + i] = Clip8(sums[i]);
-    }
 }
 
 struct Planes {
@@ -162,18 +128,48 @@ struct Planes {
     }
 };
 
+// Source rows [row, row + count) of the three planes resampled across into
+// the rows that target(c, r) names; eight at a time where there are eight.
+template <typename Target>
+void AcrossRows(const Planes& in, int32_t row, int32_t count, int32_t outW, const AxisTaps& across,
+                const Target& target, uint8_t* scratchIn, uint8_t* scratchOut) {
+    for (int c = 0; c < 3; ++c) {
+        int32_t r = row;
+        if (across.pairs) {
+            for (; r < row + count; ++r) AveragePairs(in.Row(c, r), target(c, r), outW);
+            continue;
+        }
+        for (; r + 8 <= row + count; r += 8) {
+            const uint8_t* src[8];
+            uint8_t* dst[8];
+            for (int i = 0; i < 8; ++i) src[i] = in.Row(c, r + i), dst[i] = target(c, r + i);
+            ResampleEightRows(src, dst, in.width, outW, across, scratchIn, scratchOut);
+        }
+        for (; r < row + count; ++r) ResampleRow(in.Row(c, r), target(c, r), outW, across);
+    }
+}
+
 void ResampleBand(const Planes& in, const Planes& out, const AxisTaps* across, const AxisTaps* down,
                   int64_t begin, int64_t end, const WorkContext& work) {
     const int32_t outW = out.width;
+    ScratchBuffer scratchIn, scratchOut;
+    if (across != nullptr) {
+        scratchIn = AllocateScratch(static_cast<std::size_t>(in.width) * 8 + 16);
+        scratchOut = AllocateScratch(static_cast<std::size_t>(outW) * 8 + 16);
+    }
     if (down == nullptr) {
-        for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
-            for (int c = 0; c < 3; ++c)
-                ResampleRow(in.Row(c, static_cast<int32_t>(r)), out.Row(c, static_cast<int32_t>(r)),
-                            outW, *across);
+        auto target = [&](int c, int32_t r) { return out.Row(c, r); };
+        for (int64_t r = begin; r < end && !IsCancelled(work); r += 8) {
+            const int32_t count = static_cast<int32_t>(std::min<int64_t>(8, end - r));
+            AcrossRows(in, static_cast<int32_t>(r), count, outW, *across, target, scratchIn.get(),
+                       scratchOut.get());
+        }
         return;
     }
-    // The ring of horizontally resampled source rows: source row s in slot s % ring.
-    const int32_t ring = down->taps;
+    // The ring of horizontally resampled source rows: source row s in slot
+    // s % ring. Rows enter eight at a time, so the ring holds the taps of one
+    // output row and seven more.
+    const int32_t ring = down->taps + 7;
     ScratchBuffer buffer;
     if (across != nullptr)
         buffer =
@@ -181,16 +177,19 @@ void ResampleBand(const Planes& in, const Planes& out, const AxisTaps* across, c
     auto slot = [&](int c, int32_t s) {
         return buffer.get() + (static_cast<std::size_t>(s % ring) * 3 + c) * outW;
     };
+    const int32_t bandEnd = down->first[end - 1] + down->count[end - 1];
     int32_t next = down->first[begin];  // the next source row to enter the ring
-    std::vector<const uint8_t*> rows(static_cast<std::size_t>(ring));
+    std::vector<const uint8_t*> rows(static_cast<std::size_t>(down->taps));
     for (int64_t r = begin; r < end; ++r) {
         if (IsCancelled(work)) return;
         const int32_t first = down->first[r];
         const int32_t count = down->count[r];
         if (across != nullptr) {
-            for (next = std::max(next, first); next < first + count; ++next)
-                for (int c = 0; c < 3; ++c)
-                    ResampleRow(in.Row(c, next), slot(c, next), outW, *across);
+            for (next = std::max(next, first); next < first + count;) {
+                const int32_t group = std::min(8, bandEnd - next);
+                AcrossRows(in, next, group, outW, *across, slot, scratchIn.get(), scratchOut.get());
+                next += group;
+            }
         }
         const int32_t* w = &down->weights[static_cast<std::size_t>(r) * down->taps];
         for (int c = 0; c < 3; ++c) {
@@ -218,11 +217,14 @@ std::vector<int32_t> NearestIndices(int32_t inSize, int32_t outSize) {
 void NearestBand(const Planes& in, const Planes& out, const std::vector<int32_t>& columns,
                  const std::vector<int32_t>& rows, int64_t begin, int64_t end,
                  const WorkContext& work) {
+    // Locals: a store through uint8_t* could alias the tables otherwise.
+    const int32_t* const column = columns.data();
+    const int32_t width = out.width;
     for (int64_t r = begin; r < end && !IsCancelled(work); ++r) {
         for (int c = 0; c < 3; ++c) {
-            const uint8_t* src = in.Row(c, rows[r]);
-            uint8_t* dst = out.Row(c, static_cast<int32_t>(r));
-            for (int32_t x = 0; x < out.width; ++x) dst[x] = src[columns[x]];
+            const uint8_t* const src = in.Row(c, rows[r]);
+            uint8_t* const dst = out.Row(c, static_cast<int32_t>(r));
+            for (int32_t x = 0; x < width; ++x) dst[x] = src[column[x]];
         }
     }
 }

@@ -56,37 +56,68 @@ struct Target {
 constexpr int kWeightBits = 11;
 constexpr int32_t kOne = 1 << kWeightBits;
 
+// Source positions in fixed point with 32 fraction bits. A row's start is
+// rounded from double once and the step is added exactly, so the position of
+// every pixel is within 2^-33 x (width + 1) of the double-precision one, and
+// exact where the double one is a multiple of 2^-32 (the turns).
+constexpr int kPositionBits = 32;
+
+int64_t ToFixed(double v) {
+    return static_cast<int64_t>(std::floor(v * 4294967296.0 + 0.5));
+}
+
+// Far outside every tap, or too far for the conversions: every tap is background.
+bool FarOutside(int64_t u, int64_t v, const Source& in) {
+    const int64_t x = u >> kPositionBits;
+    const int64_t y = v >> kPositionBits;
+    return x < -2 || y < -2 || x > in.width || y > in.height;
+}
+
 void BilinearRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
                  double dv) {
     uint8_t* rows[3] = {out.PictureRow(0, y), out.PictureRow(1, y), out.PictureRow(2, y)};
-    for (int32_t x = 0; x < out.width; ++x) {
-        const double u = u0 + x * du;
-        const double v = v0 + x * dv;
-        const double fu = std::floor(u);
-        const double fv = std::floor(v);
-        // Far outside: all four taps are background (and the casts stay defined).
-        if (!(fu >= -2.0 && fv >= -2.0 && fu <= in.width && fv <= in.height)) {
+    const uint8_t* planeRows[3] = {in.PictureRow(0, 0), in.PictureRow(1, 0), in.PictureRow(2, 0)};
+    // Picture row y + 1 lies one plane row lower.
+    const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(in.width);
+    const uint32_t lastX = static_cast<uint32_t>(in.width - 1);
+    const uint32_t lastY = static_cast<uint32_t>(in.height - 1);
+    int64_t u = ToFixed(u0);
+    int64_t v = ToFixed(v0);
+    const int64_t stepU = ToFixed(du);
+    const int64_t stepV = ToFixed(dv);
+    // The fraction rounded to 11 bits: 0 to 2048.
+    auto weight = [](int64_t position) {
+        constexpr int kDrop = kPositionBits - kWeightBits;
+        const uint64_t fraction = static_cast<uint32_t>(position);
+        return static_cast<uint32_t>((fraction + (uint64_t{1} << (kDrop - 1))) >> kDrop);
+    };
+    for (int32_t x = 0; x < out.width; ++x, u += stepU, v += stepV) {
+        const int32_t x0 = static_cast<int32_t>(u >> kPositionBits);
+        const int32_t y0 = static_cast<int32_t>(v >> kPositionBits);
+        const uint32_t wx = weight(u);
+        const uint32_t wy = weight(v);
+        if (static_cast<uint32_t>(x0) < lastX && static_cast<uint32_t>(y0) < lastY) {
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y0) * down + x0;
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t* p = planeRows[c] + at;
+                const uint32_t top = p[0] * (kOne - wx) + p[1] * wx;
+                const uint32_t bottom = p[down] * (kOne - wx) + p[down + 1] * wx;
+                const uint32_t sum = top * (kOne - wy) + bottom * wy;
+                rows[c][x] = static_cast<uint8_t>((sum + (1u << (2 * kWeightBits - 1))) >>
+                                                  (2 * kWeightBits));
+            }
+            continue;
+        }
+        if (FarOutside(u, v, in)) {
             for (int c = 0; c < 3; ++c) rows[c][x] = in.background[c];
             continue;
         }
-        const int32_t x0 = static_cast<int32_t>(fu);
-        const int32_t y0 = static_cast<int32_t>(fv);
-        const int32_t wx = static_cast<int32_t>((u - fu) * kOne + 0.5);
-        const int32_t wy = static_cast<int32_t>((v - fv) * kOne + 0.5);
-        const bool inside = x0 >= 0 && y0 >= 0 && x0 + 1 < in.width && y0 + 1 < in.height;
         for (int c = 0; c < 3; ++c) {
-            uint32_t p00, p01, p10, p11;
-            if (inside) {
-                const uint8_t* top = in.PictureRow(c, y0) + x0;
-                const uint8_t* bottom = in.PictureRow(c, y0 + 1) + x0;
-                p00 = top[0], p01 = top[1], p10 = bottom[0], p11 = bottom[1];
-            } else {
-                p00 = in.At(c, x0, y0), p01 = in.At(c, x0 + 1, y0);
-                p10 = in.At(c, x0, y0 + 1), p11 = in.At(c, x0 + 1, y0 + 1);
-            }
-            const uint32_t top = p00 * static_cast<uint32_t>(kOne - wx) + p01 * wx;
-            const uint32_t bottom = p10 * static_cast<uint32_t>(kOne - wx) + p11 * wx;
-            const uint32_t sum = top * static_cast<uint32_t>(kOne - wy) + bottom * wy;
+            const uint32_t p00 = in.At(c, x0, y0), p01 = in.At(c, x0 + 1, y0);
+            const uint32_t p10 = in.At(c, x0, y0 + 1), p11 = in.At(c, x0 + 1, y0 + 1);
+            const uint32_t top = p00 * (kOne - wx) + p01 * wx;
+            const uint32_t bottom = p10 * (kOne - wx) + p11 * wx;
+            const uint32_t sum = top * (kOne - wy) + bottom * wy;
             rows[c][x] =
                 static_cast<uint8_t>((sum + (1u << (2 * kWeightBits - 1))) >> (2 * kWeightBits));
         }
@@ -95,14 +126,18 @@ void BilinearRow(const Source& in, const Target& out, int32_t y, double u0, doub
 
 void NearestRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
                 double dv) {
-    for (int32_t x = 0; x < out.width; ++x) {
-        // The nearest centre: the pixel that holds the mapped point.
-        const double u = std::floor(u0 + x * du + 0.5);
-        const double v = std::floor(v0 + x * dv + 0.5);
-        const bool inside = u >= 0 && v >= 0 && u < in.width && v < in.height;
+    // The nearest centre: the pixel that holds the mapped point, u + 0.5.
+    int64_t u = ToFixed(u0 + 0.5);
+    int64_t v = ToFixed(v0 + 0.5);
+    const int64_t stepU = ToFixed(du);
+    const int64_t stepV = ToFixed(dv);
+    for (int32_t x = 0; x < out.width; ++x, u += stepU, v += stepV) {
+        const int64_t sx = u >> kPositionBits;
+        const int64_t sy = v >> kPositionBits;
+        const bool inside = sx >= 0 && sy >= 0 && sx < in.width && sy < in.height;
         for (int c = 0; c < 3; ++c)
             out.PictureRow(c, y)[x] =
-                inside ? in.At(c, static_cast<int32_t>(u), static_cast<int32_t>(v))
+                inside ? in.At(c, static_cast<int32_t>(sx), static_cast<int32_t>(sy))
                        : in.background[c];
     }
 }

@@ -65,9 +65,14 @@ std::vector<std::vector<double>> Weights(int32_t in, int32_t out, ResizeFilter f
     for (int32_t i = 0; i < out; ++i) {
         const double centre = (i + 0.5) * scale;
         double total = 0;
-        for (int32_t j = 0; j < in; ++j) {
+        // Pillow's window of taps: its ends rounded by truncation, so that a
+        // source pixel whose box edge falls within rounding of the output's is
+        // left out rather than counted fully.
+        const double reach = Support(filter) * stretch;
+        const int32_t lo = std::max(0, static_cast<int32_t>(centre - reach + 0.5));
+        const int32_t hi = std::min(in, static_cast<int32_t>(centre + reach + 0.5));
+        for (int32_t j = lo; j < hi; ++j) {
             const double d = (j + 0.5 - centre) / stretch;
-            if (std::fabs(d) > Support(filter)) continue;
             weights[i][j] = Kernel(filter, d);
             total += weights[i][j];
         }

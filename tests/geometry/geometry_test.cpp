@@ -165,9 +165,10 @@ struct ResizeCase {
 // Enlarging and shrinking by whole and by uneven factors, one axis alone,
 // single rows and columns, and down to one pixel.
 const ResizeCase kResizes[] = {
-    {1, 1, 5, 3},    {1, 9, 4, 4},     {9, 1, 3, 2},     {7, 5, 14, 10},   {20, 12, 10, 6},
-    {17, 13, 5, 29}, {31, 19, 12, 7},  {8, 8, 8, 3},     {40, 30, 97, 71}, {3, 3, 1, 1},
-    {30, 2, 7, 2},   {13, 11, 39, 33}, {64, 64, 21, 21}, {5, 7, 2, 3},
+    {1, 1, 5, 3},     {1, 9, 4, 4},    {9, 1, 3, 2},     {7, 5, 14, 10},
+    {20, 12, 10, 6},  {17, 13, 5, 29}, {31, 19, 12, 7},  {8, 8, 8, 3},
+    {40, 30, 97, 71}, {3, 3, 1, 1},    {30, 2, 7, 2},    {13, 11, 39, 33},
+    {64, 64, 21, 21}, {5, 7, 2, 3},    {64, 40, 32, 20}, {101, 66, 50, 33},
 };
 
 const ResizeFilter kFilters[] = {ResizeFilter::kNearest, ResizeFilter::kBox,

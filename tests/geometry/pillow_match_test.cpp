@@ -27,16 +27,17 @@ struct Case {
 // 1 x 1, one row or column, odd and even, by whole and uneven factors both
 // ways, one axis alone, and sizes where the nearest index falls on ties.
 const Case kCases[] = {
-    {1, 1, 3, 2},     {1, 1, 1, 7},     {1, 40, 1, 13},   {40, 1, 17, 1},  {7, 5, 14, 10},
-    {20, 12, 10, 6},  {21, 13, 7, 13},  {17, 13, 5, 29},  {31, 19, 12, 7}, {40, 30, 97, 71},
-    {64, 64, 21, 21}, {99, 70, 33, 23}, {10, 10, 30, 30}, {3, 3, 1, 1},    {128, 96, 256, 192},
-    {640, 8, 3, 8},   {7, 600, 7, 11},  {49, 49, 50, 48},
+    {1, 1, 3, 2},     {1, 1, 1, 7},     {1, 40, 1, 13},   {40, 1, 17, 1},   {7, 5, 14, 10},
+    {20, 12, 10, 6},  {21, 13, 7, 13},  {17, 13, 5, 29},  {31, 19, 12, 7},  {40, 30, 97, 71},
+    {64, 64, 21, 21}, {99, 70, 33, 23}, {10, 10, 30, 30}, {3, 3, 1, 1},     {128, 96, 256, 192},
+    {640, 8, 3, 8},   {7, 600, 7, 11},  {49, 49, 50, 48}, {64, 40, 32, 20}, {101, 66, 50, 33},
 };
 
 const ResizeFilter kFilters[] = {ResizeFilter::kNearest, ResizeFilter::kBox,
                                  ResizeFilter::kBilinear, ResizeFilter::kBicubic,
                                  ResizeFilter::kLanczos};
 
+#ifdef LUMARIN_PIL_PYTHON
 void WritePicture(const fs::path& path, const ImageRecord& image) {
     std::ofstream out(path, std::ios::binary);
     for (int32_t y = 0; y < image.infoHeader.biHeight; ++y)
@@ -48,6 +49,8 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
+
+#endif
 
 TEST(PillowMatch, EveryFilterAgreesWithPillowsResize) {
 #ifndef LUMARIN_PIL_PYTHON
