@@ -4,6 +4,8 @@
 // panel's file information stays as it was.
 #include "app/processing.h"
 
+#include <string_view>
+
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/edit_commands.h"
@@ -28,16 +30,28 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
     return true;
 }
 
+// The rows whose values have a syntax of their own ask through their own dialogs.
+bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandArgs& args) {
+    const std::string_view name = command.batchName;
+    if (name == "rotate") return RunRotateDialog(app.instance, window, app.current, args);
+    if (name == "resize") return RunResizeDialog(app.instance, window, app.current, args);
+    return false;
+}
+
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
+    if (command.ownDialog && !AskThroughOwnDialog(window, command, args)) return;
     args.seed = SeedFromClock();
+    const int32_t width = app.current.infoHeader.biWidth;
+    const int32_t height = app.current.infoHeader.biHeight;
     {
         WaitCursorScope wait;
         RecordCommandStep(window, command, args);
         RunCommand(command, app.current, args);
     }
-    ShowImageChange(window);
+    ShowImageChange(window, app.current.infoHeader.biWidth != width ||
+                                app.current.infoHeader.biHeight != height);
 }
 
 // The histogram window shows the tables of the image as it is now; the image

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "commands/command_table.h"
 #include "geometry/geometry.h"
@@ -47,6 +48,12 @@ ResizeFilter DefaultResizeFilter(int32_t width, int32_t height, int64_t newWidth
 // English for lumarin-batch.
 std::string ResizeSizeProblem(int64_t width, int64_t height);
 std::string ImageSizeProblem(int64_t width, int64_t height);
+
+// The whole text (no blanks) is one decimal number: [-]digits[.digits][e[+-]digits],
+// finite. What the words and the dialogs accept for an angle or a percentage.
+bool ParseDecimalText(std::wstring_view text, double& value);
+// The whole text is a whole number of at most nine digits.
+bool ParseWholeNumberText(std::wstring_view text, int64_t& value);
 
 // The names of the filters and interpolations in the batch words.
 const char* ResizeFilterName(ResizeFilter filter);

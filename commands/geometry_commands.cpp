@@ -46,8 +46,9 @@ bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
-// The whole text is one decimal number: [-]digits[.digits][e[+-]digits].
-bool ParseDecimalWord(std::wstring_view text, double& value) {
+}  // namespace
+
+bool ParseDecimalText(std::wstring_view text, double& value) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) ++i;
     std::size_t digits = 0;
@@ -69,16 +70,24 @@ bool ParseDecimalWord(std::wstring_view text, double& value) {
     return std::isfinite(value);
 }
 
-// A whole number of 1 to 65535.
-bool ParseSide(std::wstring_view text, double& side) {
-    if (text.empty() || text.size() > 5) return false;
-    int32_t value = 0;
+bool ParseWholeNumberText(std::wstring_view text, int64_t& value) {
+    if (text.empty() || text.size() > 9) return false;
+    int64_t v = 0;
     for (wchar_t c : text) {
         if (!IsDigit(c)) return false;
-        value = value * 10 + (c - L'0');
+        v = v * 10 + (c - L'0');
     }
-    if (value < 1 || value > kMaxResizeSide) return false;
-    side = value;
+    value = v;
+    return true;
+}
+
+namespace {
+
+// A whole number of 1 to 65535.
+bool ParseSide(std::wstring_view text, double& side) {
+    int64_t value = 0;
+    if (!ParseWholeNumberText(text, value) || value < 1 || value > kMaxResizeSide) return false;
+    side = static_cast<double>(value);
     return true;
 }
 
@@ -114,7 +123,7 @@ std::string ParseRotate(std::wstring_view text, bool hasValues, CommandArgs& arg
     if (!hasValues) return std::string("needs an angle: ") + usage;
     const std::vector<std::wstring> values = SplitValues(text);
     RotationSpec spec = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
-    if (!ParseDecimalWord(values[0], spec.degrees))
+    if (!ParseDecimalText(values[0], spec.degrees))
         return "the angle '" + ToUtf8(values[0]) + "' is not a number; " + usage;
     if (spec.degrees < -360.0 || spec.degrees > 360.0)
         return "the angle must be from -360 to 360 degrees, not " + ToUtf8(values[0]);
@@ -169,7 +178,7 @@ std::string ParseResize(std::wstring_view text, bool hasValues, CommandArgs& arg
     std::size_t next = 0;
     if (!values[0].empty() && values[0].back() == L'%') {
         const std::wstring number = values[0].substr(0, values[0].size() - 1);
-        if (!ParseDecimalWord(number, request.width) || !(request.width > 0.0))
+        if (!ParseDecimalText(number, request.width) || !(request.width > 0.0))
             return "the percentage '" + ToUtf8(values[0]) + "' must be a number above 0";
         request.mode = ResizeMode::kPercent;
         next = 1;
