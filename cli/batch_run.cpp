@@ -103,8 +103,15 @@ int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps, uint3
     ImageRecord image;
     int rc = LoadOrReport(image, file.input);
     if (rc == kExitOk) {
-        RunSteps(image, steps, seed);
-        rc = SaveOrReport(image, WidePathOf(file.output));
+        const std::string sizeProblem =
+            CheckStepSizes(image.infoHeader.biWidth, image.infoHeader.biHeight, steps);
+        if (sizeProblem.empty()) {
+            RunSteps(image, steps, seed);
+            rc = SaveOrReport(image, WidePathOf(file.output));
+        } else {
+            PrintErr(sizeProblem + "\n");
+            rc = kExitUsage;
+        }
         ClearImage(image);
     }
     SetErrSinkForThisThread(nullptr);

@@ -47,7 +47,11 @@ TEST_F(ProcessingTest, EveryOperationWithoutParametersRedrawsTheViewButNotThePan
     Drop({WriteFixture(L"colours.bmp", 37, 23, Gradient)});
     int ran = 0;
     for (const ProcessingCommand& command : ProcessingCommands()) {
-        if (command.kind != CommandKind::kOperation || command.asksForParams) continue;
+        // Rows with their own dialogs, and turns that change the size (which
+        // redraws the panel), have tests of their own (geometry_window_test).
+        if (command.kind != CommandKind::kOperation || command.asksForParams || command.ownDialog ||
+            command.sizeAfter != nullptr)
+            continue;
         ++ran;
         Command(40012);
         MoveMouse(4, 5);
@@ -216,7 +220,7 @@ TEST_F(ProcessingTest, NoGdiObjectOutlivesMouseMovesCommandsAndLoads) {
                                      40 + 71 * i, Gradient));
     std::vector<int> plain;
     for (const ProcessingCommand& command : ProcessingCommands())
-        if (command.kind == CommandKind::kOperation && !command.asksForParams)
+        if (command.kind == CommandKind::kOperation && !command.asksForParams && !command.ownDialog)
             plain.push_back(command.id);
     ASSERT_FALSE(plain.empty());
 
