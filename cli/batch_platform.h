@@ -1,10 +1,12 @@
 // What the many-files form of lumarin-batch apply needs from the system and
 // cannot say portably: Ctrl+C, whether standard error is a terminal, which
-// file a path names, and paths in std::filesystem's terms.
+// file a path names, the lists and the report as bytes, and paths in
+// std::filesystem's terms.
 // batch_platform_posix.cpp and batch_platform_win.cpp implement it.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +37,12 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
 // links of the existing part followed (POSIX), and letter case folded where
 // the file system ignores it (Windows).
 std::wstring ComparablePath(const std::filesystem::path& path);
+
+// A file opened for reading ("-": standard input, as bytes), or nullptr.
+std::FILE* OpenForReading(const std::wstring& name);
+// A file opened for writing from the start ("-": standard output, as bytes),
+// or nullptr.
+std::FILE* OpenForWriting(const std::wstring& name);
 
 // The program's wide paths as std::filesystem paths and back. Outside Windows
 // the bytes are UTF-8, whatever the C locale says.

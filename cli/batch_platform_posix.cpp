@@ -1,11 +1,13 @@
 // The many-files form's system calls outside Windows: a SIGINT handler that
 // only raises a flag (and restarts interrupted calls, so that the files being
-// written finish), isatty, and stat's device and inode numbers.
+// written finish), isatty, stat's device and inode numbers, and stdio.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 
 #include "cli/batch_platform.h"
 #include "image/wide_text.h"
@@ -52,6 +54,16 @@ std::wstring ComparablePath(const std::filesystem::path& path) {
     std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
     if (error) full = std::filesystem::absolute(path, error).lexically_normal();
     return WidePathOf(full);
+}
+
+std::FILE* OpenForReading(const std::wstring& name) {
+    if (name == L"-") return stdin;
+    return std::fopen(ToUtf8(name).c_str(), "rb");
+}
+
+std::FILE* OpenForWriting(const std::wstring& name) {
+    if (name == L"-") return stdout;
+    return std::fopen(ToUtf8(name).c_str(), "wb");
 }
 
 std::filesystem::path FsPath(const std::wstring& path) {

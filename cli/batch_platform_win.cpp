@@ -1,10 +1,14 @@
 // The many-files form's system calls on Windows: a console control handler
 // that turns Ctrl+C and Ctrl+Break into a flag, the console check of standard
 // error, the volume serial number and file index of a file, and full path
-// names folded to upper case as NTFS compares them.
+// names folded to upper case as NTFS compares them, and stdio in binary mode.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 
 #include "cli/batch_platform.h"
 
@@ -59,6 +63,23 @@ std::wstring ComparablePath(const std::filesystem::path& path) {
         if (c == L'/') c = L'\\';
     CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
     return full;
+}
+
+std::FILE* OpenForReading(const std::wstring& name) {
+    if (name == L"-") {
+        // Text mode would end a list at a Ctrl+Z and drop carriage returns.
+        _setmode(_fileno(stdin), _O_BINARY);
+        return stdin;
+    }
+    return _wfopen(name.c_str(), L"rb");
+}
+
+std::FILE* OpenForWriting(const std::wstring& name) {
+    if (name == L"-") {
+        _setmode(_fileno(stdout), _O_BINARY);  // JSON Lines end in "\n" alone
+        return stdout;
+    }
+    return _wfopen(name.c_str(), L"wb");
 }
 
 std::filesystem::path FsPath(const std::wstring& path) {

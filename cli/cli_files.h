@@ -17,6 +17,9 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path);
 // usage problem and returns kExitUsage. Called before anything is read.
 int CheckOutputFormat(const std::wstring& path);
 
+// The message of a failed save (the window's text), for the format written.
+std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format);
+
 // Saves image in format to path. Returns kExitOk, or prints the message and
 // returns kExitFileError.
 int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format);

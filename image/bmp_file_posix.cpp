@@ -2,13 +2,20 @@
 // no share modes, so "held open elsewhere" cannot be detected here; a target
 // without any write permission bit counts as read-only, as it would on Windows
 // (also for root, who could otherwise replace it).
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "image/bmp_file.h"
 #include "image/wide_text.h"
@@ -35,6 +42,18 @@ void StartWriteback(int fd, std::size_t from, std::size_t size) {
 #else
     (void)fd, (void)from, (void)size;
 #endif
+}
+
+constexpr char kTemporaryPrefix[] = ".lumarin-save-";
+
+// The prefix and the six letters or digits that mkstemp puts in place of XXXXXX.
+bool IsTemporaryName(const char* name) {
+    const std::size_t prefix = sizeof kTemporaryPrefix - 1;
+    if (std::strncmp(name, kTemporaryPrefix, prefix) != 0 || std::strlen(name) != prefix + 6)
+        return false;
+    for (const char* c = name + prefix; *c != '\0'; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+    return true;
 }
 
 int Descriptor(intptr_t handle) {
@@ -93,8 +112,10 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::Discard() {
-    if (handle_ >= 0) ::close(Descriptor(handle_));
+    // Unlinked before the descriptor closes, so that its lock covers the name
+    // to the end.
     if (!temporary_.empty()) ::unlink(ToUtf8(temporary_).c_str());
+    if (handle_ >= 0) ::close(Descriptor(handle_));
     handle_ = -1;
     temporary_.clear();
 }
@@ -107,9 +128,22 @@ FileWriteResult FileReplacement::Begin(const wchar_t* path) {
     if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0))
         return FileWriteResult::kCannotCreate;
 
-    std::string temporary = FolderOf(target) + "/.lumarin-save-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    int fd = -1;
+    std::string temporary;
+    // A temporary that RemoveLeftoverTemporaries unlinked between mkstemp
+    // and the lock has no name any more: take another.
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temporary = FolderOf(target) + "/" + kTemporaryPrefix + "XXXXXX";
+        fd = ::mkstemp(temporary.data());
+        if (fd < 0) return FileWriteResult::kCannotCreate;
+        struct stat info {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0) return FileWriteResult::kCannotCreate;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     // mkstemp makes the file 0600; give it the mode a new file would get.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -117,6 +151,7 @@ FileWriteResult FileReplacement::Begin(const wchar_t* path) {
     handle_ = fd;
     target_ = path;
     temporary_ = FromUtf8(temporary);
+    rule_ = CommitRuleOfThisThread();
     written_ = 0;
     writebackFrom_ = 0;
     return FileWriteResult::kWritten;
@@ -136,7 +171,8 @@ bool FileReplacement::Write(const uint8_t* data, std::size_t size) {
         data += n;
         written_ += static_cast<std::size_t>(n);
     }
-    if (written_ - writebackFrom_ >= kWritebackBytes) {
+    // Without a flush to come, writing back is left to the system.
+    if (rule_ != CommitRule::kNoFlush && written_ - writebackFrom_ >= kWritebackBytes) {
         StartWriteback(Descriptor(handle_), writebackFrom_, written_ - writebackFrom_);
         writebackFrom_ = written_;
     }
@@ -145,17 +181,91 @@ bool FileReplacement::Write(const uint8_t* data, std::size_t size) {
 
 FileWriteResult FileReplacement::Commit() {
     if (handle_ < 0) return FileWriteResult::kWriteFailed;
-    const bool flushed = ::fsync(Descriptor(handle_)) == 0;
-    const bool closed = ::close(Descriptor(handle_)) == 0;
-    handle_ = -1;
-    if (!flushed || !closed) {
+    if (rule_ == CommitRule::kHandOver) {
+        // The group's flush then finds the file on its way to the disk.
+        StartWriteback(Descriptor(handle_), writebackFrom_, written_ - writebackFrom_);
+        writebackFrom_ = written_;
+        HandOverToThisThreadsGroup(std::move(*this));
+        return FileWriteResult::kWritten;
+    }
+    if (rule_ == CommitRule::kFlush && ::fsync(Descriptor(handle_)) != 0) {
         Discard();
         return FileWriteResult::kWriteFailed;
     }
+    return Move();
+}
+
+// Renames the temporary over the target while it is still open and locked,
+// then closes it.
+FileWriteResult FileReplacement::Move() {
     if (::rename(ToUtf8(temporary_).c_str(), ToUtf8(target_).c_str()) != 0) {
         Discard();
         return FileWriteResult::kCannotCreate;
     }
     temporary_.clear();
+    const bool closed = ::close(Descriptor(handle_)) == 0;
+    handle_ = -1;
+    if (!closed) {
+        // A late write error (a network file system reports them here): what
+        // the target holds cannot be trusted.
+        ::unlink(ToUtf8(target_).c_str());
+        return FileWriteResult::kWriteFailed;
+    }
     return FileWriteResult::kWritten;
+}
+
+std::vector<FileWriteResult> CommitTogether(std::vector<FileReplacement>& group) {
+    std::vector<FileWriteResult> results(group.size(), FileWriteResult::kWritten);
+    // The writeback of every file was started when it was handed over: the
+    // flushes wait for the slowest, not for the sum.
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (::fdatasync(Descriptor(group[i].handle_)) != 0) {
+            group[i].Discard();
+            results[i] = FileWriteResult::kWriteFailed;
+        }
+    }
+    std::set<std::string> folders;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (results[i] != FileWriteResult::kWritten) continue;
+        results[i] = group[i].Move();
+        if (results[i] == FileWriteResult::kWritten)
+            folders.insert(FolderOf(ToUtf8(group[i].target_)));
+    }
+    // The new names reach the disk with their folders.
+    std::set<std::string> unflushed;
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) unflushed.insert(folder);
+        if (fd >= 0) ::close(fd);
+    }
+    for (std::size_t i = 0; i < group.size(); ++i)
+        if (results[i] == FileWriteResult::kWritten &&
+            unflushed.contains(FolderOf(ToUtf8(group[i].target_))))
+            results[i] = FileWriteResult::kWriteFailed;
+    group.clear();
+    return results;
+}
+
+std::size_t RemoveLeftoverTemporaries(const wchar_t* folder) {
+    const std::string name = ToUtf8(folder);
+    DIR* dir = ::opendir(name.c_str());
+    if (dir == nullptr) return 0;
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryName(entry->d_name)) candidates.emplace_back(entry->d_name);
+    std::size_t removed = 0;
+    for (const std::string& candidate : candidates) {
+        const int fd =
+            ::openat(::dirfd(dir), candidate.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        // A live save holds its lock until its temporary has a name no more.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlinkat(::dirfd(dir), candidate.c_str(), 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
