@@ -35,7 +35,7 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     {
         WaitCursorScope wait;
         RecordCommandStep(window, command, args);
-        command.run(app.current, args);
+        RunCommand(command, app.current, args);
     }
     ShowImageChange(window);
 }

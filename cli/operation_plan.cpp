@@ -31,6 +31,11 @@ std::vector<std::wstring> SplitValues(const std::wstring& text) {
 
 std::string Synopsis(const ProcessingCommand& command) {
     std::string text = command.batchName;
+    if (command.valuesSynopsis != nullptr) {
+        text += std::string("=") + command.valuesSynopsis;
+        if (command.usesSeed) text += "[@SEED]";
+        return text;
+    }
     const int values = EnabledSlotCount(command);
     for (int i = 0; i < values; ++i) text += i == 0 ? "=VALUE" : ",VALUE";
     if (command.usesSeed) text += "[@SEED]";
@@ -82,10 +87,18 @@ std::string PlanStep(const std::wstring& written, PlannedStep& step) {
     if (command == nullptr) return "unknown operation '" + name + "'";
     if (!IsApplyOperation(*command))
         return "'" + name + "' is not an image operation (use: lumarin-batch histogram IN)";
+    if (step.ownSeed && !command->usesSeed) return "operation '" + name + "' takes no seed";
+    if (command->parseValues != nullptr) {
+        const bool hasValues = equals != std::wstring::npos;
+        const std::wstring text = hasValues ? word.substr(equals + 1) : std::wstring();
+        std::string problem = command->parseValues(text, hasValues, step.args);
+        if (!problem.empty()) return "operation '" + name + "': " + problem;
+        step.command = command;
+        return {};
+    }
     const int needed = EnabledSlotCount(*command);
     std::vector<std::wstring> values;
     if (equals != std::wstring::npos) values = SplitValues(word.substr(equals + 1));
-    if (step.ownSeed && !command->usesSeed) return "operation '" + name + "' takes no seed";
     if (static_cast<int>(values.size()) != needed) {
         if (needed == 0) return "operation '" + name + "' takes no values";
         return "operation '" + name + "' takes " + std::to_string(needed) +
@@ -103,11 +116,12 @@ std::string PlanStep(const std::wstring& written, PlannedStep& step) {
     return {};
 }
 
-void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed) {
+void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
+              const WorkContext& work) {
     for (const PlannedStep& step : steps) {
         // A copy, so that workers of the many-files form can share one plan.
         CommandArgs args = step.args;
         if (!step.ownSeed) args.seed = seed;
-        step.command->run(image, args);
+        RunCommand(*step.command, image, args, work);
     }
 }

@@ -26,7 +26,8 @@ bool ParseSeed(const std::wstring& text, uint32_t& seed);
 
 // Runs the steps in order on image; a noise operation draws from its own
 // seed when it has one, else from seed.
-void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed);
+void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
+              const WorkContext& work = {});
 
 // "NAME", "NAME=V,V" or "NAME=V[@SEED]" as the operation is written on the command line.
 std::string Synopsis(const ProcessingCommand& command);

@@ -36,3 +36,8 @@ int EnabledSlotCount(const ProcessingCommand& command) {
     for (const ParamSlotSpec& slot : command.slots) count += slot.enabled ? 1 : 0;
     return count;
 }
+
+void RunCommand(const ProcessingCommand& command, ImageRecord& image, const CommandArgs& args,
+                const WorkContext& work) {
+    command.run(image, args, work);
+}

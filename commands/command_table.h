@@ -5,10 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "image/image_record.h"
+#include "image/pixel_rect.h"
+#include "work/work_context.h"
 
 constexpr int kParamSlotCount = 3;
 
@@ -22,10 +27,14 @@ struct ParamSlotSpec {
 };
 
 // What a command's call receives: the slot values (already clamped into their
-// ranges) and the seed of the random source for the noise commands.
+// ranges), the seed of the random source for the noise commands, the values
+// of a command whose word has a syntax of its own (a custom kernel, a resize
+// or rotation), and the rectangle that the command may change.
 struct CommandArgs {
     double values[kParamSlotCount];
     uint32_t seed;
+    std::vector<double> extra{};  // read and written by the command's own parseValues/formatValues
+    std::optional<PixelRect> region{};  // none: the whole image
 };
 
 enum class CommandKind {
@@ -33,17 +42,48 @@ enum class CommandKind {
     kHistogram,  // fills the histogram tables and opens the histogram window
 };
 
+// What a command reads around the pixels that it changes, which decides how
+// it runs inside a rectangle (RunCommand).
+enum class CommandScope {
+    // Each pixel of a rectangle depends only on the rectangle's own pixels
+    // (point operations; flips, equalization and automatic thresholds of the
+    // rectangle alone; noise drawn for its pixels).
+    kPointwise,
+    // Each pixel depends on the pixels up to reach(args) away, which may lie
+    // outside the rectangle: the neighbourhood filters.
+    kNeighbourhood,
+    // The whole image, whatever the rectangle; the size may change (turns,
+    // rotation, resize). A selection is cleared by such a step.
+    kWholeImage,
+};
+
 struct ProcessingCommand {
-    int id;                     // menu command id
-    const char* batchName;      // lumarin-batch apply name, e.g. "gray-ntsc"
-    const wchar_t* menuLabel;   // the label of the menu item, with its "&" mnemonic
+    int id;                    // menu command id
+    const char* batchName;     // lumarin-batch apply name, e.g. "gray-ntsc"
+    const wchar_t* menuLabel;  // the label of the menu item, with its "&" mnemonic
     CommandKind kind;
-    bool asksForParams;         // opens the parameter dialog first
+    bool asksForParams;  // opens the parameter dialog first
     ParamSlotSpec slots[kParamSlotCount];
-    // Runs the operation on image. Null for kHistogram.
-    void (*run)(ImageRecord& image, const CommandArgs& args);
+    // Runs the operation on image, on at most work.threads threads. Null for
+    // kHistogram. Called through RunCommand, which handles args.region.
+    void (*run)(ImageRecord& image, const CommandArgs& args, const WorkContext& work);
     // Draws from the random source, so its result depends on args.seed.
     bool usesSeed = false;
+    CommandScope scope = CommandScope::kPointwise;
+    // kNeighbourhood: how far from a pixel the operation reads, in pixels.
+    int32_t (*reach)(const CommandArgs& args) = nullptr;
+    // A word whose values do not follow the slots rule ("kernel=3x3:1,2,1,...",
+    // "resize=50%"): parseValues reads the text after "=" (hasValues false when
+    // there was no "=") into args and returns the usage problem, or an empty
+    // string; formatValues writes args back as that text (empty: no "=").
+    // Null for commands whose values are their enabled slots.
+    std::string (*parseValues)(std::wstring_view text, bool hasValues, CommandArgs& args) = nullptr;
+    std::wstring (*formatValues)(const CommandArgs& args) = nullptr;
+    // With parseValues: the values as lumarin-batch ops shows them, e.g. "W,H[,FILTER]".
+    const char* valuesSynopsis = nullptr;
+    // The window asks for the values through a dialog of the command's own
+    // (app/), not the parameter dialog.
+    bool ownDialog = false;
 };
 
 // Every processing command, point operations first, then the 3 x 3 filters.
@@ -59,3 +99,8 @@ std::span<const ProcessingCommand> FilterCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);
+
+// Runs command (an operation row) on image: the one entry that the window,
+// lumarin-batch and the tests call.
+void RunCommand(const ProcessingCommand& command, ImageRecord& image, const CommandArgs& args,
+                const WorkContext& work = {});

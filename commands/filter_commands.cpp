@@ -6,28 +6,36 @@
 
 namespace {
 
-using RunFunction = void (*)(ImageRecord& image, const CommandArgs& args);
+using RunFunction = void (*)(ImageRecord& image, const CommandArgs& args, const WorkContext& work);
 
 constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
 
+// Every 3 x 3 filter reads its eight neighbours: one pixel around.
+int32_t ReachOnePixel(const CommandArgs&) {
+    return 1;
+}
+
 constexpr ProcessingCommand Filter(int id, const char* batchName, const wchar_t* menuLabel,
                                    RunFunction run) {
-    return {id, batchName, menuLabel, CommandKind::kOperation, false, {kUnused, kUnused, kUnused},
-            run};
+    ProcessingCommand command = {
+        id, batchName, menuLabel, CommandKind::kOperation, false, {kUnused, kUnused, kUnused}, run};
+    command.scope = CommandScope::kNeighbourhood;
+    command.reach = ReachOnePixel;
+    return command;
 }
 
 template <void (*Operation)(ImageRecord&)>
-void Run(ImageRecord& image, const CommandArgs&) {
+void Run(ImageRecord& image, const CommandArgs&, const WorkContext&) {
     Operation(image);
 }
 
 template <void (*Operation)(ImageRecord&, int), int kNeighbours>
-void RunNeighbours(ImageRecord& image, const CommandArgs&) {
+void RunNeighbours(ImageRecord& image, const CommandArgs&, const WorkContext&) {
     Operation(image, kNeighbours);
 }
 
 template <void (*Operation)(ImageRecord&, EdgeMode), EdgeMode kMode>
-void RunEdge(ImageRecord& image, const CommandArgs&) {
+void RunEdge(ImageRecord& image, const CommandArgs&, const WorkContext&) {
     Operation(image, kMode);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using RunFunction = void (*)(ImageRecord& image, const CommandArgs& args);
+using RunFunction = void (*)(ImageRecord& image, const CommandArgs& args, const WorkContext& work);
 
 constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
 constexpr ParamSlotSpec kNoiseShare = {true, L"ノイズの割合 (0.0％～100.0％)", 0, 100};
@@ -39,12 +39,12 @@ constexpr ProcessingCommand Seeded(ProcessingCommand command) {
 }
 
 template <void (*Operation)(ImageRecord&)>
-void Run(ImageRecord& image, const CommandArgs&) {
+void Run(ImageRecord& image, const CommandArgs&, const WorkContext&) {
     Operation(image);
 }
 
 template <void (*Operation)(ImageRecord&, int32_t), int32_t kComponent>
-void RunComponent(ImageRecord& image, const CommandArgs&) {
+void RunComponent(ImageRecord& image, const CommandArgs&, const WorkContext&) {
     Operation(image, kComponent);
 }
 
@@ -57,29 +57,29 @@ uint8_t LowByteOfInteger(double value) {
     return static_cast<uint8_t>(static_cast<int32_t>(value) & 0xFF);
 }
 
-void RunThreshold(ImageRecord& image, const CommandArgs& args) {
+void RunThreshold(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     Binarize(image, 255, LowByteOfInteger(args.values[0]));
 }
 
 // Slot 0 is the minimum, slot 1 the maximum.
-void RunRange(ImageRecord& image, const CommandArgs& args) {
+void RunRange(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     Binarize(image, LowByteOfInteger(args.values[1]), LowByteOfInteger(args.values[0]));
 }
 
 // The dialog asks for the variance; the noise takes the standard deviation.
-void RunGaussian(ImageRecord& image, const CommandArgs& args) {
+void RunGaussian(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     AddGaussianNoise(image, std::sqrt(args.values[0]), args.values[1], args.seed);
 }
 
-void RunImpulse(ImageRecord& image, const CommandArgs& args) {
+void RunImpulse(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     AddImpulseNoise(image, args.values[0], args.seed);
 }
 
-void RunSaltPepper(ImageRecord& image, const CommandArgs& args) {
+void RunSaltPepper(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     AddSaltPepperNoise(image, args.values[0], args.seed);
 }
 
-void RunGamma(ImageRecord& image, const CommandArgs& args) {
+void RunGamma(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     GammaCorrect(image, args.values[0]);
 }
 

@@ -17,12 +17,17 @@ std::wstring FormatStepValue(double value) {
 std::wstring FormatStepWord(const ProcessingCommand& command, const CommandArgs& args) {
     std::wstring word;
     for (const char* c = command.batchName; *c != '\0'; ++c) word += static_cast<wchar_t>(*c);
-    bool first = true;
-    for (int slot = 0; slot < kParamSlotCount; ++slot) {
-        if (!command.slots[slot].enabled) continue;
-        word += first ? kStepValuesMark : kStepValueSeparator;
-        word += FormatStepValue(args.values[slot]);
-        first = false;
+    if (command.formatValues != nullptr) {
+        const std::wstring values = command.formatValues(args);
+        if (!values.empty()) word += kStepValuesMark + values;
+    } else {
+        bool first = true;
+        for (int slot = 0; slot < kParamSlotCount; ++slot) {
+            if (!command.slots[slot].enabled) continue;
+            word += first ? kStepValuesMark : kStepValueSeparator;
+            word += FormatStepValue(args.values[slot]);
+            first = false;
+        }
     }
     if (command.usesSeed) word += kStepSeedMark + std::to_wstring(args.seed);
     return word;

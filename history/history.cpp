@@ -35,6 +35,11 @@ void SwapPlanes(HistoryEntry& entry, ImageRecord& current) {
     swapPlane(entry.red, current.red);
     swapPlane(entry.green, current.green);
     swapPlane(entry.blue, current.blue);
+    const int32_t width = current.infoHeader.biWidth;
+    const int32_t height = current.infoHeader.biHeight;
+    SetImageSize(current, entry.width, entry.height);
+    entry.width = width;
+    entry.height = height;
 }
 
 }  // namespace
@@ -66,6 +71,8 @@ void PushStep(History& history, const ImageRecord& current, const HistoryStep& s
 
     HistoryEntry entry;
     entry.step = step;
+    entry.width = current.infoHeader.biWidth;
+    entry.height = current.infoHeader.biHeight;
     if (step.kind == StepKind::kShowOriginal) entry.origin = history.origin;
 
     const std::size_t n = PixelCount(current);

@@ -40,7 +40,8 @@ struct HistoryEntry {
     // The planes on the other side of this step: the image before it while
     // the step is in effect, after it while it is undone. Null once dropped.
     ScratchBuffer red, green, blue;
-    std::size_t bytes = 0;  // what the three planes hold together; 0 once dropped
+    int32_t width = 0, height = 0;  // the size of those planes, which a step may change
+    std::size_t bytes = 0;          // what the three planes hold together; 0 once dropped
 };
 
 // A save of the image as it stood after the first `done` steps.
@@ -77,8 +78,9 @@ void PushStep(History& history, const ImageRecord& current, const HistoryStep& s
 const HistoryStep* UndoStep(const History& history);
 const HistoryStep* RedoStep(const History& history);
 // Swap current's planes with the step's other side; false (and nothing
-// changed) when there is nothing to undo or redo. Only the planes change:
-// current keeps its headers and path, which no step changes.
+// changed) when there is nothing to undo or redo. Only the planes and the
+// size that goes with them change (SetImageSize): current keeps its path and
+// what its headers say of the file.
 bool Undo(History& history, ImageRecord& current);
 bool Redo(History& history, ImageRecord& current);
 

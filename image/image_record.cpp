@@ -1,4 +1,5 @@
-// The four record operations: ResetImage, ClearImage, CopyImage, RestoreOriginal.
+// The record operations: ResetImage, ClearImage, CopyImage, RestoreOriginal,
+// and the change of size that the geometry operations and undo make.
 #include "image/image_record.h"
 
 #include <cstring>
@@ -70,4 +71,22 @@ void RestoreOriginal(ImageRecord& current, const ImageRecord& original) {
     std::memcpy(current.red, original.red, n);
     std::memcpy(current.green, original.green, n);
     std::memcpy(current.blue, original.blue, n);
+}
+
+void SetImageSize(ImageRecord& record, int32_t width, int32_t height) {
+    record.infoHeader.biWidth = width;
+    record.infoHeader.biHeight = height;
+    // The 24-bit form's rows, padded to 4 bytes; the pixel limit keeps this in 32 bits.
+    record.rowStride = static_cast<int32_t>((static_cast<int64_t>(width) * 3 + 3) / 4 * 4);
+    record.infoHeader.biSizeImage =
+        static_cast<uint32_t>(static_cast<int64_t>(record.rowStride) * height);
+}
+
+void ReplacePlanes(ImageRecord& record, int32_t width, int32_t height, uint8_t* red, uint8_t* green,
+                   uint8_t* blue) {
+    FreePlanes(record);
+    record.red = red;
+    record.green = green;
+    record.blue = blue;
+    SetImageSize(record, width, height);
 }

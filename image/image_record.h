@@ -38,6 +38,15 @@ void CopyImage(ImageRecord& destination, const ImageRecord& source);
 // Copies original over current in place; both must have the same size.
 void RestoreOriginal(ImageRecord& current, const ImageRecord& original);
 
+// Gives record new planes of width x height (owned by the record from now on)
+// in place of its own, which are freed, and sets the size fields of its
+// headers to match: biWidth, biHeight, rowStride and biSizeImage. What the
+// headers say of the file it came from (bfSize, biBitCount) stays.
+void ReplacePlanes(ImageRecord& record, int32_t width, int32_t height, uint8_t* red, uint8_t* green,
+                   uint8_t* blue);
+// The size fields of ReplacePlanes alone, for planes already swapped in.
+void SetImageSize(ImageRecord& record, int32_t width, int32_t height);
+
 // Bounded copy of a wide string into a buffer of kPathCapacity characters
 // including the null. Returns false (and copies the truncated text) when the
 // source did not fit.

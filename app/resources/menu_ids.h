@@ -29,3 +29,47 @@
 #define IDM_VIEW_ZOOM_OUT 40151
 #define IDM_VIEW_ACTUAL_SIZE 40152
 #define IDM_VIEW_FIT 40153
+
+/* File menu: going through the current file's folder, reloading it, and the
+   recent files, whose items take the ten ids from IDM_FILE_RECENT_FIRST. */
+#define IDM_FILE_NEXT 40160
+#define IDM_FILE_PREVIOUS 40161
+#define IDM_FILE_FIRST 40162
+#define IDM_FILE_LAST 40163
+#define IDM_FILE_RELOAD 40164
+#define IDM_FILE_RECENT_NONE 40169
+#define IDM_FILE_RECENT_FIRST 40170
+#define IDM_FILE_RECENT_COUNT 10
+
+/* View menu: the picture alone on its monitor. */
+#define IDM_VIEW_FULL_SCREEN 40154
+
+/* Edit menu: the selection. Crop is a step of the history, like a
+   processing command, but stands in this menu. */
+#define IDM_EDIT_CROP 40180
+#define IDM_EDIT_SELECT_ALL 40181
+#define IDM_EDIT_DESELECT 40182
+
+/* Image menu: measuring the selection (or the whole image) into the results
+   window, which changes no pixel. */
+#define IDM_IMAGE_MEASURE 40183
+
+/* Ids of the processing commands of the geometry and the filters of any
+   size, given here so that the resource script names them; their rows in the
+   command table use the same numbers. */
+#define IDM_BINARIZE_OTSU 40124
+#define IDM_BINARIZE_TRIANGLE 40125
+#define IDM_ROTATE_90 40190
+#define IDM_ROTATE_270 40191
+#define IDM_ROTATE_180 40192
+#define IDM_ROTATE_ANGLE 40193
+#define IDM_RESIZE 40194
+#define IDM_FILTER_GAUSS 40200
+#define IDM_FILTER_BOX 40201
+#define IDM_FILTER_MEDIAN 40202
+#define IDM_FILTER_MIN 40203
+#define IDM_FILTER_MAX 40204
+#define IDM_FILTER_OPEN 40205
+#define IDM_FILTER_CLOSE 40206
+#define IDM_FILTER_UNSHARP 40207
+#define IDM_FILTER_KERNEL 40208

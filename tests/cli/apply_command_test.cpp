@@ -140,7 +140,7 @@ TEST_F(CliFiles, EveryOperationOfTheTableRunsAsItsCommandDoes) {
         CommandArgs args = {{0, 0, 0}, 99};
         const double values[] = {40, 30};
         for (int i = 0; i < EnabledSlotCount(command); ++i) args.values[i] = values[i];
-        command.run(expected.record, args);
+        RunCommand(command, expected.record, args);
         EXPECT_TRUE(SamePixels(result, expected)) << ToUtf8(word);
     }
     EXPECT_GE(operations, 27);

@@ -72,7 +72,7 @@ TEST(FilterCommands, EachRowRunsItsFilter) {
         FillRandom(image, 3, Content::kAnyByte);
         TestImage byReference(image);
         const CommandArgs args = {{0, 0, 0}, 1};
-        command->run(image.record(), args);
+        RunCommand(*command, image.record(), args);
         filter->reference(byReference.record());
         EXPECT_EQ(DescribeDifference(image, byReference), "") << expected.batchName;
     }

@@ -19,9 +19,9 @@ const ProcessingCommand& Command(const char* name) {
     return *command;
 }
 
-TestImage RunCommand(const char* name, const TestImage& source, CommandArgs args) {
+TestImage RunNamed(const char* name, const TestImage& source, CommandArgs args) {
     TestImage image(source);
-    Command(name).run(image.record, args);
+    RunCommand(Command(name), image.record, args);
     return image;
 }
 
@@ -73,22 +73,22 @@ TEST(PointCommands, RowsAreConsistent) {
 TEST(PointCommands, ThresholdTruncatesTheValue) {
     TestImage image(256, 1);
     for (int v = 0; v < 256; ++v) image.Set(v, {uint8_t(v), uint8_t(v), uint8_t(v)});
-    const TestImage result = RunCommand("binarize", image, {{127.9, 0, 0}, 0});
+    const TestImage result = RunNamed("binarize", image, {{127.9, 0, 0}, 0});
     for (int v = 0; v < 256; ++v) ASSERT_EQ(result.At(v).r, v >= 127 ? 255 : 0) << v;
 }
 
 TEST(PointCommands, RangeTakesMinimumFromSlotZeroAndMaximumFromSlotOne) {
     TestImage image(256, 1);
     for (int v = 0; v < 256; ++v) image.Set(v, {uint8_t(v), uint8_t(v), uint8_t(v)});
-    const TestImage kept = RunCommand("binarize-range", image, {{100.7, 200.2, 0}, 0});
+    const TestImage kept = RunNamed("binarize-range", image, {{100.7, 200.2, 0}, 0});
     for (int v = 0; v < 256; ++v) ASSERT_EQ(kept.At(v).g, v >= 100 && v <= 200 ? 255 : 0) << v;
-    const TestImage black = RunCommand("binarize-range", image, {{200, 100, 0}, 0});
+    const TestImage black = RunNamed("binarize-range", image, {{200, 100, 0}, 0});
     EXPECT_TRUE(SamePixels(black, UniformImage(256, 1, {0, 0, 0})));
 }
 
 TEST(PointCommands, GaussianPassesTheSquareRootOfTheVariance) {
     const TestImage source = RandomImage(40, 25, 6);
-    const TestImage viaCommand = RunCommand("noise-gaussian", source, {{900, 60, 0}, 77});
+    const TestImage viaCommand = RunNamed("noise-gaussian", source, {{900, 60, 0}, 77});
     TestImage direct(source);
     AddGaussianNoise(direct.record, 30.0, 60.0, 77);
     EXPECT_TRUE(SamePixels(viaCommand, direct));
@@ -99,16 +99,16 @@ TEST(PointCommands, NoiseCommandsUseTheSeedOfTheirArguments) {
     TestImage impulse(source), saltPepper(source);
     AddImpulseNoise(impulse.record, 25.0, 5);
     AddSaltPepperNoise(saltPepper.record, 25.0, 5);
-    EXPECT_TRUE(SamePixels(RunCommand("noise-impulse", source, {{25, 0, 0}, 5}), impulse));
-    EXPECT_TRUE(SamePixels(RunCommand("noise-salt-pepper", source, {{25, 0, 0}, 5}), saltPepper));
-    EXPECT_FALSE(SamePixels(RunCommand("noise-impulse", source, {{25, 0, 0}, 6}), impulse));
+    EXPECT_TRUE(SamePixels(RunNamed("noise-impulse", source, {{25, 0, 0}, 5}), impulse));
+    EXPECT_TRUE(SamePixels(RunNamed("noise-salt-pepper", source, {{25, 0, 0}, 5}), saltPepper));
+    EXPECT_FALSE(SamePixels(RunNamed("noise-impulse", source, {{25, 0, 0}, 6}), impulse));
 }
 
 TEST(PointCommands, GammaPassesTheValueUnconverted) {
     const TestImage source = RandomImage(16, 16, 8);
     TestImage direct(source);
     GammaCorrect(direct.record, 2.5);
-    EXPECT_TRUE(SamePixels(RunCommand("gamma", source, {{2.5, 0, 0}, 0}), direct));
+    EXPECT_TRUE(SamePixels(RunNamed("gamma", source, {{2.5, 0, 0}, 0}), direct));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class SessionLine : public testing::Test {
     void TearDown() override { ClearHistory(history_); }
     void Step(const HistoryStep& step) {
         PushStep(history_, image_->record, step);
-        if (step.command != nullptr) step.command->run(image_->record, step.args);
+        if (step.command != nullptr) RunCommand(*step.command, image_->record, step.args);
     }
     History history_;
     std::unique_ptr<TestImage> image_;
@@ -306,7 +306,7 @@ TEST_F(SessionRun, TheWrittenLineGivesThePixelsOfTheStepsRunInProcess) {
         if (step.kind == StepKind::kShowOriginal)
             RestoreOriginal(image.record, loaded.record);
         else
-            step.command->run(image.record, step.args);
+            RunCommand(*step.command, image.record, step.args);
     }
     ASSERT_TRUE(Undo(history, image.record));
 

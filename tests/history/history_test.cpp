@@ -27,7 +27,7 @@ void MakeStep(History& history, TestImage& image, const HistoryStep& step,
     if (step.kind == StepKind::kShowOriginal)
         RestoreOriginal(image.record, original->record);
     else
-        step.command->run(image.record, step.args);
+        RunCommand(*step.command, image.record, step.args);
 }
 
 const HistoryStep kShowOriginal = {StepKind::kShowOriginal, nullptr, {}};
@@ -136,7 +136,7 @@ TEST_F(HistoryTest, AStepWhoseCopyDoesNotFitEmptiesTheUndoButIsRecordedAndRuns) 
     TestImage large = RandomImage(8, 8, 6);
     ResetHistory(history_, L"C:\\p\\big.bmp", copy + copy / 2);
     TestImage expected(large);
-    FindCommandByName("invert")->run(expected.record, {});
+    RunCommand(*FindCommandByName("invert"), expected.record, {});
     MakeStep(history_, large, Command("invert"));
     EXPECT_TRUE(SamePixels(large, expected));  // the command ran
     EXPECT_EQ(UndoStep(history_), nullptr);
@@ -225,3 +225,29 @@ TEST(PlainMenuLabel, EveryRowOfTheTableHasAName) {
 }
 
 }  // namespace
+
+// A step that changes the image's size (a turn or a resize) is undone and
+// redone with the size that goes with its planes.
+TEST_F(HistoryTest, UndoAndRedoOfAStepThatChangesTheSizeRestoreTheSize) {
+    TestImage image = RandomImage(5, 3, 11);
+    const TestImage before(image);
+    PushStep(history_, image.record, Command("invert"));
+    // A 2 x 7 result in place of the 5 x 3 image, as a geometry step gives.
+    TestImage turned = RandomImage(2, 7, 12);
+    const TestImage after(turned);
+    ReplacePlanes(image.record, 2, 7, turned.record.red, turned.record.green, turned.record.blue);
+    ResetImage(turned.record);
+
+    ASSERT_TRUE(Undo(history_, image.record));
+    EXPECT_EQ(image.record.infoHeader.biWidth, 5);
+    EXPECT_EQ(image.record.infoHeader.biHeight, 3);
+    EXPECT_EQ(image.record.rowStride, 16);
+    EXPECT_EQ(image.record.infoHeader.biSizeImage, 48u);
+    EXPECT_TRUE(SamePixels(image, before));
+
+    ASSERT_TRUE(Redo(history_, image.record));
+    EXPECT_EQ(image.record.infoHeader.biWidth, 2);
+    EXPECT_EQ(image.record.infoHeader.biHeight, 7);
+    EXPECT_EQ(image.record.rowStride, 8);
+    EXPECT_TRUE(SamePixels(image, after));
+}

@@ -72,9 +72,11 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
     int grayed = 0;
     CollectLabels(menu, labels, grayed);
     EXPECT_EQ(grayed, 0) << "no item is grayed or checked in the resource";
+    // A row's label is the item's text without the key shown after a tab.
+    auto withoutKey = [](const std::wstring& label) { return label.substr(0, label.find(L'\t')); };
     for (const ProcessingCommand& command : ProcessingCommands()) {
         ASSERT_EQ(labels.count(command.id), 1u) << "id " << command.id;
-        EXPECT_EQ(labels[command.id], command.menuLabel) << "id " << command.id;
+        EXPECT_EQ(withoutKey(labels[command.id]), command.menuLabel) << "id " << command.id;
     }
     const std::map<UINT, std::wstring> otherCommands = {
         {40005, L"開く(&O)...\tCtrl+O"},
@@ -93,13 +95,52 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
         {40151, L"縮小(&O)\tCtrl+-"},
         {40152, L"等倍(&A)\tCtrl+1"},
         {40153, L"ウィンドウに合わせる(&F)\tCtrl+0"},
+        {40154, L"全画面表示(&U)\tF11"},
+        {40160, L"次の画像(&N)\tSpace"},
+        {40161, L"前の画像(&P)\tBackspace"},
+        {40162, L"最初の画像(&F)"},
+        {40163, L"最後の画像(&L)"},
+        {40164, L"再読み込み(&E)\tF5"},
+        {40169, L"(なし)"},
+        {40180, L"切り抜き(&T)\tCtrl+Shift+X"},
+        {40181, L"すべて選択(&A)\tCtrl+A"},
+        {40182, L"選択解除(&D)\tEsc"},
+        {40183, L"計測(&M)\tCtrl+M"},
     };
     for (const auto& [id, label] : otherCommands) {
         EXPECT_EQ(labels[id], label) << "id " << id;
-        EXPECT_EQ(FindCommandById(static_cast<int>(id)), nullptr) << "id " << id;
+        if (id != 40180) {
+            EXPECT_EQ(FindCommandById(static_cast<int>(id)), nullptr) << "id " << id;
+        }
+    }
+    // Items of processing commands whose rows the table may not hold yet.
+    const std::map<UINT, std::wstring> tableCommandsToCome = {
+        {40124, L"自動(大津)(&O)"},
+        {40125, L"自動(三角法)(&A)"},
+        {40190, L"右に90度回転(&R)\tR"},
+        {40191, L"左に90度回転(&L)\tL"},
+        {40192, L"180度回転"},
+        {40193, L"回転(角度を指定)(&A)..."},
+        {40194, L"サイズ変更(&S)...\tCtrl+R"},
+        {40200, L"ガウスぼかし(&G)..."},
+        {40201, L"平均(&A)..."},
+        {40202, L"メディアン(&M)..."},
+        {40203, L"最小値(収縮)(&N)..."},
+        {40204, L"最大値(膨張)(&X)..."},
+        {40205, L"オープニング(&O)..."},
+        {40206, L"クロージング(&C)..."},
+        {40207, L"アンシャープマスク(&U)..."},
+        {40208, L"カスタムフィルタ(&K)..."},
+    };
+    std::size_t toCome = 0;
+    for (const auto& [id, label] : tableCommandsToCome) {
+        EXPECT_EQ(labels[id], label) << "id " << id;
+        if (FindCommandById(static_cast<int>(id)) == nullptr) ++toCome;
     }
     // Every menu item is either a processing command or one of the above.
-    EXPECT_EQ(labels.size(), ProcessingCommands().size() + otherCommands.size());
+    std::size_t tableRowsInMenu = ProcessingCommands().size();
+    if (FindCommandById(40180) != nullptr) --tableRowsInMenu;  // crop, counted with Edit's items
+    EXPECT_EQ(labels.size(), tableRowsInMenu + otherCommands.size() + toCome);
     const wchar_t* bar[] = {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"画像処理(&I)",
                             L"ヘルプ(&H)"};
     ASSERT_EQ(GetMenuItemCount(menu), 5);

@@ -55,7 +55,7 @@ TEST_F(ProcessingTest, EveryOperationWithoutParametersRedrawsTheViewButNotThePan
         const std::vector<uint32_t> panel = Panel();
 
         ImageRecord expected = CopyOfOriginal();
-        command.run(expected, CommandArgs{});
+        RunCommand(command, expected, CommandArgs{});
         Command(command.id);
         EXPECT_TRUE(SamePlanes(app.current, expected)) << command.batchName;
         ExpectViewShows(expected, command.batchName);
@@ -130,7 +130,7 @@ TEST_F(ProcessingTest, ThresholdAsksInTheParameterDialogAndRunsWithTheTypedValue
     EXPECT_DOUBLE_EQ(app.params.value[0], 99.7);
 
     ImageRecord expected = CopyOfOriginal();
-    Row(40122).run(expected, CommandArgs{{99.7, 0, 0}, 0});
+    RunCommand(Row(40122), expected, CommandArgs{{99.7, 0, 0}, 0});
     EXPECT_TRUE(SamePlanes(app.current, expected));
     ExpectViewShows(expected, "binarized");
     EXPECT_TRUE(WholeClientInvalid());
@@ -177,7 +177,7 @@ TEST_F(ProcessingTest, EveryDialogCommandRunsWithTheDialogsValues) {
         for (uint32_t seed : {seedBefore, seedAfter}) {
             ImageRecord expected = CopyOfOriginal();
             args.seed = seed;
-            command.run(expected, args);
+            RunCommand(command, expected, args);
             same = same || SamePlanes(app.current, expected);
             ClearImage(expected);
         }

@@ -1,0 +1,39 @@
+// WorkContext: what an operation is told about the work around it: how many
+// threads it may use, whether it has been asked to stop, and where it counts
+// the rows it has finished. The window fills it for an operation that runs
+// off its own thread, lumarin-batch from its options, the tests as they
+// need; the default is one thread, no cancel and no progress.
+//
+// ForEachBand splits the rows of an operation into bands and runs them on up
+// to `threads` threads. The bands are contiguous and every row is computed
+// from the operation's inputs alone, so the result never depends on how many
+// bands there were. Nothing here knows about images.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+struct WorkContext {
+    unsigned threads = 1;                       // at least 1
+    const std::atomic<bool>* cancel = nullptr;  // set from another thread: stop soon
+    std::atomic<uint64_t>* progress = nullptr;  // units of work done, added as bands finish
+};
+
+// True once the context's cancel flag is set. An operation that sees it may
+// stop early and leave its output in any state: the caller throws it away.
+bool IsCancelled(const WorkContext& work);
+
+// Adds units to the context's progress counter, if it has one.
+void AddProgress(const WorkContext& work, uint64_t units);
+
+// The number of logical processors, at least 1.
+unsigned LogicalProcessorCount();
+
+// Runs body(begin, end) over [0, rows) in contiguous bands of at least
+// minRows rows (the last may be shorter), on at most work.threads threads
+// including the calling one, and returns when every band is done. With one
+// thread, or fewer rows than two bands need, body runs once on the calling
+// thread with the whole range.
+void ForEachBand(const WorkContext& work, int64_t rows, int64_t minRows,
+                 const std::function<void(int64_t begin, int64_t end)>& body);
