@@ -81,6 +81,7 @@ int RunApplyMany(CliArgs args) {
     }
 
     BatchRunSettings settings{options.jobs, options.seed, !options.seedGiven, StderrIsTerminal()};
+    settings.threads = options.threads == 0 ? 1 : options.threads;
     settings.fsync = options.fsync;
     settings.skipExisting = options.skipExisting;
     settings.report = report;

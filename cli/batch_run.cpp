@@ -21,6 +21,7 @@
 #include "cli/cli_files.h"
 #include "image/bmp_file.h"
 #include "image/wide_text.h"
+#include "work/work_context.h"
 
 namespace {
 
@@ -154,13 +155,16 @@ class InputClaim {
 
 // Read, process and write one file, as apply IN OUT OP... does; the size
 // of the output.
-int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps, uint32_t seed,
-                std::string& messages, int32_t& width, int32_t& height) {
+int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps,
+                const BatchRunSettings& settings, std::string& messages, int32_t& width,
+                int32_t& height) {
     SetErrSinkForThisThread(&messages);
     ImageRecord image;
     int rc = LoadOrReport(image, file.input);
     if (rc == kExitOk) {
-        RunSteps(image, steps, seed);
+        WorkContext work;
+        work.threads = std::max(1U, settings.threads);
+        RunSteps(image, steps, settings.seed, work);
         width = image.infoHeader.biWidth;
         height = std::abs(image.infoHeader.biHeight);
         rc = SaveOrReport(image, WidePathOf(file.output));
@@ -201,7 +205,7 @@ void Work(Shared& shared) {
         int rc;
         {
             const InputClaim claim(shared, file);
-            rc = ProcessFile(file, shared.steps, shared.settings.seed, messages, width, height);
+            rc = ProcessFile(file, shared.steps, shared.settings, messages, width, height);
         }
         std::unique_lock lock(shared.mutex);
         if (rc == kExitOk && !handed.empty()) {

@@ -28,6 +28,7 @@ struct BatchRunSettings {
     uint32_t seed;
     bool seedFromClock;  // the summary names the seed so that the run can be repeated
     bool showProgress;
+    unsigned threads = 1;       // for one file's operations (WorkContext::threads)
     bool fsync = false;         // durable when RunBatch returns
     bool skipExisting = false;  // an output there and not older than its input is kept
     std::FILE* report = nullptr;
