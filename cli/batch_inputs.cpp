@@ -85,7 +85,7 @@ std::vector<std::wstring> SplitInputList(std::string_view bytes, bool nulSeparat
         std::string_view name = bytes.substr(0, cut);
         bytes.remove_prefix(cut == std::string_view::npos ? bytes.size() : cut + 1);
         if (!nulSeparated && name.ends_with('\r')) name.remove_suffix(1);
-        if (!name.empty()) names.push_back(FromUtf8(name));
+        if (!name.empty()) names.push_back(PathOfListEntry(name));
     }
     return names;
 }

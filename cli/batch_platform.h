@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // From now on Ctrl+C (SIGINT; the console's Ctrl+C and Ctrl+Break on
 // Windows) no longer ends the process but raises the flag that
@@ -45,6 +46,9 @@ std::FILE* OpenForReading(const std::wstring& name);
 std::FILE* OpenForWriting(const std::wstring& name);
 
 // The program's wide paths as std::filesystem paths and back. Outside Windows
-// the bytes are UTF-8, whatever the C locale says.
+// the bytes are UTF-8, whatever the C locale says, and bytes of a name that
+// are not UTF-8 pass through unchanged (bmp_file.h's PathBytes).
 std::filesystem::path FsPath(const std::wstring& path);
+// A name of a list of inputs (UTF-8; outside Windows any bytes) as a wide path.
+std::wstring PathOfListEntry(std::string_view bytes);
 std::wstring WidePathOf(const std::filesystem::path& path);

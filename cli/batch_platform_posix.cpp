@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/batch_platform.h"
+#include "image/bmp_file.h"
 #include "image/wide_text.h"
 
 namespace {
@@ -58,18 +59,22 @@ std::wstring ComparablePath(const std::filesystem::path& path) {
 
 std::FILE* OpenForReading(const std::wstring& name) {
     if (name == L"-") return stdin;
-    return std::fopen(ToUtf8(name).c_str(), "rb");
+    return std::fopen(PathBytes(name).c_str(), "rb");
 }
 
 std::FILE* OpenForWriting(const std::wstring& name) {
     if (name == L"-") return stdout;
-    return std::fopen(ToUtf8(name).c_str(), "wb");
+    return std::fopen(PathBytes(name).c_str(), "wb");
 }
 
 std::filesystem::path FsPath(const std::wstring& path) {
-    return std::filesystem::path(ToUtf8(path));
+    return std::filesystem::path(PathBytes(path));
+}
+
+std::wstring PathOfListEntry(std::string_view bytes) {
+    return WidePathFromBytes(bytes);
 }
 
 std::wstring WidePathOf(const std::filesystem::path& path) {
-    return FromUtf8(Utf8Of(path));
+    return WidePathFromBytes(Utf8Of(path));
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/batch_platform.h"
+#include "image/wide_text.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ std::FILE* OpenForWriting(const std::wstring& name) {
 
 std::filesystem::path FsPath(const std::wstring& path) {
     return std::filesystem::path(path);
+}
+
+std::wstring PathOfListEntry(std::string_view bytes) {
+    return FromUtf8(bytes);
 }
 
 std::wstring WidePathOf(const std::filesystem::path& path) {

@@ -330,21 +330,19 @@ std::string ProgressText(std::size_t finished, std::size_t total, std::size_t fa
 namespace {
 
 // text as a JSON string; the flag rises for code units that UTF-8 cannot
-// carry (a name's bytes that were not UTF-8 are U+FFFD already).
+// carry: a POSIX name's bytes that are not UTF-8 (WidePathFromBytes), a lone
+// surrogate of a Windows name, or U+FFFD where a conversion already lost
+// them. ToUtf8 writes each as U+FFFD.
 std::string JsonString(const std::wstring& text, bool& lossy) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<char32_t>(text[i]);
-        if (c == 0xFFFD) lossy = true;
-        if constexpr (sizeof(wchar_t) == 2) {
-            const bool high = c >= 0xD800 && c < 0xDC00;
-            const bool pairs = high && i + 1 < text.size() &&
-                               static_cast<char32_t>(text[i + 1]) >= 0xDC00 &&
-                               static_cast<char32_t>(text[i + 1]) < 0xE000;
-            if (pairs)
-                ++i;
-            else if (c >= 0xD800 && c < 0xE000)
-                lossy = true;
-        }
+        const bool pairs = sizeof(wchar_t) == 2 && c >= 0xD800 && c < 0xDC00 &&
+                           i + 1 < text.size() && static_cast<char32_t>(text[i + 1]) >= 0xDC00 &&
+                           static_cast<char32_t>(text[i + 1]) < 0xE000;
+        if (pairs)
+            ++i;
+        else if (c == 0xFFFD || (c >= 0xD800 && c < 0xE000))
+            lossy = true;  // a byte that was not UTF-8, a lone surrogate, or one lost before
     }
     std::string json = "\"";
     for (const char c : ToUtf8(text)) {

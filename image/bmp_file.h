@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class FileReadResult { kRead, kCannotOpen };
@@ -113,6 +114,16 @@ std::vector<FileWriteResult> CommitTogether(std::vector<FileReplacement>& group)
 // Removes from folder the temporaries that a killed save left: files of the
 // temporaries' naming that no live FileReplacement holds. The count removed.
 std::size_t RemoveLeftoverTemporaries(const wchar_t* folder);
+
+#ifndef _WIN32
+// A POSIX file name's bytes as a wide path and back, losing nothing: UTF-8
+// as its characters, and each byte that is not part of valid UTF-8 as the
+// code point U+DC80 + (byte - 0x80), which UTF-8 never spells (ToUtf8 shows
+// it as U+FFFD). Every path that bmp_file_posix.cpp opens goes through
+// PathBytes, so that a file whose name is not UTF-8 can be read and written.
+std::wstring WidePathFromBytes(std::string_view bytes);
+std::string PathBytes(std::wstring_view path);
+#endif
 
 // Reads the whole file; kCannotOpen when it is missing, a folder, held open by
 // another program, not readable, or a read fails.

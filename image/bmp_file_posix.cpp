@@ -1,4 +1,4 @@
-// File access outside Windows. Wide paths are converted to UTF-8. POSIX has
+// File access outside Windows. Wide paths become their bytes by PathBytes. POSIX has
 // no share modes, so "held open elsewhere" cannot be detected here; a target
 // without any write permission bit counts as read-only, as it would on Windows
 // (also for root, who could otherwise replace it).
@@ -62,6 +62,48 @@ int Descriptor(intptr_t handle) {
 
 }  // namespace
 
+std::wstring WidePathFromBytes(std::string_view bytes) {
+    std::wstring path;
+    path.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<uint8_t>(bytes[i]);
+        const std::size_t length = lead < 0x80             ? 1
+                                   : (lead & 0xE0) == 0xC0 ? 2
+                                   : (lead & 0xF0) == 0xE0 ? 3
+                                   : (lead & 0xF8) == 0xF0 ? 4
+                                                           : 0;
+        // A sequence that FromUtf8 decodes to one character, and that ToUtf8
+        // spells back the same, is UTF-8; anything else is a raw byte.
+        if (length > 0 && i + length <= bytes.size()) {
+            const std::string_view sequence = bytes.substr(i, length);
+            const std::wstring decoded = FromUtf8(sequence);
+            if (decoded.size() == 1 && ToUtf8(decoded) == sequence) {
+                path += decoded;
+                i += length;
+                continue;
+            }
+        }
+        path += static_cast<wchar_t>(0xDC00 + lead);
+        ++i;
+    }
+    return path;
+}
+
+std::string PathBytes(std::wstring_view path) {
+    std::string bytes;
+    bytes.reserve(path.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        const bool raw = i < path.size() && path[i] >= 0xDC80 && path[i] <= 0xDCFF;
+        if (!raw && i < path.size()) continue;
+        bytes += ToUtf8(path.substr(start, i - start));
+        if (raw) bytes += static_cast<char>(path[i] - 0xDC00);
+        start = i + 1;
+    }
+    return bytes;
+}
+
 InputFile::~InputFile() {
     Close();
 }
@@ -74,7 +116,7 @@ void InputFile::Close() {
 
 FileReadResult InputFile::Open(const wchar_t* path) {
     Close();
-    const std::string name = ToUtf8(path);
+    const std::string name = PathBytes(path);
     // Non-blocking, so that a named pipe given as a file is refused below
     // instead of waiting for a writer.
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -114,7 +156,7 @@ FileReplacement::~FileReplacement() {
 void FileReplacement::Discard() {
     // Unlinked before the descriptor closes, so that its lock covers the name
     // to the end.
-    if (!temporary_.empty()) ::unlink(ToUtf8(temporary_).c_str());
+    if (!temporary_.empty()) ::unlink(PathBytes(temporary_).c_str());
     if (handle_ >= 0) ::close(Descriptor(handle_));
     handle_ = -1;
     temporary_.clear();
@@ -122,7 +164,7 @@ void FileReplacement::Discard() {
 
 FileWriteResult FileReplacement::Begin(const wchar_t* path) {
     Discard();
-    const std::string target = ToUtf8(path);
+    const std::string target = PathBytes(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0))
@@ -150,7 +192,7 @@ FileWriteResult FileReplacement::Begin(const wchar_t* path) {
     ::fchmod(fd, exists ? (existing.st_mode & 07777) : (0666 & ~mask));
     handle_ = fd;
     target_ = path;
-    temporary_ = FromUtf8(temporary);
+    temporary_ = WidePathFromBytes(temporary);
     rule_ = CommitRuleOfThisThread();
     written_ = 0;
     writebackFrom_ = 0;
@@ -198,7 +240,7 @@ FileWriteResult FileReplacement::Commit() {
 // Renames the temporary over the target while it is still open and locked,
 // then closes it.
 FileWriteResult FileReplacement::Move() {
-    if (::rename(ToUtf8(temporary_).c_str(), ToUtf8(target_).c_str()) != 0) {
+    if (::rename(PathBytes(temporary_).c_str(), PathBytes(target_).c_str()) != 0) {
         Discard();
         return FileWriteResult::kCannotCreate;
     }
@@ -208,7 +250,7 @@ FileWriteResult FileReplacement::Move() {
     if (!closed) {
         // A late write error (a network file system reports them here): what
         // the target holds cannot be trusted.
-        ::unlink(ToUtf8(target_).c_str());
+        ::unlink(PathBytes(target_).c_str());
         return FileWriteResult::kWriteFailed;
     }
     return FileWriteResult::kWritten;
@@ -229,7 +271,7 @@ std::vector<FileWriteResult> CommitTogether(std::vector<FileReplacement>& group)
         if (results[i] != FileWriteResult::kWritten) continue;
         results[i] = group[i].Move();
         if (results[i] == FileWriteResult::kWritten)
-            folders.insert(FolderOf(ToUtf8(group[i].target_)));
+            folders.insert(FolderOf(PathBytes(group[i].target_)));
     }
     // The new names reach the disk with their folders.
     std::set<std::string> unflushed;
@@ -240,14 +282,14 @@ std::vector<FileWriteResult> CommitTogether(std::vector<FileReplacement>& group)
     }
     for (std::size_t i = 0; i < group.size(); ++i)
         if (results[i] == FileWriteResult::kWritten &&
-            unflushed.contains(FolderOf(ToUtf8(group[i].target_))))
+            unflushed.contains(FolderOf(PathBytes(group[i].target_))))
             results[i] = FileWriteResult::kWriteFailed;
     group.clear();
     return results;
 }
 
 std::size_t RemoveLeftoverTemporaries(const wchar_t* folder) {
-    const std::string name = ToUtf8(folder);
+    const std::string name = PathBytes(folder);
     DIR* dir = ::opendir(name.c_str());
     if (dir == nullptr) return 0;
     std::vector<std::string> candidates;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,23 +42,53 @@ struct ParsedEntry {
     int width = -1, height = -1;
 };
 
-// A JSON string's text without its escapes (\\ and \" are all these names need).
-std::string Unescaped(const std::string& json) {
-    std::string text;
-    for (std::size_t i = 0; i < json.size(); ++i) text += json[i] == '\\' ? json[++i] : json[i];
-    return text;
-}
-
+// One line of the report taken apart: a flat JSON object whose values are
+// strings (with \\ and \" the only escapes these names need), numbers or
+// true. False when the line is not one, or its keys are not the report's in
+// the report's order.
 bool ParseReportLine(const std::string& line, ParsedEntry& parts) {
-    // Names in these tests hold no control character; Windows paths hold backslashes.
-    static const std::regex pattern(
-        R"re(^\{"input":"((?:[^"\\]|\\.)*)","output":"((?:[^"\\]|\\.)*)")re"
-        R"re(,"status":"(done|skipped|failed)"(,"reason":"([^"\\]*)")?)re"
-        R"re((,"width":([0-9]+),"height":([0-9]+))?,"milliseconds":[0-9]+\.[0-9]\}$)re");
-    std::smatch match;
-    if (!std::regex_match(line, match, pattern)) return false;
-    parts = {Unescaped(match[1]), Unescaped(match[2]), match[3], match[5]};
-    if (match[6].matched) parts.width = std::stoi(match[7]), parts.height = std::stoi(match[8]);
+    std::map<std::string, std::string> values;
+    std::vector<std::string> keys;
+    std::size_t i = 0;
+    const auto text = [&](std::string& out) {
+        if (i >= line.size() || line[i] != '"') return false;
+        for (++i; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\') ++i;
+            if (i < line.size()) out += line[i];
+        }
+        return i++ < line.size();
+    };
+    if (line.empty() || line[i++] != '{') return false;
+    for (;;) {
+        std::string key, value;
+        if (!text(key) || i >= line.size() || line[i++] != ':') return false;
+        if (i < line.size() && line[i] == '"') {
+            if (!text(value)) return false;
+        } else {
+            while (i < line.size() && line[i] != ',' && line[i] != '}') value += line[i++];
+            if (value.empty()) return false;
+        }
+        keys.push_back(key);
+        values[key] = value;
+        if (i >= line.size()) return false;
+        if (line[i++] == '}') break;
+    }
+    if (i != line.size()) return false;
+    const std::string status = values["status"];
+    std::vector<std::string> expected = {"input", "output", "status"};
+    if (status == "failed") expected.push_back("reason");
+    if (status == "done") expected.insert(expected.end(), {"width", "height"});
+    expected.push_back("milliseconds");
+    if (keys != expected) return false;
+    if (status != "done" && status != "skipped" && status != "failed") return false;
+    const std::string ms = values["milliseconds"];
+    const std::size_t point = ms.find('.');
+    if (point == std::string::npos || point + 2 != ms.size() ||
+        ms.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    parts = {values["input"], values["output"], status, values["reason"]};
+    if (status == "done")
+        parts.width = std::stoi(values["width"]), parts.height = std::stoi(values["height"]);
     return true;
 }
 
@@ -291,7 +320,8 @@ TEST_F(ManyFilesAtScale, NewOptionsInOneRunGiveTheOneFileFormsOutputs) {
                        L"--seed", L"7"})
                       .exitCode,
                   kExitOk);
-        EXPECT_EQ(ReadBytes(folder_ / Join({"out/", input.substr(3)})), ReadBytes(folder_ / "one.bmp"))
+        EXPECT_EQ(ReadBytes(folder_ / Join({"out/", input.substr(3)})),
+                  ReadBytes(folder_ / "one.bmp"))
             << input;
     }
 }

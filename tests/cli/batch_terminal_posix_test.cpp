@@ -280,6 +280,31 @@ TEST_F(ManyFilesPosix, NulListOnStandardInput) {
     EXPECT_NE(report.find("改\\n行.bmp\",\"status\":\"done\""), std::string::npos) << report;
 }
 
+// A name that is not UTF-8, in a folder and in a NUL-ended list: read and
+// written under its own bytes, reported with U+FFFD and the lossy flag.
+TEST_F(ManyFilesPosix, NamesThatAreNotUtf8AreProcessedAndFlagged) {
+    const std::string bad = "bad\xFF\xFE.bmp";
+    WriteImage(folder_ / "in" / "good.bmp", 1);
+    WriteImage(fs::path(P("in") + "/" + bad), 2);
+    WriteImage(fs::path(P("listed") + "/" + bad), 3);
+    const std::string list = P("listed") + "/" + bad + '\0';
+    test_support::WriteBytes(folder_ / "list", std::vector<uint8_t>(list.begin(), list.end()));
+    int rc = -1;
+    RunOnTerminal({"apply", "-o", P("out"), "--report", P("report"), "invert", "--", P("in")}, rc);
+    EXPECT_EQ(rc, kExitOk);
+    RunOnTerminal({"apply", "-o", P("out2"), "-0", "--inputs-from", P("list"), "invert"}, rc);
+    EXPECT_EQ(rc, kExitOk);
+    EXPECT_TRUE(fs::exists(fs::path(P("out") + "/" + bad)));
+    EXPECT_TRUE(fs::exists(fs::path(P("out2") + "/" + bad)));
+    const std::string report = Text(P("report"));
+    EXPECT_NE(report.find(Join({"{\"input\":\"", P("in"), "/bad\xEF\xBF\xBD\xEF\xBF\xBD.bmp\""})),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2);
+    EXPECT_EQ(report.find("lossy_name"), report.rfind("lossy_name")) << "the bad name alone";
+    EXPECT_NE(report.find("\"lossy_name\":true}\n"), std::string::npos) << report;
+}
+
 struct LinkCase {
     const char* name;
     void (*make)(const fs::path& folder);  // links under folder/out to folder/in/a.bmp

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/bmp_file.h"
+#include "image/wide_text.h"
 #include "tests/image/test_support.h"
 
 namespace {
@@ -134,5 +135,38 @@ TEST(LeftoverTemporaries, OnlyThoseOfAKilledSaveAreRemoved) {
     EXPECT_EQ(RemoveLeftoverTemporaries(WidePath(folder.path()).c_str()), 0U);
     EXPECT_EQ(RemoveLeftoverTemporaries(WidePath(folder / "missing").c_str()), 0U);
 }
+
+#ifndef _WIN32
+// Names that are not UTF-8 are read and written as they are.
+TEST(PathBytes, EveryByteStringSurvivesTheWidePathAndBack) {
+    const std::string cases[] = {"plain.bmp",    "写真.bmp",
+                                 "bad\xFF.bmp",  "\xC3(",
+                                 "\xE6\x97",     "\xED\xA0\x80",
+                                 "\xC0\xAF",     "\xF4\x90\x80\x80",
+                                 "\xEF\xBF\xBD", std::string("\x80\xFE\xFF", 3)};
+    for (const std::string& bytes : cases) {
+        const std::wstring wide = WidePathFromBytes(bytes);
+        EXPECT_EQ(PathBytes(wide), bytes) << bytes;
+        // Valid UTF-8 is its characters, as FromUtf8 gives them.
+        if (ToUtf8(FromUtf8(bytes)) == bytes) {
+            EXPECT_EQ(wide, FromUtf8(bytes)) << bytes;
+        }
+    }
+    EXPECT_EQ(WidePathFromBytes("a\xFFz"), (std::wstring{L'a', wchar_t(0xDCFF), L'z'}));
+    EXPECT_EQ(ToUtf8(WidePathFromBytes("a\xFFz")), "a\xEF\xBF\xBDz") << "shown as U+FFFD";
+
+    TempFolder folder;
+    const std::string name = test_support::Utf8(folder.path()) + "/bad\xFF\xFE.bin";
+    FileReplacement file;
+    const Bytes written = {5, 6};
+    ASSERT_EQ(file.Begin(WidePathFromBytes(name).c_str()), FileWriteResult::kWritten);
+    ASSERT_TRUE(file.Write(written.data(), written.size()));
+    ASSERT_EQ(file.Commit(), FileWriteResult::kWritten);
+    EXPECT_EQ(ReadBytes(std::filesystem::path(name)), (Bytes{5, 6}));
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(ReadWholeFile(WidePathFromBytes(name).c_str(), bytes), FileReadResult::kRead);
+    EXPECT_EQ(bytes, (Bytes{5, 6}));
+}
+#endif
 
 }  // namespace
