@@ -172,14 +172,18 @@ FileWriteResult FileReplacement::Begin(const wchar_t* path) {
 
     int fd = -1;
     std::string temporary;
-    // A temporary that RemoveLeftoverTemporaries unlinked between mkstemp
-    // and the lock has no name any more: take another.
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         temporary = FolderOf(target) + "/" + kTemporaryPrefix + "XXXXXX";
         fd = ::mkstemp(temporary.data());
         if (fd < 0) return FileWriteResult::kCannotCreate;
+        // Held until the temporary has no name any more. Where the file
+        // system has no locks, RemoveLeftoverTemporaries cannot take one
+        // either and leaves the file alone.
+        ::flock(fd, LOCK_EX);
+        // Unlinked by RemoveLeftoverTemporaries between mkstemp and the
+        // lock: take another.
         struct stat info {};
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+        if (::fstat(fd, &info) != 0 || info.st_nlink == 0) {
             ::close(fd);
             fd = -1;
         }
