@@ -49,7 +49,6 @@ int RunApplyMany(CliArgs args) {
     }
     if (const std::string problem = ReadInputLists(options, options.inputs); !problem.empty())
         return ApplyUsageError(problem);
-    if (options.inputs.empty()) return ApplyUsageError("the lists of --inputs-from are empty");
     const fs::path outDir = FsPath(options.outDir);
     std::error_code error;
     if (fs::exists(outDir, error) && !fs::is_directory(outDir, error))

@@ -178,6 +178,13 @@ TEST_F(ManyFilesAtScale, ListsOfOddNamesInEveryEndingAreRead) {
         Run({L"apply", L"-o", Path("out"), L"--inputs-from=" + Path("list"), L"invert"});
     EXPECT_EQ(run.exitCode, kExitOk) << run.err;
     EXPECT_EQ(FilesUnder(folder_ / "out").size(), 3U);
+
+    // An empty list is a run of no files, as an empty folder is.
+    WriteList("empty", {}, "\n");
+    const ProgramRun none =
+        Run({L"apply", L"-o", Path("none"), L"--inputs-from", Path("empty"), L"invert"});
+    EXPECT_EQ(none.exitCode, kExitOk) << none.err;
+    EXPECT_NE(none.err.find("0 done, 0 failed"), std::string::npos) << none.err;
 }
 
 // 17 inputs, listed in a shuffled order; for every N from 1 to 7 the N tasks
