@@ -16,6 +16,7 @@
 #include "cli/batch_platform.h"
 #include "cli/batch_run.h"
 #include "cli/cli.h"
+#include "cli/cli_files.h"
 #include "cli/operation_plan.h"
 #include "image/bmp_file.h"
 #include "image/wide_text.h"
@@ -79,6 +80,7 @@ int RunApplyMany(CliArgs args) {
         RemoveLeftoverTemporaries(WidePathOf(folder).c_str());
     }
 
+    SetOutputJpegQuality(options.quality);
     BatchRunSettings settings{options.jobs, options.seed, !options.seedGiven, StderrIsTerminal()};
     settings.threads = options.threads == 0 ? 1 : options.threads;
     settings.fsync = options.fsync;

@@ -1,7 +1,7 @@
 // The command line of lumarin-batch apply's many-files form:
 //
-//   apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] [--fsync]
-//         [--inputs-from FILE [-0]] [--shard K/N] [--skip-existing]
+//   apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] [--seed N]
+//         [--fsync] [--inputs-from FILE [-0]] [--shard K/N] [--skip-existing]
 //         [--report FILE] [--threads N] OP... [-- INPUT...]
 //
 // with the long forms --out-dir, --jobs, --recursive and --null, and
@@ -23,6 +23,7 @@ struct BatchOptions {
     bool recursive = false;
     bool formatGiven = false;
     OutputFormat format = OutputFormat::kBmp;
+    int quality = kDefaultJpegQuality;  // of JPEG outputs
     bool seedGiven = false;
     uint32_t seed = 0;
     bool fsync = false;                    // durable when the run returns
