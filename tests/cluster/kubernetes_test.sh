@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/lumarin-indexed-job.XXXXXX")
+work=$(mktemp -d -t lumarin-indexed-job.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 make_inputs "$work" 40
 example kubernetes-indexed-job >"$work/job.yaml"

@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/lumarin-parallel.XXXXXX")
+work=$(mktemp -d -t lumarin-parallel.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 make_inputs "$work" 40
 example gnu-parallel >"$work/example.sh"

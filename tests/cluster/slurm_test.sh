@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/lumarin-slurm.XXXXXX")
+dir=$(mktemp -d -t lumarin-slurm.XXXXXX)
 pids=()
 cleanup() {
   local status=$?
