@@ -263,7 +263,9 @@ FileWriteResult FileReplacement::Move() {
 std::vector<FileWriteResult> CommitTogether(std::vector<FileReplacement>& group) {
     std::vector<FileWriteResult> results(group.size(), FileWriteResult::kWritten);
     // The writeback of every file was started when it was handed over: the
-    // flushes wait for the slowest, not for the sum.
+    // flushes wait for the slowest, not for the sum. One syncfs for the group
+    // was measured at about 8 % less on a busy ext4 (64 outputs of 9 MB), but
+    // it waits for every other program's writes to the file system as well.
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (::fdatasync(Descriptor(group[i].handle_)) != 0) {
             group[i].Discard();
