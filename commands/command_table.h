@@ -96,6 +96,8 @@ const ProcessingCommand* FindCommandByName(std::string_view batchName);
 // The rows of each family; ProcessingCommands() joins them.
 std::span<const ProcessingCommand> PointCommands();
 std::span<const ProcessingCommand> FilterCommands();
+std::span<const ProcessingCommand> LargeFilterCommands();
+std::span<const ProcessingCommand> AutoThresholdCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);

@@ -117,8 +117,15 @@ TEST_F(CliFiles, ValuesAreClampedAndTruncatedAsTheDialogDoes) {
 }
 
 // A value for each slot a batch name takes, within range.
+// The values of the words with a syntax of their own, by name.
+const wchar_t* OwnSyntaxSample(const ProcessingCommand& command) {
+    if (std::string(command.batchName) == "kernel") return L"3x3:1,2,1,0,0,0,-1,-2,-1,off=128";
+    return nullptr;
+}
+
 std::wstring WordFor(const ProcessingCommand& command) {
     std::wstring word = FromUtf8(command.batchName);
+    if (const wchar_t* sample = OwnSyntaxSample(command)) return word + L"=" + sample;
     const wchar_t* values[] = {L"=40", L",30"};
     for (int i = 0; i < EnabledSlotCount(command); ++i) word += values[i];
     return word;
@@ -140,6 +147,9 @@ TEST_F(CliFiles, EveryOperationOfTheTableRunsAsItsCommandDoes) {
         CommandArgs args = {{0, 0, 0}, 99};
         const double values[] = {40, 30};
         for (int i = 0; i < EnabledSlotCount(command); ++i) args.values[i] = values[i];
+        if (const wchar_t* sample = OwnSyntaxSample(command)) {
+            ASSERT_EQ(command.parseValues(sample, true, args), "") << ToUtf8(word);
+        }
         RunCommand(command, expected.record, args);
         EXPECT_TRUE(SamePixels(result, expected)) << ToUtf8(word);
     }
