@@ -212,6 +212,13 @@ TEST_F(CliFiles, UsageErrorsNameTheOperationListTheNamesAndWriteNothing) {
         {{L"noise-impulse=5@-1"}, "the seed in 'noise-impulse=5@-1' is not"},
         {{L"noise-impulse=5@4294967296"}, "the seed in 'noise-impulse=5@4294967296' is not"},
         {{L"noise-impulse@3"}, "noise-impulse=VALUE[@SEED]"},  // the value is still needed
+        {{L"kernel"}, "takes a kernel"},
+        {{L"kernel=3x1:1,0,1,div=0"}, "must not be 0"},
+        {{L"kernel=3x1:1,0,1,off=-256"}, "within -255..255"},
+        {{L"kernel=3x1:1,0,one"}, "'one' is not a decimal number"},
+        {{L"kernel=4x1:1,0,1,1"}, "the size '4x1'"},
+        {{L"kernel=3x3:1,0,1"}, "takes 9 coefficients, not 3"},
+        {{L"kernel=3x1:1,0,1,off=2,off=3"}, "off= is given twice"},
         {{}, "usage"},
     };
     for (const UsageCase& c : cases) {
