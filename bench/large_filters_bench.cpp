@@ -5,7 +5,8 @@
 // of one thread), then every logical processor each (OpenCV's default
 // threads). Each figure is the median of LUMARIN_BENCH_ROUNDS rounds (5
 // unless set), the two sides measured in turn within each round so that the
-// machine's load falls on both. Figures are for people to read; nothing here
+// machine's load falls on both. LUMARIN_BENCH_ONLY=TEXT runs only the
+// filters whose name holds TEXT. Figures are for people to read; nothing here
 // passes or fails on speed.
 #include <algorithm>
 #include <chrono>
@@ -159,7 +160,9 @@ void Measure(const std::vector<Pair>& pairs, ImageRecord& source, ImageRecord& w
     std::printf("\n%s\n%-18s %9s  %-26s %9s %7s\n", title, "filter", "ours ms", "opencv",
                 "opencv ms", "ratio");
     const WorkContext context{ourThreads};
+    const char* only = std::getenv("LUMARIN_BENCH_ONLY");
     for (const Pair& pair : pairs) {
+        if (only != nullptr && std::string(pair.name).find(only) == std::string::npos) continue;
         std::vector<double> ours, theirs;
         for (int c = 0; c < 3; ++c) pair.opencv(in[c], out[c]);  // allocates the outputs
         for (int round = 0; round < Rounds(); ++round) {

@@ -23,25 +23,40 @@ inline uint8_t RoundToByte(float value) {
     return static_cast<uint8_t>(static_cast<int32_t>(v));
 }
 
-// column[x0 ... x0 + n - 1] = the weights times the rows around the output
-// row. kFull: n is kChunk, a constant, so the sums stay in registers.
-template <bool kFull>
-void ColumnChunk(const GaussianPlan& plan, const uint8_t* const* rows, int32_t x0, int32_t count,
-                 float* column) {
-    const int32_t n = kFull ? kChunk : count;
+// column[x] += weight * (up[x] + down[x]): restrict parameters, so that the
+// loop is vectorised without a run-time check of overlap.
+void AddPair(float* __restrict column, const uint8_t* __restrict up, const uint8_t* __restrict down,
+             float weight, int32_t w) {
+    for (int32_t x = 0; x < w; ++x)
+        column[x] += weight * static_cast<float>(static_cast<int32_t>(up[x]) + down[x]);
+}
+
+// Two pairs in one pass over the sums: half the loads and stores of them.
+void AddTwoPairs(float* __restrict column, const uint8_t* __restrict up1,
+                 const uint8_t* __restrict down1, const uint8_t* __restrict up2,
+                 const uint8_t* __restrict down2, float weight1, float weight2, int32_t w) {
+    for (int32_t x = 0; x < w; ++x)
+        column[x] += weight1 * static_cast<float>(static_cast<int32_t>(up1[x]) + down1[x]) +
+                     weight2 * static_cast<float>(static_cast<int32_t>(up2[x]) + down2[x]);
+}
+
+void SetCentre(float* __restrict column, const uint8_t* __restrict centre, float weight,
+               int32_t w) {
+    for (int32_t x = 0; x < w; ++x) column[x] = weight * static_cast<float>(centre[x]);
+}
+
+// column[x] = the weights times the rows around the output row, whole rows
+// at a time, so that every source row streams through once per tap: the
+// rows stay in order in memory, which beats keeping the sums of a chunk in
+// registers and jumping between the rows.
+void ColumnPass(const GaussianPlan& plan, const uint8_t* const* rows, int32_t w, float* column) {
     const int32_t r = plan.radius;
-    const float* weight = plan.weights;
-    float sum[kChunk];
-    const uint8_t* centre = rows[r] + x0;
-    for (int32_t k = 0; k < n; ++k) sum[k] = weight[0] * static_cast<float>(centre[k]);
-    for (int32_t i = 1; i <= r; ++i) {
-        const uint8_t* up = rows[r + i] + x0;
-        const uint8_t* down = rows[r - i] + x0;
-        const float wi = weight[i];
-        for (int32_t k = 0; k < n; ++k)
-            sum[k] += wi * static_cast<float>(static_cast<int32_t>(up[k]) + down[k]);
-    }
-    for (int32_t k = 0; k < n; ++k) column[x0 + k] = sum[k];
+    SetCentre(column, rows[r], plan.weights[0], w);
+    int32_t i = 1;
+    for (; i + 1 <= r; i += 2)
+        AddTwoPairs(column, rows[r + i], rows[r - i], rows[r + i + 1], rows[r - i - 1],
+                    plan.weights[i], plan.weights[i + 1], w);
+    if (i <= r) AddPair(column, rows[r + i], rows[r - i], plan.weights[i], w);
 }
 
 // The row pass over padded[x0 - r ... x0 + n - 1 + r], then the results.
@@ -91,9 +106,7 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
     for (int64_t y = begin; y < end; ++y) {
         for (int32_t i = -r; i <= r; ++i) rows.data()[r + i] = SourceRow(plane, y + i);
         const uint8_t* const* around = rows.data();
-        ForEachChunk(
-            w, [&](int32_t x0) { ColumnChunk<true>(plan, around, x0, kChunk, padded); },
-            [&](int32_t n) { ColumnChunk<false>(plan, around, 0, n, padded); });
+        ColumnPass(plan, around, w, padded);
         for (int32_t i = 1; i <= r; ++i) {
             padded[-i] = padded[0];
             padded[w - 1 + i] = padded[w - 1];

@@ -1,12 +1,16 @@
 // Median of a (2r + 1)^2 square. Radius 1: the nine values as three sorted
 // columns, whose lows' maximum, middles' median and highs' minimum hold the
-// median (a branch-free network over whole rows). Larger radii: Huang's
+// median (a branch-free network over whole rows). Radius 2: a pruned
+// selection network of the 25 values (median25_network.inc, generated), run
+// on vectors of 32 (AVX2) or 16 pixels at once. Larger radii: Huang's
 // sliding histogram along each row: moving one pixel right takes the 2r + 1
 // values of the column that leaves out of a 256-bin histogram and puts those
 // of the column that enters in, and the median moves from the previous one
 // by counting the values below it; linear in the radius. The rows around the
 // output row are kept padded by their edge values, so no index is clamped in
 // the inner loops. Compiled once per instruction set (see CMakeLists.txt).
+#include <cstring>
+
 #include "filters/large_kernel_support.h"
 
 namespace LUMARIN_FILTER_ISA_NAMESPACE {
@@ -43,6 +47,48 @@ void Median3x3Row(const uint8_t* below, const uint8_t* row, const uint8_t* above
         const uint8_t maxLo = HigherByte(HigherByte(lo[0], lo[1]), lo[2]);
         const uint8_t minHi = LowerByte(LowerByte(hi[0], hi[1]), hi[2]);
         out[x] = MedianOf3(maxLo, MedianOf3(mid[0], mid[1], mid[2]), minHi);
+    }
+}
+
+// Whole vectors of pixels: 32 bytes where AVX2 is on, else 16 (a wider type
+// would be split, and passing it would change the baseline build's ABI).
+#ifdef __AVX2__
+typedef uint8_t Pixels __attribute__((vector_size(32)));
+#else
+typedef uint8_t Pixels __attribute__((vector_size(16)));
+#endif
+constexpr int32_t kPixels = static_cast<int32_t>(sizeof(Pixels));
+
+template <class V>
+inline V Lo(V a, V b) {
+    return a < b ? a : b;
+}
+template <class V>
+inline V Hi(V a, V b) {
+    return a > b ? a : b;
+}
+
+#include "filters/median25_network.inc"
+
+// rows[i] padded by two: index x + j is column x + j - 2.
+void Median5x5Row(uint8_t* const* rows, int32_t w, uint8_t* out) {
+    if (w < kPixels) {
+        for (int32_t x = 0; x < w; ++x) {
+            uint8_t in[25];
+            for (int32_t i = 0; i < 5; ++i)
+                for (int32_t j = 0; j < 5; ++j) in[5 * i + j] = rows[i][x + j];
+            out[x] = Median25Network(in);
+        }
+        return;
+    }
+    for (int32_t x = 0;; x += kPixels) {
+        if (x + kPixels > w) x = w - kPixels;  // the last vector overlaps the one before
+        Pixels in[25];
+        for (int32_t i = 0; i < 5; ++i)
+            for (int32_t j = 0; j < 5; ++j) std::memcpy(&in[5 * i + j], rows[i] + x + j, kPixels);
+        const Pixels median = Median25Network(in);
+        std::memcpy(out + x, &median, kPixels);
+        if (x + kPixels >= w) return;
     }
 }
 
@@ -96,6 +142,8 @@ void MedianRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t e
         uint8_t* out = plane.dst + y * w;
         if (r == 1)
             Median3x3Row(rows.data()[0], rows.data()[1], rows.data()[2], out, w);
+        else if (r == 2)
+            Median5x5Row(rows.data(), w, out);
         else
             HistogramRow(rows.data(), r, w, out);
     }
