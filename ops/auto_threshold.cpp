@@ -21,31 +21,45 @@ void CountPlane(const uint8_t* plane, std::size_t n, const WorkContext& work,
     std::mutex sum;
     const int64_t rows = static_cast<int64_t>((n + 4095) / 4096);
     ForEachBand(work, rows, 256, [&](int64_t begin, int64_t end) {
-        uint64_t part[4][kBins] = {};
-        const std::size_t first = static_cast<std::size_t>(begin) * 4096;
+        uint64_t band[kBins] = {};
         const std::size_t last = std::min(n, static_cast<std::size_t>(end) * 4096);
-        std::size_t i = first;
-        for (; i + 4 <= last; i += 4) {
-            ++part[0][plane[i]];
-            ++part[1][plane[i + 1]];
-            ++part[2][plane[i + 2]];
-            ++part[3][plane[i + 3]];
+        // Pieces of at most 2^30 values, so that no 32-bit counter overflows.
+        for (std::size_t first = static_cast<std::size_t>(begin) * 4096; first < last;) {
+            const std::size_t stop = std::min(last, first + (std::size_t{1} << 30));
+            uint32_t part[4][kBins] = {};
+            std::size_t i = first;
+            for (; i + 4 <= stop; i += 4) {
+                ++part[0][plane[i]];
+                ++part[1][plane[i + 1]];
+                ++part[2][plane[i + 2]];
+                ++part[3][plane[i + 3]];
+            }
+            for (; i < stop; ++i) ++part[0][plane[i]];
+            for (int v = 0; v < kBins; ++v)
+                band[v] += uint64_t{part[0][v]} + part[1][v] + part[2][v] + part[3][v];
+            first = stop;
         }
-        for (; i < last; ++i) ++part[0][plane[i]];
         std::lock_guard<std::mutex> lock(sum);
-        for (int v = 0; v < kBins; ++v)
-            counts[v] += part[0][v] + part[1][v] + part[2][v] + part[3][v];
+        for (int v = 0; v < kBins; ++v) counts[v] += band[v];
     });
 }
 
+// v > t ? 255 : 0 as a byte compare, which vectorises (a table would not).
+void Above(uint8_t* __restrict values, std::size_t count, uint8_t t) {
+    for (std::size_t i = 0; i < count; ++i) values[i] = values[i] > t ? 255 : 0;
+}
+
 void Binarize(uint8_t* plane, std::size_t n, int32_t t, const WorkContext& work) {
-    uint8_t table[kBins];
-    for (int v = 0; v < kBins; ++v) table[v] = v > t ? 255 : 0;
     const int64_t rows = static_cast<int64_t>((n + 4095) / 4096);
     ForEachBand(work, rows, 256, [&](int64_t begin, int64_t end) {
+        const std::size_t first = static_cast<std::size_t>(begin) * 4096;
         const std::size_t last = std::min(n, static_cast<std::size_t>(end) * 4096);
-        for (std::size_t i = static_cast<std::size_t>(begin) * 4096; i < last; ++i)
-            plane[i] = table[plane[i]];
+        if (t < 0)
+            std::memset(plane + first, 255, last - first);
+        else if (t >= 255)
+            std::memset(plane + first, 0, last - first);
+        else
+            Above(plane + first, last - first, static_cast<uint8_t>(t));
     });
 }
 
