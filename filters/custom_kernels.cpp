@@ -4,6 +4,8 @@
 // rows around the output row are kept as padded copies (edge values past the
 // sides) in float, or in double when the kernel is not exact (CustomPlan).
 // Compiled once per instruction set (see CMakeLists.txt).
+#include <cstring>
+
 #include "filters/large_kernel_support.h"
 
 namespace LUMARIN_FILTER_ISA_NAMESPACE {
@@ -12,15 +14,36 @@ namespace {
 
 constexpr int32_t kChunk = 32;
 
-// floor(n / d2) for d2 > 0, as a byte: a float estimate, kept within
+// Whole vectors of floats, 8 where AVX2 is on, else 4 (a wider type would be
+// split, and passing it would change the baseline build's ABI).
+#ifdef __AVX2__
+typedef float Floats __attribute__((vector_size(32)));
+typedef int32_t Ints __attribute__((vector_size(32)));
+typedef uint8_t Bytes __attribute__((vector_size(8)));
+#else
+typedef float Floats __attribute__((vector_size(16)));
+typedef int32_t Ints __attribute__((vector_size(16)));
+typedef uint8_t Bytes __attribute__((vector_size(4)));
+#endif
+constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Floats) / sizeof(float));
+constexpr int32_t kVectors = kChunk / kLanes;
+
+// floor(n / d2) for d2 > 0, clamped to a byte: a float estimate, kept within
 // -1 ... 256 so that the products below stay in range, then moved by one
-// where the exact integer products say so.
-inline uint8_t FloorQuotientByte(int32_t n, int32_t d2, float inverse) {
-    float estimate = __builtin_floorf(static_cast<float>(n) * inverse);
-    estimate = estimate < -1.0f ? -1.0f : (estimate > 256.0f ? 256.0f : estimate);
-    int32_t q = static_cast<int32_t>(estimate);
-    q = q * d2 > n ? q - 1 : ((q + 1) * d2 <= n ? q + 1 : q);
-    return static_cast<uint8_t>(q < 0 ? 0 : (q > 255 ? 255 : q));
+// where the exact integer products say so. (A comparison of vectors gives
+// -1 where it holds.)
+inline Bytes FloorQuotientBytes(Ints n, int32_t d2, float inverse) {
+    const Floats estimate = __builtin_convertvector(n, Floats) * inverse;
+    Ints q = __builtin_convertvector(estimate, Ints);                          // toward zero
+    q += __builtin_convertvector(q, Floats) > estimate ? Ints{} - 1 : Ints{};  // floor
+    q = q < -1 ? Ints{} - 1 : q;
+    q = q > 256 ? Ints{} + 256 : q;
+    const Ints low = q * d2;
+    q += low > n ? Ints{} - 1 : Ints{};
+    q += low + d2 <= n ? Ints{} + 1 : Ints{};
+    q = q < 0 ? Ints{} : q;
+    q = q > 255 ? Ints{} + 255 : q;
+    return __builtin_convertvector(q, Bytes);
 }
 
 inline uint8_t RoundDoubleToByte(double value) {
@@ -57,18 +80,48 @@ void SumChunk(const CustomPlan& plan, const T* taps, T* const* rows, int32_t x0,
     }
 }
 
-template <bool kFull>
-void ExactChunk(const CustomPlan& plan, float* const* rows, int32_t x0, int32_t count,
-                uint8_t* out) {
-    const int32_t n = kFull ? kChunk : count;
-    float sum[kChunk];
-    SumChunk<float, kFull>(plan, plan.floatTaps, rows, x0, count, sum);
+// A whole chunk of an exact kernel, its sums in vector registers.
+void ExactVectors(const CustomPlan& plan, float* const* rows, int32_t x0, uint8_t* out) {
+    Floats sum[kVectors] = {};
+    for (int32_t i = 0; i < plan.height; ++i) {
+        const float* row = rows[i] + x0;
+        for (int32_t j = 0; j < plan.width; ++j) {
+            const float c = plan.floatTaps[i * plan.width + j];
+            if (c == 0) continue;
+            for (int32_t m = 0; m < kVectors; ++m) {
+                Floats v;
+                std::memcpy(&v, row + j + m * kLanes, sizeof v);
+                sum[m] += c * v;
+            }
+        }
+    }
     const int32_t d2 = 2 * plan.intDivisor;
     const float inverse = 1.0f / static_cast<float>(d2);
-    for (int32_t k = 0; k < n; ++k) {
-        const int32_t s = static_cast<int32_t>(sum[k]);
-        out[x0 + k] = FloorQuotientByte(2 * s + plan.bias, d2, inverse);
+    for (int32_t m = 0; m < kVectors; ++m) {
+        const Ints n = __builtin_convertvector(sum[m], Ints) * 2 + plan.bias;
+        const Bytes result = FloorQuotientBytes(n, d2, inverse);
+        std::memcpy(out + x0 + m * kLanes, &result, sizeof result);
     }
+}
+
+// A row narrower than a chunk, one pixel at a time.
+void ExactShort(const CustomPlan& plan, float* const* rows, int32_t w, uint8_t* out) {
+    const int32_t d2 = 2 * plan.intDivisor;
+    const float inverse = 1.0f / static_cast<float>(d2);
+    for (int32_t x = 0; x < w; ++x) {
+        float sum = 0;
+        for (int32_t i = 0; i < plan.height; ++i)
+            for (int32_t j = 0; j < plan.width; ++j)
+                sum += plan.floatTaps[i * plan.width + j] * rows[i][x + j];
+        Ints n = {};
+        n[0] = 2 * static_cast<int32_t>(sum) + plan.bias;
+        out[x] = FloorQuotientBytes(n, d2, inverse)[0];
+    }
+}
+
+void DoubleResults(const double* __restrict sum, int32_t n, double divisor, double offset,
+                   uint8_t* __restrict out) {
+    for (int32_t k = 0; k < n; ++k) out[k] = RoundDoubleToByte(sum[k] / divisor + offset);
 }
 
 template <bool kFull>
@@ -77,8 +130,7 @@ void DoubleChunk(const CustomPlan& plan, double* const* rows, int32_t x0, int32_
     const int32_t n = kFull ? kChunk : count;
     double sum[kChunk];
     SumChunk<double, kFull>(plan, plan.doubleTaps, rows, x0, count, sum);
-    for (int32_t k = 0; k < n; ++k)
-        out[x0 + k] = RoundDoubleToByte(sum[k] / plan.divisor + plan.offset);
+    DoubleResults(sum, n, plan.divisor, plan.offset, out + x0);
 }
 
 template <class T, class Chunk, class ShortChunk>
@@ -126,11 +178,9 @@ void CustomRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, i
         RunRows<float>(
             plane, plan, begin, end,
             [&](float* const* rows, int32_t x0, uint8_t* out) {
-                ExactChunk<true>(plan, rows, x0, kChunk, out);
+                ExactVectors(plan, rows, x0, out);
             },
-            [&](float* const* rows, int32_t n, uint8_t* out) {
-                ExactChunk<false>(plan, rows, 0, n, out);
-            });
+            [&](float* const* rows, int32_t n, uint8_t* out) { ExactShort(plan, rows, n, out); });
     } else {
         RunRows<double>(
             plane, plan, begin, end,
