@@ -6,7 +6,9 @@
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
+#include "app/dialogs/kernel_dialog.h"
 #include "app/edit_commands.h"
+#include "app/resources/menu_ids.h"
 #include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "commands/command_table.h"
@@ -31,6 +33,7 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
+    if (command.id == IDM_FILTER_KERNEL && !AskForKernel(app.instance, window, args)) return;
     args.seed = SeedFromClock();
     {
         WaitCursorScope wait;

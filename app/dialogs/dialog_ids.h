@@ -20,3 +20,10 @@
 constexpr int kParamEditIds[] = {IDC_PARAM_EDIT0, IDC_PARAM_EDIT1, IDC_PARAM_EDIT2};
 constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_LABEL2};
 #endif
+
+// The custom kernel dialog: the coefficient rows, the divisor and the offset.
+#define IDD_KERNEL_DIALOG 120
+#define IDC_KERNEL_TEXT 1201
+#define IDC_KERNEL_DIVISOR 1202
+#define IDC_KERNEL_OFFSET 1203
+#define IDC_KERNEL_HELP 1204
