@@ -22,9 +22,12 @@ int64_t MinimumBandRows(int32_t radius) {
 }
 
 // Runs rows(plane, begin, end) over every row of each plane of image, the
-// plane read as it was and written anew. False when cancelled.
+// plane read as it was and written anew. False when cancelled. Pass `pass`
+// of `passes` (opening, closing) counts its share of each chunk's rows, so
+// that a whole operation counts every plane row once.
 template <class Rows>
-bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, Rows rows) {
+bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, Rows rows,
+                  int pass = 0, int passes = 1) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return true;
     const int32_t w = image.infoHeader.biWidth;
@@ -38,7 +41,9 @@ bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, R
                 if (IsCancelled(work)) return;
                 const int64_t last = std::min(end, first + chunkRows);
                 rows(rowsOf, first, last);
-                AddProgress(work, static_cast<uint64_t>(last - first));
+                const uint64_t count = static_cast<uint64_t>(last - first);
+                const uint64_t before = count * static_cast<uint64_t>(pass) / passes;
+                AddProgress(work, count * static_cast<uint64_t>(pass + 1) / passes - before);
             }
         });
         if (IsCancelled(work)) return false;
@@ -53,11 +58,13 @@ bool UseAvx2() {
     return ActiveFilterIsa() == FilterIsa::kAvx2;
 }
 
-bool RankPass(ImageRecord& image, int32_t radius, bool maximum, const WorkContext& work) {
+bool RankPass(ImageRecord& image, int32_t radius, bool maximum, const WorkContext& work,
+              int pass = 0, int passes = 1) {
     const auto kernel = UseAvx2() ? filters_avx2::RankRows : filters_baseline::RankRows;
-    return FilterPlanes(image, work, radius, [&](const PlaneRows& plane, int64_t b, int64_t e) {
-        kernel(plane, radius, maximum, b, e);
-    });
+    return FilterPlanes(
+        image, work, radius,
+        [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, radius, maximum, b, e); },
+        pass, passes);
 }
 
 void GaussianPass(ImageRecord& image, double sigma, bool unsharp, double amount,
@@ -125,11 +132,11 @@ void MaximumFilter(ImageRecord& image, int32_t radius, const WorkContext& work) 
 }
 
 void OpeningFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
-    if (RankPass(image, radius, false, work)) RankPass(image, radius, true, work);
+    if (RankPass(image, radius, false, work, 0, 2)) RankPass(image, radius, true, work, 1, 2);
 }
 
 void ClosingFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
-    if (RankPass(image, radius, true, work)) RankPass(image, radius, false, work);
+    if (RankPass(image, radius, true, work, 0, 2)) RankPass(image, radius, false, work, 1, 2);
 }
 
 void CustomKernelFilter(ImageRecord& image, const CustomKernel& kernel, const WorkContext& work) {

@@ -72,6 +72,8 @@ void ThresholdPlanes(ImageRecord& image, const WorkContext& work, Choose choose)
         CountPlane(plane, n, work, counts);
         Binarize(plane, n, choose(counts), work);
         if (IsCancelled(work)) return;
+        // One unit per plane row, as the other operations count.
+        AddProgress(work, static_cast<uint64_t>(image.infoHeader.biHeight));
     }
 }
 

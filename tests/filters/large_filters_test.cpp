@@ -290,6 +290,10 @@ TEST(LargeFilterThreads, ACancelledRunStopsAndProgressCountsRows) {
     TestImage image(input);
     BoxMean(image.record(), 2, WorkContext{3, &cancel, &progress});
     EXPECT_EQ(progress.load(), 3u * 300u);
+    // Two passes count each row once in all.
+    progress = 0;
+    ClosingFilter(image.record(), 2, WorkContext{3, &cancel, &progress});
+    EXPECT_EQ(progress.load(), 3u * 300u);
     cancel = true;
     progress = 0;
     OpeningFilter(image.record(), 2, WorkContext{3, &cancel, &progress});
