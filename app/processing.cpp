@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
+#include "app/dialogs/kernel_dialog.h"
 #include "app/operation_run.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
@@ -33,6 +34,7 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
     const std::string_view name = command.batchName;
     if (name == "rotate") return RunRotateDialog(app.instance, window, app.current, args);
     if (name == "resize") return RunResizeDialog(app.instance, window, app.current, args);
+    if (name == "kernel") return AskForKernel(app.instance, window, args);
     return false;
 }
 

@@ -102,6 +102,8 @@ const ProcessingCommand* FindCommandByName(std::string_view batchName);
 std::span<const ProcessingCommand> PointCommands();
 std::span<const ProcessingCommand> FilterCommands();
 std::span<const ProcessingCommand> GeometryCommands();
+std::span<const ProcessingCommand> LargeFilterCommands();
+std::span<const ProcessingCommand> AutoThresholdCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);

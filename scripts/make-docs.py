@@ -54,6 +54,8 @@ OPERATIONS = [
     "roberts-x", "roberts-y", "roberts-strength",
     "prewitt-x", "prewitt-y", "prewitt-strength",
     "sobel-x", "sobel-y", "sobel-strength", "median",
+    "otsu", "triangle",
+    "gauss", "box", "median-r", "min", "max", "open", "close", "unsharp", "kernel",
     "flip-vertical", "flip-horizontal", "invert",
     "rgb-r", "rgb-g", "rgb-b", "cmy-c", "cmy-m", "cmy-y",
     "yuv-y", "yuv-u", "yuv-v", "hsv-h", "hsv-s", "hsv-v",

@@ -46,3 +46,10 @@ constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_
 #define IDC_RESIZE_BILINEAR 1309
 #define IDC_RESIZE_BICUBIC 1310
 #define IDC_RESIZE_LANCZOS 1311
+
+// The custom kernel dialog: the coefficient rows, the divisor and the offset.
+#define IDD_KERNEL_DIALOG 122
+#define IDC_KERNEL_TEXT 1401
+#define IDC_KERNEL_DIVISOR 1402
+#define IDC_KERNEL_OFFSET 1403
+#define IDC_KERNEL_HELP 1404

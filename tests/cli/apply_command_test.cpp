@@ -122,11 +122,13 @@ const wchar_t* OwnWordValues(const ProcessingCommand& command) {
     const std::string name = command.batchName;
     if (name == "rotate") return L"30";
     if (name == "resize") return L"50%";
+    if (name == "kernel") return L"3x3:1,2,1,0,0,0,-1,-2,-1,off=128";
     ADD_FAILURE() << name << " has a syntax of its own: give it values here";
     return L"";
 }
 
 // A value for each slot a batch name takes, within range.
+
 std::wstring WordFor(const ProcessingCommand& command) {
     std::wstring word = FromUtf8(command.batchName);
     if (command.parseValues != nullptr) return word + L"=" + OwnWordValues(command);

@@ -20,7 +20,18 @@ DIALOG_INPUT = {
     40108: (["400", "20"], "noise-gaussian=400,20"),
     40112: (["10"], "noise-impulse=10"),
     40114: (["10"], "noise-salt-pepper=10"),
+    40200: (["3"], "gauss=3"),
+    40201: (["2"], "box=2"),
+    40202: (["3"], "median-r=3"),
+    40203: (["2"], "min=2"),
+    40204: (["2"], "max=2"),
+    40205: (["2"], "open=2"),
+    40206: (["2"], "close=2"),
+    40207: (["2", "1.5"], "unsharp=2,1.5"),
 }
+# The custom kernel's own dialog, taken as it opens (a 3 x 3 smoothing):
+# Alt+D moves to the divisor field, where Enter is OK.
+KERNEL_DIALOG = ("カスタムフィルタ", "kernel=3x3:1,2,1,2,4,2,1,2,1")
 NOISE = {40108, 40112, 40114}
 # The rotation by an angle and the resize ask through dialogs of their own
 # (test_geometry_* below).
@@ -105,6 +116,12 @@ class LumarinSession(h.DesktopSession):
                     h.key("Tab")
                 h.type_text(value)
             before = time.time()
+            h.key("Return")
+        elif command_id == 40208:
+            title, op = KERNEL_DIALOG
+            app.wait_for(lambda w: w.get("title") == title, what="the kernel dialog")
+            app.screenshot("dialog")
+            h.key("alt+d")
             h.key("Return")
         app.settle()
         after = time.time()
