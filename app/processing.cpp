@@ -38,7 +38,7 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
 // The histogram window shows the tables of the image as it is now; the image
 // itself is not redrawn.
 void ShowHistogram(HWND window) {
-    ComputeHistogram(app.current, app.histogram);
+    ComputeHistogram(app.current, app.histogram, WorkContext{LogicalProcessorCount()});
     ShowHistogramWindow(app.instance, window, app.histogram);
 }
 
