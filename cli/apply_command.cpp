@@ -2,8 +2,9 @@
 // the command line, read from the command table, so that every row the table
 // gains is a batch operation too.
 //
-//   apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... [--seed N] [--threads N]
-//   apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] OP... -- INPUT...
+//   apply IN OUT.bmp|OUT.png|OUT.jpg OP[=VALUE[,VALUE]][@SEED] ... [--seed N] [--quality Q]
+//         [--threads N]
+//   apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] [--seed N] OP... -- INPUT...
 //
 // This file holds the one-file form; the many-files form (batch_command.cpp)
 // is chosen by -o or "--", and both read their operation words through
@@ -131,10 +132,14 @@ int RunApply(CliArgs args) {
     std::vector<std::wstring> words;
     bool seedGiven = false;
     uint32_t seed = 0;
+    int quality = kDefaultJpegQuality;
     unsigned threads = LogicalProcessorCount();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];
-        if (arg == L"--seed" || arg.starts_with(L"--seed=")) {
+        std::string problem;
+        if (TakeQualityOption(args, i, quality, problem)) {
+            if (!problem.empty()) return ApplyUsageError(problem);
+        } else if (arg == L"--seed" || arg.starts_with(L"--seed=")) {
             std::wstring text;
             if (arg == L"--seed") {
                 if (i + 1 == args.size()) return ApplyUsageError("--seed needs a number");
@@ -171,6 +176,7 @@ int RunApply(CliArgs args) {
     }
     if (const int rc = CheckOutputFormat(words[1]); rc != kExitOk) return rc;
     if (!seedGiven) seed = SeedFromClock();
+    SetOutputJpegQuality(quality);
 
     // From here Ctrl+C only raises a flag, so that no output is left half written.
     CatchInterrupt();
