@@ -17,7 +17,6 @@
 #include "app/edit_commands.h"
 #include "app/main_window.h"
 #include "app/resources/menu_ids.h"
-#include "app/view_commands.h"
 #include "app/wait_cursor.h"
 
 namespace {
@@ -35,6 +34,7 @@ constexpr int kBarMargin = 16;
 struct Run {
     const ProcessingCommand* command;
     CommandArgs args;
+    ShowOperationResult show;
     ImageRecord image;  // the copy the worker changes
     std::atomic<bool> cancel{false};
     std::atomic<uint64_t> progress{0};
@@ -175,14 +175,17 @@ void Finish(HWND window) {
     }
     RecordCommandStep(window, *run->command, run->args);
     std::swap(app.current, run->image);
+    const bool sizeChanged = app.current.infoHeader.biWidth != run->image.infoHeader.biWidth ||
+                             app.current.infoHeader.biHeight != run->image.infoHeader.biHeight;
     ClearImage(run->image);
     RestoreMenus(window, *run);
-    ShowImageChange(window);
+    run->show(window, sizeChanged);
 }
 
 }  // namespace
 
-void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args,
+                    ShowOperationResult show) {
     if (running != nullptr) return;
     static const bool barClassReady = [] {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
@@ -192,6 +195,7 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     auto run = std::make_unique<Run>();
     run->command = &command;
     run->args = args;
+    run->show = show;
     ResetImage(run->image);
     {
         WaitCursorScope wait;

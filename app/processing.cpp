@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/operation_run.h"
+#include "app/view_commands.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "ops/histogram.h"
@@ -26,13 +27,19 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
     return true;
 }
 
+// The view keeps its zoom and scroll position across the change.
+void ShowResult(HWND window, bool sizeChanged) {
+    (void)sizeChanged;  // every operation of the table keeps the size so far
+    ShowImageChange(window);
+}
+
 // The operation runs off the window's thread (operation_run.h), which
 // records the step and shows the result when it ends.
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     args.seed = SeedFromClock();
-    StartOperation(window, command, args);
+    StartOperation(window, command, args, ShowResult);
 }
 
 // The histogram window shows the tables of the image as it is now; the image
