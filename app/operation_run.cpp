@@ -35,6 +35,7 @@ struct Run {
     const ProcessingCommand* command;
     CommandArgs args;
     ShowOperationResult show;
+    HWND window;        // the window the run belongs to
     ImageRecord image;  // the copy the worker changes
     std::atomic<bool> cancel{false};
     std::atomic<uint64_t> progress{0};
@@ -155,8 +156,9 @@ void ShowProgress(HWND window, Run& run) {
     SetWindowTextW(window, run.shownTitle.c_str());
 }
 
-// Ends the run whose worker has finished: the result becomes the current
-// image with its history step, or, when it was cancelled, is thrown away.
+// Ends the run, waiting for its worker: the result becomes the current
+// image with its history step, or, when it was cancelled, is thrown away;
+// the bar, the title, the menus and dropping files are as before the run.
 void Finish(HWND window) {
     std::unique_ptr<Run> run = std::move(running);
     run->worker.join();
@@ -196,6 +198,7 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     run->command = &command;
     run->args = args;
     run->show = show;
+    run->window = window;
     ResetImage(run->image);
     {
         WaitCursorScope wait;
@@ -236,13 +239,12 @@ bool OperationCancelRequested() {
     return running == nullptr || running->cancel.load();
 }
 
+// The window may stay open after all (a question before closing), so the
+// run ends as a cancelled one does.
 void CancelAndWaitForOperation() {
     if (running == nullptr) return;
     running->cancel = true;
-    running->worker.join();
-    CloseHandle(running->finished);
-    ClearImage(running->image);
-    running.reset();
+    Finish(running->window);
 }
 
 bool RefusedWhileOperationRuns(int commandId) {

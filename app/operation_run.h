@@ -29,7 +29,8 @@ bool OperationRunning();
 // window goes on as before when it has stopped.
 bool CancelRunningOperation();
 
-// Closing the window: cancels the running operation and waits for it.
+// Closing the window: cancels the running operation and waits for it; the
+// window is then as before the run (closing may still be called off).
 void CancelAndWaitForOperation();
 
 // While an operation runs: true for the commands that must not run now (all

@@ -148,6 +148,20 @@ TEST_F(OperationRunTest, ARunToItsEndRecordsItsStepAndShowsItsResult) {
 
 TEST_F(OperationRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
     LoadLarge(3000, 2000);
+    const std::wstring title = Title();
+    // A close that is called off after the run was cancelled (a question
+    // before closing) leaves the window as it was before the run.
+    StartNoise(50);
+    ASSERT_TRUE(PumpUntil([&] { return ProgressBarOf(window) != nullptr; }, 3000));
+    CancelAndWaitForOperation();
+    EXPECT_FALSE(OperationRunning());
+    EXPECT_EQ(ProgressBarOf(window), nullptr);
+    EXPECT_EQ(Title(), title);
+    EXPECT_FALSE(ImageMenuGrayed());
+    EXPECT_FALSE(MenuGrayed(IDM_FILE_OPEN));
+    EXPECT_TRUE(SamePlanes(app.current, before_));
+    EXPECT_EQ(UndoStep(AppHistory()), nullptr);
+
     StartNoise(50);
     ASSERT_TRUE(OperationRunning());
     const DWORD closing = GetTickCount();
