@@ -10,6 +10,7 @@
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/kernel_dialog.h"
 #include "app/operation_run.h"
+#include "app/view_commands.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "ops/histogram.h"
@@ -38,6 +39,12 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
     return false;
 }
 
+// The view keeps its zoom and scroll position across the change; a change
+// of size redraws the panel's size lines and the title as after a load.
+void ShowResult(HWND window, bool sizeChanged) {
+    ShowImageChange(window, sizeChanged);
+}
+
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
@@ -45,13 +52,13 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     args.seed = SeedFromClock();
     // The operation runs off the window's thread (operation_run.h), which
     // records the step and shows the result when it ends.
-    StartOperation(window, command, args);
+    StartOperation(window, command, args, ShowResult);
 }
 
 // The histogram window shows the tables of the image as it is now; the image
 // itself is not redrawn.
 void ShowHistogram(HWND window) {
-    ComputeHistogram(app.current, app.histogram);
+    ComputeHistogram(app.current, app.histogram, WorkContext{LogicalProcessorCount()});
     ShowHistogramWindow(app.instance, window, app.histogram);
 }
 
