@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
+#include "app/operation_run.h"
 #include "app/processing.h"
 #include "app/resources/menu_ids.h"
 #include "app/view_commands.h"
@@ -132,6 +133,7 @@ void ShowAbout(HWND window) {
 }
 
 LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
+    if (RefusedWhileOperationRuns(id)) return 0;
     // clang-format off
     switch (id) {
         case IDM_FILE_OPEN:             OpenFromDialog(window); return 0;
@@ -181,11 +183,14 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 }
 
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    // Esc stops a running operation first, before anything else it does.
+    if (key == VK_ESCAPE && CancelRunningOperation()) return 0;
     if (OnViewKey(window, key)) return 0;
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
 
 LRESULT OnClose(HWND window) {
+    CancelAndWaitForOperation();
     // Unsaved changes are dropped without a question.
     ReleaseHistory();
     ClearImage(app.original);
@@ -195,7 +200,13 @@ LRESULT OnClose(HWND window) {
     return 0;
 }
 
+LRESULT OnTimer(HWND window, WPARAM timerId, LPARAM lParam) {
+    if (OnOperationTimer(window, timerId)) return 0;
+    return DefWindowProcW(window, WM_TIMER, timerId, lParam);
+}
+
 LRESULT OnDestroy(HWND window) {
+    CancelAndWaitForOperation();
     if (mainWindowHandle == window) mainWindowHandle = nullptr;
     PostQuitMessage(0);
     return 0;
@@ -222,6 +233,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_DROPFILES:     return OnDropFiles(window, ReadDropHandle(wParam));
         case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
+        case WM_TIMER:         return OnTimer(window, wParam, lParam);
         case WM_CLOSE:         return OnClose(window);
         case WM_DESTROY:       return OnDestroy(window);
     }

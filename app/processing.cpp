@@ -8,9 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
-#include "app/edit_commands.h"
-#include "app/view_commands.h"
-#include "app/wait_cursor.h"
+#include "app/operation_run.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "ops/histogram.h"
@@ -38,20 +36,14 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
     return false;
 }
 
+// The operation runs off the window's thread (operation_run.h), which
+// records the step and shows the result when it ends.
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     if (command.ownDialog && !AskThroughOwnDialog(window, command, args)) return;
     args.seed = SeedFromClock();
-    const int32_t width = app.current.infoHeader.biWidth;
-    const int32_t height = app.current.infoHeader.biHeight;
-    {
-        WaitCursorScope wait;
-        RecordCommandStep(window, command, args);
-        RunCommand(command, app.current, args);
-    }
-    ShowImageChange(window, app.current.infoHeader.biWidth != width ||
-                                app.current.infoHeader.biHeight != height);
+    StartOperation(window, command, args);
 }
 
 // The histogram window shows the tables of the image as it is now; the image

@@ -18,6 +18,7 @@
 
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/progress.h"
 #include "geometry/resample_kernels.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
@@ -247,7 +248,7 @@ void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filt
         const std::vector<int32_t> rows = NearestIndices(inH, height);
         ForEachBand(work, height, 16, [&](int64_t begin, int64_t end) {
             NearestBand(in, out, columns, rows, begin, end, work);
-            AddProgress(work, static_cast<uint64_t>(end - begin));
+            AddRowsProgress(work, end - begin, height, inH);
         });
     } else {
         const Filter f = FilterOf(filter);
@@ -258,7 +259,7 @@ void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filt
         ForEachBand(work, height, 16, [&](int64_t begin, int64_t end) {
             ResampleBand(in, out, needAcross ? &across : nullptr, needDown ? &down : nullptr, begin,
                          end, work);
-            AddProgress(work, static_cast<uint64_t>(end - begin));
+            AddRowsProgress(work, end - begin, height, inH);
         });
     }
     ReplacePlanes(image, width, height, out.planes[0], out.planes[1], out.planes[2]);

@@ -13,6 +13,7 @@
 
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/progress.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
 
@@ -255,7 +256,7 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkConte
                     break;
             }
         }
-        AddProgress(work, static_cast<uint64_t>(end - begin));
+        AddRowsProgress(work, end - begin, outH, h);
     });
     ReplacePlanes(image, outW, outH, out.planes[0], out.planes[1], out.planes[2]);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "geometry/geometry.h"
+#include "geometry/progress.h"
 #include "image/memory.h"
 
 #if defined(__SSE2__)
@@ -129,7 +130,7 @@ void Turn(ImageRecord& image, int quarters, const WorkContext& work) {
                                 quarters == 1 ? Quarter::kClockwise : Quarter::kCounterClockwise,
                                 rowBegin, rowEnd);
         }
-        AddProgress(work, static_cast<uint64_t>(rowEnd - rowBegin));
+        AddRowsProgress(work, rowEnd - rowBegin, outH, h);
     });
     ReplacePlanes(image, outW, outH, planes[0], planes[1], planes[2]);
 }
