@@ -121,6 +121,25 @@ TEST(Rotation, MatchesTheDoublePrecisionMappingWithin1) {
     }
 }
 
+TEST(Rotation, BothInstructionSetBuildsGiveTheSameBytes) {
+    if (DetectedFilterIsa() != FilterIsa::kAvx2) GTEST_SKIP() << "this CPU runs no AVX2";
+    for (Size s : {Size{1, 1}, Size{3, 2}, Size{4, 2}, Size{5, 9}, Size{97, 64}, Size{300, 41}}) {
+        const TestImage in = RandomImage(s.w, s.h, 22);
+        for (double angle : {7.0, -33.3, 90.0, 135.5, 200.0})
+            for (bool keep : {false, true}) {
+                SCOPED_TRACE(Named(s) + " at " + std::to_string(angle) + (keep ? " kept" : ""));
+                const RotationSpec spec = {angle, Interpolation::kBilinear, keep, {3, 4, 5}};
+                ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kBaseline));
+                const TestImage baseline =
+                    Apply(in, [&](ImageRecord& i) { RotateByAngle(i, spec); });
+                ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kAvx2));
+                const TestImage avx2 = Apply(in, [&](ImageRecord& i) { RotateByAngle(i, spec); });
+                EXPECT_TRUE(SamePixels(baseline, avx2));
+            }
+    }
+    SetFilterIsaForTesting(DetectedFilterIsa());
+}
+
 TEST(Rotation, UncoveredCornersTakeTheBackgroundColour) {
     TestImage in(20, 10);  // black
     TestImage image(in);
