@@ -159,10 +159,9 @@ void Finish(HWND window) {
         InvalidateRect(window, nullptr, FALSE);
         return;
     }
+    const bool sizeChanged = run->image.infoHeader.biWidth != app.current.infoHeader.biWidth ||
+                             run->image.infoHeader.biHeight != app.current.infoHeader.biHeight;
     RecordCommandStep(window, *run->command, run->args);
-    // A turn or a resize changes the size: the panel follows it too.
-    const bool sizeChanged = app.current.infoHeader.biWidth != run->image.infoHeader.biWidth ||
-                             app.current.infoHeader.biHeight != run->image.infoHeader.biHeight;
     std::swap(app.current, run->image);
     ClearImage(run->image);
     RestoreMenus(window, *run);

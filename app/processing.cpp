@@ -36,13 +36,13 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
     return false;
 }
 
-// The operation runs off the window's thread (operation_run.h), which
-// records the step and shows the result when it ends.
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     if (command.ownDialog && !AskThroughOwnDialog(window, command, args)) return;
     args.seed = SeedFromClock();
+    // The operation runs off the window's thread (operation_run.h), which
+    // records the step and shows the result when it ends.
     StartOperation(window, command, args);
 }
 

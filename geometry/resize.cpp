@@ -19,7 +19,6 @@
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
-#include "geometry/progress.h"
 #include "geometry/resample_kernels.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
@@ -282,8 +281,9 @@ void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filt
         const std::vector<int32_t> columns = NearestIndices(inW, width);
         const std::vector<int32_t> rows = NearestIndices(inH, height);
         ForEachBand(work, height, 16, [&](int64_t begin, int64_t end) {
+            if (IsCancelled(work)) return;
             NearestBand(in, out, columns, rows, begin, end, work);
-            AddRowsProgress(work, end - begin, height, inH);
+            AddProgressShare(work, begin, end, height, 3 * static_cast<uint64_t>(inH));
         });
     } else {
         const Filter f = FilterOf(filter);
@@ -293,9 +293,10 @@ void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filt
         const Loops loops = ActiveLoops();
         const bool needDown = height != inH;
         ForEachBand(work, height, 16, [&](int64_t begin, int64_t end) {
+            if (IsCancelled(work)) return;
             ResampleBand(loops, in, out, needAcross ? &across : nullptr, needDown ? &down : nullptr,
                          begin, end, work);
-            AddRowsProgress(work, end - begin, height, inH);
+            AddProgressShare(work, begin, end, height, 3 * static_cast<uint64_t>(inH));
         });
     }
     ReplacePlanes(image, width, height, out.planes[0], out.planes[1], out.planes[2]);

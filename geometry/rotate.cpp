@@ -15,7 +15,6 @@
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
-#include "geometry/progress.h"
 #include "geometry/rotate_kernels.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
@@ -239,7 +238,7 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkConte
                     BicubicRow(in, out, y, u0, v0, m.cosine, -m.sine);
             }
         }
-        AddRowsProgress(work, end - begin, outH, h);
+        AddProgressShare(work, begin, end, outH, 3 * static_cast<uint64_t>(h));
     });
     ReplacePlanes(image, outW, outH, out.planes[0], out.planes[1], out.planes[2]);
 }

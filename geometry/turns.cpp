@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "geometry/geometry.h"
-#include "geometry/progress.h"
 #include "image/memory.h"
 
 #if defined(__SSE2__)
@@ -130,7 +129,7 @@ void Turn(ImageRecord& image, int quarters, const WorkContext& work) {
                                 quarters == 1 ? Quarter::kClockwise : Quarter::kCounterClockwise,
                                 rowBegin, rowEnd);
         }
-        AddRowsProgress(work, rowEnd - rowBegin, outH, h);
+        AddProgressShare(work, rowBegin, rowEnd, outH, 3 * static_cast<uint64_t>(h));
     });
     ReplacePlanes(image, outW, outH, planes[0], planes[1], planes[2]);
 }
