@@ -18,10 +18,10 @@ namespace {
 
 // The kernel dialog's controls, written out rather than taken from the code
 // under test.
-constexpr int kKernelText = 1201;
-constexpr int kKernelDivisor = 1202;
-constexpr int kKernelOffset = 1203;
-constexpr int kKernelHelp = 1204;
+constexpr int kKernelText = 1401;
+constexpr int kKernelDivisor = 1402;
+constexpr int kKernelOffset = 1403;
+constexpr int kKernelHelp = 1404;
 
 std::wstring ControlText(HWND dialog, int id) {
     wchar_t text[1024] = {};

@@ -113,23 +113,10 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
             EXPECT_EQ(FindCommandById(static_cast<int>(id)), nullptr) << "id " << id;
         }
     }
-    // Items of processing commands whose rows the table may not hold yet.
-    const std::map<UINT, std::wstring> tableCommandsToCome = {
-        {40190, L"右に90度回転(&R)\tR"},
-        {40191, L"左に90度回転(&L)\tL"},
-        {40192, L"180度回転"},
-        {40193, L"回転(角度を指定)(&A)..."},
-        {40194, L"サイズ変更(&S)...\tCtrl+R"},
-    };
-    std::size_t toCome = 0;
-    for (const auto& [id, label] : tableCommandsToCome) {
-        EXPECT_EQ(labels[id], label) << "id " << id;
-        if (FindCommandById(static_cast<int>(id)) == nullptr) ++toCome;
-    }
     // Every menu item is either a processing command or one of the above.
     std::size_t tableRowsInMenu = ProcessingCommands().size();
     if (FindCommandById(40180) != nullptr) --tableRowsInMenu;  // crop, counted with Edit's items
-    EXPECT_EQ(labels.size(), tableRowsInMenu + otherCommands.size() + toCome);
+    EXPECT_EQ(labels.size(), tableRowsInMenu + otherCommands.size());
     const wchar_t* bar[] = {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"画像処理(&I)",
                             L"ヘルプ(&H)"};
     ASSERT_EQ(GetMenuItemCount(menu), 5);

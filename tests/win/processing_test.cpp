@@ -48,7 +48,10 @@ TEST_F(ProcessingTest, EveryOperationWithoutParametersRedrawsTheViewButNotThePan
     Drop({WriteFixture(L"colours.bmp", 37, 23, Gradient)});
     int ran = 0;
     for (const ProcessingCommand& command : ProcessingCommands()) {
-        if (command.kind != CommandKind::kOperation || command.asksForParams || command.ownDialog)
+        // Rows with their own dialogs, and turns that change the size (which
+        // redraws the panel), have tests of their own (geometry_window_test).
+        if (command.kind != CommandKind::kOperation || command.asksForParams || command.ownDialog ||
+            command.sizeAfter != nullptr)
             continue;
         ++ran;
         Command(40012);
