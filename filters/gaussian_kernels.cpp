@@ -1,98 +1,193 @@
-// Gaussian blur and unsharp mask: separable convolution in float lanes. For
-// each output row, the column pass sums the 2r + 1 source rows around it
-// (the symmetric pairs added first, so r + 1 products), the row pass sums the
-// 2r + 1 columns of that float row padded by its edge values, and the result
-// is rounded half up and clamped. Float keeps every sum within about 1e-5 of
-// the exact value; the rounded result differs from the exact one only where
-// the exact value lies that close to a half. Compiled once per instruction
+// Gaussian blur and unsharp mask: separable convolution in fixed point (see
+// GaussianPlan). The row pass turns each source row, padded by its edge
+// values, into a row of 16-bit values in 1/128 (the symmetric pairs added
+// first), once per source row, into a ring of the 2r + 1 rows around the
+// output row; the column pass sums those and rounds half up. The ring's
+// rows are not 4 KiB apart, so that the 2r + 1 values of a column do not
+// fight for the same cache set as whole rows of a power-of-two width would. Everything up to the
+// unsharp mask's last step is integer arithmetic, so the plain loops and the AVX2 ones (16 columns
+// at a time, pairs of taps multiplied and added by one madd) give the same bytes; the unsharp
+// mask's float step is the same operations in the same order in both. Compiled once per instruction
 // set (see CMakeLists.txt).
+#include <cstring>
+
 #include "filters/large_kernel_support.h"
+
+#ifdef LUMARIN_FILTER_ISA_AVX2
+#include <immintrin.h>
+#endif
 
 namespace LUMARIN_FILTER_ISA_NAMESPACE {
 
 namespace {
 
-// Columns of a row handled with their sums in registers: 32 floats.
-constexpr int32_t kChunk = 32;
-
 inline uint8_t RoundToByte(float value) {
     // Halves up: floor(value + 0.5). Clamped before the conversion, so that
-    // out-of-range values (the unsharp mask) never reach it.
+    // out-of-range values never reach it.
     float v = value + 0.5f;
     v = v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v);
     return static_cast<uint8_t>(static_cast<int32_t>(v));
 }
 
-// column[x] += weight * (up[x] + down[x]): restrict parameters, so that the
-// loop is vectorised without a run-time check of overlap.
-void AddPair(float* __restrict column, const uint8_t* __restrict up, const uint8_t* __restrict down,
-             float weight, int32_t w) {
-    for (int32_t x = 0; x < w; ++x)
-        column[x] += weight * static_cast<float>(static_cast<int32_t>(up[x]) + down[x]);
+inline float UnsharpScale(const GaussianPlan& plan) {
+    return 1.0f / static_cast<float>(int64_t{1} << (plan.secondShift + 7));
 }
 
-// Two pairs in one pass over the sums: half the loads and stores of them.
-void AddTwoPairs(float* __restrict column, const uint8_t* __restrict up1,
-                 const uint8_t* __restrict down1, const uint8_t* __restrict up2,
-                 const uint8_t* __restrict down2, float weight1, float weight2, int32_t w) {
-    for (int32_t x = 0; x < w; ++x)
-        column[x] += weight1 * static_cast<float>(static_cast<int32_t>(up1[x]) + down1[x]) +
-                     weight2 * static_cast<float>(static_cast<int32_t>(up2[x]) + down2[x]);
+// The result of one column from U (see GaussianPlan).
+inline uint8_t GaussianResult(const GaussianPlan& plan, int32_t sum, uint8_t centre, float scale) {
+    const int32_t shift = plan.secondShift + 7;
+    if (!plan.unsharp) return static_cast<uint8_t>((sum + (1 << (shift - 1))) >> shift);
+    const float v = static_cast<float>(centre);
+    const float g = static_cast<float>(sum) * scale;
+    return RoundToByte(v + plan.amount * (v - g));
 }
 
-void SetCentre(float* __restrict column, const uint8_t* __restrict centre, float weight,
-               int32_t w) {
-    for (int32_t x = 0; x < w; ++x) column[x] = weight * static_cast<float>(centre[x]);
-}
-
-// column[x] = the weights times the rows around the output row, whole rows
-// at a time, so that every source row streams through once per tap: the
-// rows stay in order in memory, which beats keeping the sums of a chunk in
-// registers and jumping between the rows.
-void ColumnPass(const GaussianPlan& plan, const uint8_t* const* rows, int32_t w, float* column) {
+// Columns [x0, x1) of the row pass over a padded source row.
+void RowPassPlain(const GaussianPlan& plan, const uint8_t* padded, int32_t x0, int32_t x1,
+                  int16_t* values) {
     const int32_t r = plan.radius;
-    SetCentre(column, rows[r], plan.weights[0], w);
-    int32_t i = 1;
-    for (; i + 1 <= r; i += 2)
-        AddTwoPairs(column, rows[r + i], rows[r - i], rows[r + i + 1], rows[r - i - 1],
-                    plan.weights[i], plan.weights[i + 1], w);
-    if (i <= r) AddPair(column, rows[r + i], rows[r - i], plan.weights[i], w);
-}
-
-// The row pass over padded[x0 - r ... x0 + n - 1 + r], then the results.
-template <bool kFull>
-void RowChunk(const GaussianPlan& plan, const float* padded, const uint8_t* centreRow, int32_t x0,
-              int32_t count, uint8_t* out) {
-    const int32_t n = kFull ? kChunk : count;
-    const int32_t r = plan.radius;
-    const float* weight = plan.weights;
-    float sum[kChunk];
-    const float* at = padded + x0;
-    for (int32_t k = 0; k < n; ++k) sum[k] = weight[0] * at[k];
-    for (int32_t i = 1; i <= r; ++i) {
-        const float wi = weight[i];
-        for (int32_t k = 0; k < n; ++k) sum[k] += wi * (at[k - i] + at[k + i]);
+    const int32_t* weight = plan.firstWeights;
+    const int32_t shift = plan.firstShift - 7;
+    for (int32_t x = x0; x < x1; ++x) {
+        int32_t sum = weight[0] * padded[x];
+        for (int32_t i = 1; i <= r; ++i)
+            sum += weight[i] * (static_cast<int32_t>(padded[x - i]) + padded[x + i]);
+        values[x] = static_cast<int16_t>((sum + (1 << (shift - 1))) >> shift);
     }
-    if (plan.unsharp) {
-        const float amount = plan.amount;
-        for (int32_t k = 0; k < n; ++k) {
-            const float v = static_cast<float>(centreRow[x0 + k]);
-            out[x0 + k] = RoundToByte(v + amount * (v - sum[k]));
-        }
+}
+
+// Columns [x0, x1) of the column pass over the rows around the output row.
+void ColumnPassPlain(const GaussianPlan& plan, const int16_t* const* rows, const uint8_t* centreRow,
+                     int32_t x0, int32_t x1, uint8_t* out) {
+    const int32_t r = plan.radius;
+    const int32_t* weight = plan.secondWeights;
+    const float scale = UnsharpScale(plan);
+    for (int32_t x = x0; x < x1; ++x) {
+        int32_t sum = weight[0] * rows[r][x];
+        for (int32_t i = 1; i <= r; ++i)
+            sum += weight[i] * (static_cast<int32_t>(rows[r - i][x]) + rows[r + i][x]);
+        out[x] = GaussianResult(plan, sum, centreRow[x], scale);
+    }
+}
+
+#ifdef LUMARIN_FILTER_ISA_AVX2
+
+inline __m256i PairWeights(int32_t a, int32_t b) {
+    return _mm256_set1_epi32(
+        static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | static_cast<uint32_t>(a)));
+}
+
+// acc += a * wa + b * wb for 16 columns of 16-bit values; the sums of lo are
+// columns 0-3 and 8-11, those of hi 4-7 and 12-15 (unpack works per lane).
+inline void AddPairOfTaps(__m256i a, __m256i b, __m256i weights, __m256i& lo, __m256i& hi) {
+    lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
+    hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
+}
+
+// The centre with tap 1, then taps 2 and 3, 4 and 5, ...: pair(i) gives the
+// 16-bit values of tap i, none the value of a missing last tap.
+template <class Pair>
+inline void SumTaps(__m256i centre, const int32_t* weight, int32_t r, Pair pair, __m256i none,
+                    __m256i& lo, __m256i& hi) {
+    __m256i first = centre;
+    int32_t firstWeight = weight[0];
+    for (int32_t i = 1;; i += 2) {
+        const __m256i second = i <= r ? pair(i) : none;
+        AddPairOfTaps(first, second, PairWeights(firstWeight, i <= r ? weight[i] : 0), lo, hi);
+        if (i + 1 > r) return;
+        first = pair(i + 1);
+        firstWeight = weight[i + 1];
+    }
+}
+
+inline __m256i LoadBytes16(const uint8_t* at) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// Sixteen columns from x of the row pass.
+void RowChunk(const GaussianPlan& plan, const uint8_t* padded, int32_t x, int16_t* values) {
+    const int32_t shift = plan.firstShift - 7;
+    __m256i lo = _mm256_set1_epi32(1 << (shift - 1));
+    __m256i hi = lo;
+    const uint8_t* at = padded + x;
+    SumTaps(
+        LoadBytes16(at), plan.firstWeights, plan.radius,
+        [&](int32_t i) { return _mm256_add_epi16(LoadBytes16(at - i), LoadBytes16(at + i)); },
+        _mm256_setzero_si256(), lo, hi);
+    // packs keeps the order of the columns: per lane, lo's four then hi's.
+    const __m256i result =
+        _mm256_packs_epi32(_mm256_srai_epi32(lo, shift), _mm256_srai_epi32(hi, shift));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + x), result);
+}
+
+// Sixteen columns from x of the column pass. The pair sums of 16-bit values
+// in 1/128 reach 65280: added with wrap-around and offset by -32768 for
+// madd's signed lanes, the offset given back once per column.
+void ColumnChunk(const GaussianPlan& plan, const int16_t* const* rows, const uint8_t* centreRow,
+                 int32_t x, uint8_t* out) {
+    const int32_t r = plan.radius;
+    const int32_t* weight = plan.secondWeights;
+    const __m256i flip = _mm256_set1_epi16(static_cast<int16_t>(-32768));
+    __m256i lo = _mm256_set1_epi32(16384 * ((1 << plan.secondShift) - weight[0]));
+    __m256i hi = lo;
+    auto load = [&](int32_t i) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r + i] + x));
+    };
+    SumTaps(
+        load(0), weight, r,
+        [&](int32_t i) { return _mm256_xor_si256(_mm256_add_epi16(load(-i), load(i)), flip); },
+        flip, lo, hi);
+    // Columns 0-7 and 8-15 in order.
+    const __m256i sums0 = _mm256_permute2x128_si256(lo, hi, 0x20);
+    const __m256i sums1 = _mm256_permute2x128_si256(lo, hi, 0x31);
+    __m256i results;
+    if (!plan.unsharp) {
+        const int32_t shift = plan.secondShift + 7;
+        const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
+        results = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(sums0, half), shift),
+                                     _mm256_srai_epi32(_mm256_add_epi32(sums1, half), shift));
     } else {
-        for (int32_t k = 0; k < n; ++k) out[x0 + k] = RoundToByte(sum[k]);
+        const __m256 scale = _mm256_set1_ps(UnsharpScale(plan));
+        const __m256 amount = _mm256_set1_ps(plan.amount);
+        auto sharpen = [&](__m256i sums, const uint8_t* centre) {
+            const __m256 v = _mm256_cvtepi32_ps(
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(centre))));
+            const __m256 g = _mm256_mul_ps(_mm256_cvtepi32_ps(sums), scale);
+            __m256 s = _mm256_add_ps(v, _mm256_mul_ps(amount, _mm256_sub_ps(v, g)));
+            s = _mm256_add_ps(s, _mm256_set1_ps(0.5f));
+            s = _mm256_min_ps(_mm256_max_ps(s, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+            return _mm256_cvttps_epi32(s);
+        };
+        results =
+            _mm256_packs_epi32(sharpen(sums0, centreRow + x), sharpen(sums1, centreRow + x + 8));
     }
+    // packs interleaved the two halves per lane: 0-3, 8-11, 4-7, 12-15.
+    results = _mm256_permute4x64_epi64(results, 0xD8);
+    const __m128i bytes =
+        _mm_packus_epi16(_mm256_castsi256_si128(results), _mm256_extracti128_si256(results, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
 }
+
+#endif
+
+constexpr int32_t kChunk = 16;
 
 // Whole chunks, the last one moved back to end at the row's end (it rewrites
-// some columns with the same values); a row narrower than a chunk in one go.
-template <class WholeChunk, class ShortRow>
-void ForEachChunk(int32_t w, WholeChunk whole, ShortRow shortRow) {
-    if (w < kChunk) return shortRow(w);
-    for (int32_t x0 = 0;; x0 += kChunk) {
-        if (x0 + kChunk >= w) return whole(w - kChunk);
-        whole(x0);
+// some columns with the same values); a row narrower than a chunk (or every
+// row without AVX2) column by column.
+template <class Chunk, class Plain>
+void ForEachChunk(int32_t w, Chunk chunk, Plain plain) {
+#ifdef LUMARIN_FILTER_ISA_AVX2
+    if (w >= kChunk) {
+        for (int32_t x0 = 0;; x0 += kChunk) {
+            if (x0 + kChunk >= w) return chunk(w - kChunk);
+            chunk(x0);
+        }
     }
+#else
+    (void)chunk;
+#endif
+    plain(0, w);
 }
 
 }  // namespace
@@ -100,21 +195,48 @@ void ForEachChunk(int32_t w, WholeChunk whole, ShortRow shortRow) {
 void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begin, int64_t end) {
     const int32_t w = plane.width;
     const int32_t r = plan.radius;
-    Scratch<float> paddedRow(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(r));
-    Scratch<const uint8_t*> rows(2 * static_cast<std::size_t>(r) + 1);
-    float* padded = paddedRow.data() + r;
-    for (int64_t y = begin; y < end; ++y) {
-        for (int32_t i = -r; i <= r; ++i) rows.data()[r + i] = SourceRow(plane, y + i);
-        const uint8_t* const* around = rows.data();
-        ColumnPass(plan, around, w, padded);
+    const int32_t n = 2 * r + 1;
+    // 32 values (64 bytes) more than the row: one cache line further along
+    // from one ring row to the next.
+    const std::size_t stride = static_cast<std::size_t>(w) + 32;
+    Scratch<int16_t> ring(static_cast<std::size_t>(n) * stride);
+    Scratch<uint8_t> paddedRow(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(r));
+    Scratch<const int16_t*> rows(static_cast<std::size_t>(n));
+    uint8_t* padded = paddedRow.data() + r;
+    const int64_t first = begin - r;
+    auto slot = [&](int64_t y) { return ring.data() + ((y - first) % n) * stride; };
+    // The row pass of source row y (clamped) into its ring row.
+    auto rowPass = [&](int64_t y) {
+        const uint8_t* src = SourceRow(plane, y);
+        std::memcpy(padded, src, static_cast<std::size_t>(w));
         for (int32_t i = 1; i <= r; ++i) {
-            padded[-i] = padded[0];
-            padded[w - 1 + i] = padded[w - 1];
+            padded[-i] = src[0];
+            padded[w - 1 + i] = src[w - 1];
         }
+        int16_t* values = slot(y);
+#ifdef LUMARIN_FILTER_ISA_AVX2
+        auto chunk = [&](int32_t x) { RowChunk(plan, padded, x, values); };
+#else
+        auto chunk = [](int32_t) {};
+#endif
+        ForEachChunk(w, chunk,
+                     [&](int32_t x0, int32_t x1) { RowPassPlain(plan, padded, x0, x1, values); });
+    };
+    for (int64_t y = first; y < begin + r; ++y) rowPass(y);
+    for (int64_t y = begin; y < end; ++y) {
+        rowPass(y + r);
+        for (int32_t i = -r; i <= r; ++i) rows.data()[r + i] = slot(y + i);
+        const int16_t* const* around = rows.data();
+        const uint8_t* centre = SourceRow(plane, y);
         uint8_t* out = plane.dst + y * w;
-        ForEachChunk(
-            w, [&](int32_t x0) { RowChunk<true>(plan, padded, around[r], x0, kChunk, out); },
-            [&](int32_t n) { RowChunk<false>(plan, padded, around[r], 0, n, out); });
+#ifdef LUMARIN_FILTER_ISA_AVX2
+        auto chunk = [&](int32_t x) { ColumnChunk(plan, around, centre, x, out); };
+#else
+        auto chunk = [](int32_t) {};
+#endif
+        ForEachChunk(w, chunk, [&](int32_t x0, int32_t x1) {
+            ColumnPassPlain(plan, around, centre, x0, x1, out);
+        });
     }
 }
 

@@ -67,11 +67,58 @@ bool RankPass(ImageRecord& image, int32_t radius, bool maximum, const WorkContex
         pass, passes);
 }
 
+// The largest shift, at most limit, for which weight[0] (the largest)
+// times 2^shift stays within 32767 after the rounding in FixedWeights.
+int32_t FixedShift(const std::vector<double>& weights, int32_t limit) {
+    int32_t shift = limit;
+    while (shift > 0 && std::ldexp(weights[0], shift) + weights.size() > 32767) --shift;
+    return shift;
+}
+
+// weights[0 ... r] times 2^shift as integers whose sum over -r ... r is
+// exactly 2^shift: each rounded down, then the units missing given to the
+// weights that lost the most (a pair of units for each weight off the
+// centre, which counts twice; an odd unit to the centre).
+std::vector<int32_t> FixedWeights(const std::vector<double>& weights, int32_t shift) {
+    const std::size_t n = weights.size();
+    std::vector<int32_t> fixed(n);
+    std::vector<double> lost(n);
+    int64_t missing = int64_t{1} << shift;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double scaled = std::ldexp(weights[i], shift);
+        fixed[i] = static_cast<int32_t>(std::floor(scaled));
+        lost[i] = scaled - fixed[i];
+        missing -= i == 0 ? fixed[i] : 2 * int64_t{fixed[i]};
+    }
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return lost[a] > lost[b]; });
+    if (missing % 2 != 0) {
+        ++fixed[0];
+        --missing;
+    }
+    for (std::size_t k = 0; missing > 0; k = (k + 1) % n) {
+        const std::size_t i = order[k];
+        fixed[i] += i == 0 ? 2 : 1;
+        missing -= 2;
+    }
+    return fixed;
+}
+
 void GaussianPass(ImageRecord& image, double sigma, bool unsharp, double amount,
                   const WorkContext& work) {
     const std::vector<double> weights = GaussianWeights(sigma);
-    std::vector<float> floatWeights(weights.begin(), weights.end());
-    const GaussianPlan plan = {floatWeights.data(), GaussianRadius(sigma), unsharp,
+    const int32_t firstShift = std::max(8, FixedShift(weights, 23));
+    const int32_t secondShift = FixedShift(weights, 16);
+    const std::vector<int32_t> firstWeights = FixedWeights(weights, firstShift);
+    const std::vector<int32_t> secondWeights = FixedWeights(weights, secondShift);
+    const GaussianPlan plan = {firstWeights.data(),
+                               secondWeights.data(),
+                               firstShift,
+                               secondShift,
+                               GaussianRadius(sigma),
+                               unsharp,
                                static_cast<float>(amount)};
     const auto kernel = UseAvx2() ? filters_avx2::GaussianRows : filters_baseline::GaussianRows;
     FilterPlanes(image, work, plan.radius,

@@ -18,12 +18,22 @@ struct PlaneRows {
     int32_t height;
 };
 
-// The Gaussian or the unsharp mask: weights[0 ... radius] (float, summing to
-// 1 over -radius ... radius).
+// The Gaussian or the unsharp mask in fixed point. The row pass gives
+// t = sum firstWeights[|j|] * src(x + j), firstWeights summing to
+// 2^firstShift over -radius ... radius, kept as T = round(t / 2^(firstShift
+// - 7)), the value in 1/128 (at most 255 * 128); the column pass gives
+// U = sum secondWeights[|i|] * T(y + i), secondWeights summing to
+// 2^secondShift, so that U / 2^(secondShift + 7) is the Gaussian. Every
+// weight is at most 32767, firstShift is 8 ... 23 and secondShift at most 16,
+// so that every sum fits in 32 bits; all of it is integer arithmetic, the
+// same in every build.
 struct GaussianPlan {
-    const float* weights;
+    const int32_t* firstWeights;   // [0 ... radius]
+    const int32_t* secondWeights;  // [0 ... radius]
+    int32_t firstShift;
+    int32_t secondShift;
     int32_t radius;
-    bool unsharp;  // v + amount * (v - g) instead of g
+    bool unsharp;  // v + amount * (v - g) instead of g, in float
     float amount;
 };
 
