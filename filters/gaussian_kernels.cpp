@@ -2,13 +2,14 @@
 // GaussianPlan). The row pass turns each source row, padded by its edge
 // values, into a row of 16-bit values in 1/128 (the symmetric pairs added
 // first), once per source row, into a ring of the 2r + 1 rows around the
-// output row; the column pass sums those and rounds half up. The ring's
+// output rows; the column pass sums those and rounds half up. The ring's
 // rows are not 4 KiB apart, so that the 2r + 1 values of a column do not
 // fight for the same cache set as whole rows of a power-of-two width would. Everything up to the
 // unsharp mask's last step is integer arithmetic, so the plain loops and the AVX2 ones (16 columns
 // at a time, pairs of taps multiplied and added by one madd) give the same bytes; the unsharp
 // mask's float step is the same operations in the same order in both. Compiled once per instruction
 // set (see CMakeLists.txt).
+#include <algorithm>
 #include <cstring>
 
 #include "filters/large_kernel_support.h"
@@ -171,6 +172,8 @@ void ColumnChunk(const GaussianPlan& plan, const int16_t* const* rows, const uin
 #endif
 
 constexpr int32_t kChunk = 16;
+// Output rows whose column pass runs together.
+constexpr int32_t kGroup = 4;
 
 // Whole chunks, the last one moved back to end at the row's end (it rewrites
 // some columns with the same values); a row narrower than a chunk (or every
@@ -195,7 +198,7 @@ void ForEachChunk(int32_t w, Chunk chunk, Plain plain) {
 void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begin, int64_t end) {
     const int32_t w = plane.width;
     const int32_t r = plan.radius;
-    const int32_t n = 2 * r + 1;
+    const int32_t n = 2 * r + kGroup;
     // 32 values (64 bytes) more than the row: one cache line further along
     // from one ring row to the next.
     const std::size_t stride = static_cast<std::size_t>(w) + 32;
@@ -223,20 +226,27 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
                      [&](int32_t x0, int32_t x1) { RowPassPlain(plan, padded, x0, x1, values); });
     };
     for (int64_t y = first; y < begin + r; ++y) rowPass(y);
-    for (int64_t y = begin; y < end; ++y) {
-        rowPass(y + r);
-        for (int32_t i = -r; i <= r; ++i) rows.data()[r + i] = slot(y + i);
-        const int16_t* const* around = rows.data();
-        const uint8_t* centre = SourceRow(plane, y);
-        uint8_t* out = plane.dst + y * w;
+    for (int64_t y0 = begin; y0 < end; y0 += kGroup) {
+        const int32_t group = static_cast<int32_t>(std::min<int64_t>(kGroup, end - y0));
+        for (int32_t k = 0; k < group; ++k) rowPass(y0 + k + r);
+        for (int32_t i = -r; i < r + group; ++i) rows.data()[r + i] = slot(y0 + i);
+        // The column pass of the group's rows chunk by chunk, so that the
+        // ring rows that they share come from the first level of cache.
+        auto columnPlain = [&](int32_t x0, int32_t x1) {
+            for (int32_t k = 0; k < group; ++k)
+                ColumnPassPlain(plan, rows.data() + k, SourceRow(plane, y0 + k), x0, x1,
+                                plane.dst + (y0 + k) * w);
+        };
 #ifdef LUMARIN_FILTER_ISA_AVX2
-        auto chunk = [&](int32_t x) { ColumnChunk(plan, around, centre, x, out); };
+        auto chunk = [&](int32_t x) {
+            for (int32_t k = 0; k < group; ++k)
+                ColumnChunk(plan, rows.data() + k, SourceRow(plane, y0 + k), x,
+                            plane.dst + (y0 + k) * w);
+        };
 #else
         auto chunk = [](int32_t) {};
 #endif
-        ForEachChunk(w, chunk, [&](int32_t x0, int32_t x1) {
-            ColumnPassPlain(plan, around, centre, x0, x1, out);
-        });
+        ForEachChunk(w, chunk, columnPlain);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "filters/filter_isa.h"
@@ -21,6 +22,31 @@ int64_t MinimumBandRows(int32_t radius) {
     return std::max<int64_t>(64, 4 * (2 * static_cast<int64_t>(radius) + 1));
 }
 
+// The plane that the last filter freed, kept for the next one of the same
+// size: a fresh plane costs the system's zeroing of every page on its first
+// write, about a tenth of a box mean's time on a 4096 x 4096 image. Planes
+// above kMaxKeptPlane bytes are not kept, so that a very large image does
+// not leave its memory behind.
+constexpr std::size_t kMaxKeptPlane = std::size_t{64} << 20;
+std::mutex gKeptPlaneMutex;
+ScratchBuffer gKeptPlane;
+std::size_t gKeptPlaneSize = 0;
+
+ScratchBuffer TakeSparePlane(std::size_t n) {
+    {
+        const std::lock_guard<std::mutex> lock(gKeptPlaneMutex);
+        if (gKeptPlane && gKeptPlaneSize == n) return std::move(gKeptPlane);
+    }
+    return AllocateScratch(n);
+}
+
+void KeepSparePlane(ScratchBuffer plane, std::size_t n) {
+    if (n > kMaxKeptPlane) return;
+    const std::lock_guard<std::mutex> lock(gKeptPlaneMutex);
+    gKeptPlane = std::move(plane);
+    gKeptPlaneSize = n;
+}
+
 // Runs rows(plane, begin, end) over every row of each plane of image, the
 // plane read as it was and written anew. False when cancelled. Pass `pass`
 // of `passes` (opening, closing) counts its share of each chunk's rows, so
@@ -33,7 +59,7 @@ bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, R
     const int32_t w = image.infoHeader.biWidth;
     const int32_t h = image.infoHeader.biHeight;
     const int64_t chunkRows = MinimumBandRows(radius);
-    ScratchBuffer spare = AllocateScratch(n);
+    ScratchBuffer spare = TakeSparePlane(n);
     for (uint8_t** plane : {&image.red, &image.green, &image.blue}) {
         const PlaneRows rowsOf = {*plane, spare.get(), w, h};
         ForEachBand(work, h, chunkRows, [&](int64_t begin, int64_t end) {
@@ -46,11 +72,15 @@ bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, R
                 AddProgress(work, count * static_cast<uint64_t>(pass + 1) / passes - before);
             }
         });
-        if (IsCancelled(work)) return false;
+        if (IsCancelled(work)) {
+            KeepSparePlane(std::move(spare), n);
+            return false;
+        }
         uint8_t* old = *plane;
         *plane = spare.release();
         spare.reset(old);
     }
+    KeepSparePlane(std::move(spare), n);
     return true;
 }
 
