@@ -13,17 +13,19 @@ namespace LUMARIN_FILTER_ISA_NAMESPACE {
 
 namespace {
 
-// round(sum / count) for count odd and sum + count / 2 below 2^24: a float
-// estimate of the quotient, within 1 of the true one, then corrected with
-// exact integer products.
-void DivideRow(const int32_t* __restrict sums, int32_t count, int32_t w, uint8_t* __restrict out) {
+// round(sum / count) for each window sum = prefix[x + k] - prefix[x], count
+// odd and sum + count / 2 below 2^24: a float estimate of the quotient,
+// within 1 of the true one, then corrected by the remainder (one exact
+// integer product).
+void DivideRow(const int32_t* __restrict prefix, int32_t k, int32_t count, int32_t w,
+               uint8_t* __restrict out) {
     const int32_t half = count / 2;
     const float inverse = 1.0f / static_cast<float>(count);
     for (int32_t x = 0; x < w; ++x) {
-        const int32_t total = sums[x] + half;
+        const int32_t total = prefix[x + k] - prefix[x] + half;
         int32_t q = static_cast<int32_t>(static_cast<float>(total) * inverse);
-        q = q * count > total ? q - 1 : q;
-        q = (q + 1) * count <= total ? q + 1 : q;
+        const int32_t remainder = total - q * count;
+        q += (remainder >= count ? 1 : 0) - (remainder < 0 ? 1 : 0);
         out[x] = static_cast<uint8_t>(q);
     }
 }
@@ -66,11 +68,6 @@ void PrefixSums(const int32_t* __restrict padded, int32_t length, int32_t* __res
     }
 }
 
-// sums[x] = column[x - r] + ... + column[x + r], a difference of prefixes.
-void WindowSums(const int32_t* __restrict prefix, int32_t k, int32_t w, int32_t* __restrict sums) {
-    for (int32_t x = 0; x < w; ++x) sums[x] = prefix[x + k] - prefix[x];
-}
-
 }  // namespace
 
 void BoxRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end) {
@@ -78,11 +75,9 @@ void BoxRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end)
     const int32_t r = radius;
     const int32_t side = 2 * r + 1;
     Scratch<int32_t> columnSums(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(r));
-    Scratch<int32_t> rowSums(static_cast<std::size_t>(w));
     Scratch<int32_t> prefixSums(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(r) + 1);
     int32_t* prefix = prefixSums.data();
     int32_t* column = columnSums.data() + r;
-    int32_t* sums = rowSums.data();
 
     for (int32_t x = 0; x < w; ++x) column[x] = 0;
     for (int64_t i = begin - r; i <= begin + r; ++i) AddRow(column, SourceRow(plane, i), w);
@@ -93,8 +88,7 @@ void BoxRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end)
             column[w - 1 + i] = column[w - 1];
         }
         PrefixSums(column - r, w + 2 * r, prefix);
-        WindowSums(prefix, side, w, sums);
-        DivideRow(sums, side * side, w, plane.dst + y * w);
+        DivideRow(prefix, side, side * side, w, plane.dst + y * w);
     }
 }
 
