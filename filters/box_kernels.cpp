@@ -57,9 +57,12 @@ void PrefixSums(const int32_t* __restrict padded, int32_t length, int32_t* __res
         v += __builtin_shuffle(zero, v, Lanes{0, 8, 9, 10, 11, 12, 13, 14});
         v += __builtin_shuffle(zero, v, Lanes{0, 1, 8, 9, 10, 11, 12, 13});
         v += __builtin_shuffle(zero, v, Lanes{0, 1, 2, 3, 8, 9, 10, 11});
+        // The carry takes the eight's total apart from the scan, so that
+        // the chain from one eight to the next is a single add.
+        const Lanes total = __builtin_shuffle(v, Lanes{7, 7, 7, 7, 7, 7, 7, 7});
         v += carry;
         std::memcpy(prefix + i + 1, &v, sizeof v);
-        carry = __builtin_shuffle(v, Lanes{7, 7, 7, 7, 7, 7, 7, 7});
+        carry += total;
     }
     int32_t sum = prefix[i];
     for (; i < length; ++i) {
