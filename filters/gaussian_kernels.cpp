@@ -73,9 +73,9 @@ void ColumnPassPlain(const GaussianPlan& plan, const int16_t* const* rows, const
 
 #ifdef LUMARIN_FILTER_ISA_AVX2
 
-inline __m256i PairWeights(int32_t a, int32_t b) {
-    return _mm256_set1_epi32(
-        static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | static_cast<uint32_t>(a)));
+// Weights a and b in the two 16-bit halves that madd multiplies.
+inline int32_t PairWeights(int32_t a, int32_t b) {
+    return static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | static_cast<uint32_t>(a));
 }
 
 // acc += a * wa + b * wb for 16 columns of 16-bit values; the sums of lo are
@@ -86,33 +86,50 @@ inline void AddPairOfTaps(__m256i a, __m256i b, __m256i weights, __m256i& lo, __
 }
 
 // The centre with tap 1, then taps 2 and 3, 4 and 5, ...: pair(i) gives the
-// 16-bit values of tap i, none the value of a missing last tap.
+// 16-bit values of tap i, none the value of a missing last tap; weights[k]
+// are the weights of the k-th pair (PairWeightsOf).
 template <class Pair>
-inline void SumTaps(__m256i centre, const int32_t* weight, int32_t r, Pair pair, __m256i none,
+inline void SumTaps(__m256i centre, const int32_t* weights, int32_t r, Pair pair, __m256i none,
                     __m256i& lo, __m256i& hi) {
     __m256i first = centre;
-    int32_t firstWeight = weight[0];
-    for (int32_t i = 1;; i += 2) {
+    for (int32_t i = 1;; i += 2, ++weights) {
         const __m256i second = i <= r ? pair(i) : none;
-        AddPairOfTaps(first, second, PairWeights(firstWeight, i <= r ? weight[i] : 0), lo, hi);
+        AddPairOfTaps(first, second, _mm256_set1_epi32(*weights), lo, hi);
         if (i + 1 > r) return;
         first = pair(i + 1);
-        firstWeight = weight[i + 1];
     }
 }
+
+// weights[0 ... r] as the pairs that SumTaps multiplies: (0, 1), (2, 3), ...
+void PairWeightsOf(const int32_t* weights, int32_t r, int32_t* pairs) {
+    for (int32_t i = 0; i <= r; i += 2)
+        *pairs++ = PairWeights(weights[i], i < r ? weights[i + 1] : 0);
+}
+
+struct PairedWeights {
+    explicit PairedWeights(const GaussianPlan& plan)
+        : first(static_cast<std::size_t>(plan.radius) / 2 + 1),
+          second(static_cast<std::size_t>(plan.radius) / 2 + 1) {
+        PairWeightsOf(plan.firstWeights, plan.radius, first.data());
+        PairWeightsOf(plan.secondWeights, plan.radius, second.data());
+    }
+    Scratch<int32_t> first;
+    Scratch<int32_t> second;
+};
 
 inline __m256i LoadBytes16(const uint8_t* at) {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
 }
 
 // Sixteen columns from x of the row pass.
-void RowChunk(const GaussianPlan& plan, const uint8_t* padded, int32_t x, int16_t* values) {
+void RowChunk(const GaussianPlan& plan, const int32_t* weights, const uint8_t* padded, int32_t x,
+              int16_t* values) {
     const int32_t shift = plan.firstShift - 7;
     __m256i lo = _mm256_set1_epi32(1 << (shift - 1));
     __m256i hi = lo;
     const uint8_t* at = padded + x;
     SumTaps(
-        LoadBytes16(at), plan.firstWeights, plan.radius,
+        LoadBytes16(at), weights, plan.radius,
         [&](int32_t i) { return _mm256_add_epi16(LoadBytes16(at - i), LoadBytes16(at + i)); },
         _mm256_setzero_si256(), lo, hi);
     // packs keeps the order of the columns: per lane, lo's four then hi's.
@@ -124,18 +141,17 @@ void RowChunk(const GaussianPlan& plan, const uint8_t* padded, int32_t x, int16_
 // Sixteen columns from x of the column pass. The pair sums of 16-bit values
 // in 1/128 reach 65280: added with wrap-around and offset by -32768 for
 // madd's signed lanes, the offset given back once per column.
-void ColumnChunk(const GaussianPlan& plan, const int16_t* const* rows, const uint8_t* centreRow,
-                 int32_t x, uint8_t* out) {
+void ColumnChunk(const GaussianPlan& plan, const int32_t* weights, const int16_t* const* rows,
+                 const uint8_t* centreRow, int32_t x, uint8_t* out) {
     const int32_t r = plan.radius;
-    const int32_t* weight = plan.secondWeights;
     const __m256i flip = _mm256_set1_epi16(static_cast<int16_t>(-32768));
-    __m256i lo = _mm256_set1_epi32(16384 * ((1 << plan.secondShift) - weight[0]));
+    __m256i lo = _mm256_set1_epi32(16384 * ((1 << plan.secondShift) - plan.secondWeights[0]));
     __m256i hi = lo;
     auto load = [&](int32_t i) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r + i] + x));
     };
     SumTaps(
-        load(0), weight, r,
+        load(0), weights, r,
         [&](int32_t i) { return _mm256_xor_si256(_mm256_add_epi16(load(-i), load(i)), flip); },
         flip, lo, hi);
     // Columns 0-7 and 8-15 in order.
@@ -207,6 +223,9 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
     Scratch<const int16_t*> rows(static_cast<std::size_t>(n));
     uint8_t* padded = paddedRow.data() + r;
     const int64_t first = begin - r;
+#ifdef LUMARIN_FILTER_ISA_AVX2
+    PairedWeights paired(plan);
+#endif
     auto slot = [&](int64_t y) { return ring.data() + ((y - first) % n) * stride; };
     // The row pass of source row y (clamped) into its ring row.
     auto rowPass = [&](int64_t y) {
@@ -218,7 +237,7 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
         }
         int16_t* values = slot(y);
 #ifdef LUMARIN_FILTER_ISA_AVX2
-        auto chunk = [&](int32_t x) { RowChunk(plan, padded, x, values); };
+        auto chunk = [&](int32_t x) { RowChunk(plan, paired.first.data(), padded, x, values); };
 #else
         auto chunk = [](int32_t) {};
 #endif
@@ -240,8 +259,8 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
 #ifdef LUMARIN_FILTER_ISA_AVX2
         auto chunk = [&](int32_t x) {
             for (int32_t k = 0; k < group; ++k)
-                ColumnChunk(plan, rows.data() + k, SourceRow(plane, y0 + k), x,
-                            plane.dst + (y0 + k) * w);
+                ColumnChunk(plan, paired.second.data(), rows.data() + k, SourceRow(plane, y0 + k),
+                            x, plane.dst + (y0 + k) * w);
         };
 #else
         auto chunk = [](int32_t) {};
