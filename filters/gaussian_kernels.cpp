@@ -30,6 +30,10 @@ inline uint8_t RoundToByte(float value) {
     return static_cast<uint8_t>(static_cast<int32_t>(v));
 }
 
+// The ring holds T - kMiddle (see GaussianPlan): from -16320 to 16320, so
+// that the sum of a pair fits in 16 signed bits, as madd wants it.
+constexpr int32_t kMiddle = 255 * 64;
+
 inline float UnsharpScale(const GaussianPlan& plan) {
     return 1.0f / static_cast<float>(int64_t{1} << (plan.secondShift + 7));
 }
@@ -53,7 +57,7 @@ void RowPassPlain(const GaussianPlan& plan, const uint8_t* padded, int32_t x0, i
         int32_t sum = weight[0] * padded[x];
         for (int32_t i = 1; i <= r; ++i)
             sum += weight[i] * (static_cast<int32_t>(padded[x - i]) + padded[x + i]);
-        values[x] = static_cast<int16_t>((sum + (1 << (shift - 1))) >> shift);
+        values[x] = static_cast<int16_t>(((sum + (1 << (shift - 1))) >> shift) - kMiddle);
     }
 }
 
@@ -64,7 +68,7 @@ void ColumnPassPlain(const GaussianPlan& plan, const int16_t* const* rows, const
     const int32_t* weight = plan.secondWeights;
     const float scale = UnsharpScale(plan);
     for (int32_t x = x0; x < x1; ++x) {
-        int32_t sum = weight[0] * rows[r][x];
+        int32_t sum = (kMiddle << plan.secondShift) + weight[0] * rows[r][x];
         for (int32_t i = 1; i <= r; ++i)
             sum += weight[i] * (static_cast<int32_t>(rows[r - i][x]) + rows[r + i][x]);
         out[x] = GaussianResult(plan, sum, centreRow[x], scale);
@@ -125,7 +129,8 @@ inline __m256i LoadBytes16(const uint8_t* at) {
 void RowChunk(const GaussianPlan& plan, const int32_t* weights, const uint8_t* padded, int32_t x,
               int16_t* values) {
     const int32_t shift = plan.firstShift - 7;
-    __m256i lo = _mm256_set1_epi32(1 << (shift - 1));
+    // The rounding's half, less kMiddle before the shift.
+    __m256i lo = _mm256_set1_epi32((1 << (shift - 1)) - (kMiddle << shift));
     __m256i hi = lo;
     const uint8_t* at = padded + x;
     SumTaps(
@@ -138,32 +143,35 @@ void RowChunk(const GaussianPlan& plan, const int32_t* weights, const uint8_t* p
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + x), result);
 }
 
-// Sixteen columns from x of the column pass. The pair sums of 16-bit values
-// in 1/128 reach 65280: added with wrap-around and offset by -32768 for
-// madd's signed lanes, the offset given back once per column.
+// Sixteen columns from x of the column pass.
 void ColumnChunk(const GaussianPlan& plan, const int32_t* weights, const int16_t* const* rows,
                  const uint8_t* centreRow, int32_t x, uint8_t* out) {
     const int32_t r = plan.radius;
-    const __m256i flip = _mm256_set1_epi16(static_cast<int16_t>(-32768));
-    __m256i lo = _mm256_set1_epi32(16384 * ((1 << plan.secondShift) - plan.secondWeights[0]));
+    // kMiddle given back; for the Gaussian, the rounding's half as well.
+    const int32_t shift = plan.secondShift + 7;
+    __m256i lo =
+        _mm256_set1_epi32((kMiddle << plan.secondShift) + (plan.unsharp ? 0 : 1 << (shift - 1)));
     __m256i hi = lo;
     auto load = [&](int32_t i) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r + i] + x));
     };
     SumTaps(
-        load(0), weights, r,
-        [&](int32_t i) { return _mm256_xor_si256(_mm256_add_epi16(load(-i), load(i)), flip); },
-        flip, lo, hi);
+        load(0), weights, r, [&](int32_t i) { return _mm256_add_epi16(load(-i), load(i)); },
+        _mm256_setzero_si256(), lo, hi);
+    if (!plan.unsharp) {
+        // packs keeps the order of the columns: per lane, lo's four then hi's.
+        const __m256i results =
+            _mm256_packs_epi32(_mm256_srai_epi32(lo, shift), _mm256_srai_epi32(hi, shift));
+        const __m128i bytes =
+            _mm_packus_epi16(_mm256_castsi256_si128(results), _mm256_extracti128_si256(results, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
+        return;
+    }
     // Columns 0-7 and 8-15 in order.
     const __m256i sums0 = _mm256_permute2x128_si256(lo, hi, 0x20);
     const __m256i sums1 = _mm256_permute2x128_si256(lo, hi, 0x31);
     __m256i results;
-    if (!plan.unsharp) {
-        const int32_t shift = plan.secondShift + 7;
-        const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
-        results = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(sums0, half), shift),
-                                     _mm256_srai_epi32(_mm256_add_epi32(sums1, half), shift));
-    } else {
+    {
         const __m256 scale = _mm256_set1_ps(UnsharpScale(plan));
         const __m256 amount = _mm256_set1_ps(plan.amount);
         auto sharpen = [&](__m256i sums, const uint8_t* centre) {
