@@ -264,6 +264,39 @@ TEST(LargeFilterIdentities, OpeningAndClosingAreIdempotentAndBracketTheImage) {
     }
 }
 
+// The Gaussian and the unsharp mask, whose AVX2 path is written apart from
+// the plain one: both give the same bytes, on widths around the 16-column
+// chunks, radii from 1 to beyond the image, and contents that reach the
+// ends of the fixed-point ranges (all 0, all 255, black and white).
+TEST(LargeFilterPaths, TheGaussianGivesTheSameBytesOnBothPaths) {
+    ForcedIsa avx2(FilterIsa::kAvx2);
+    if (!avx2.ok()) GTEST_SKIP() << "this CPU does not run avx2";
+    const double sigmas[] = {0.1, 0.7, 2, 4.3, 12};
+    const Size sizes[] = {{15, 4}, {16, 9}, {17, 3}, {47, 30}, {200, 21}};
+    uint32_t seed = 500;
+    for (const Size size : sizes)
+        for (double sigma : sigmas)
+            for (Content content : {Content::kAnyByte, Content::kBlackWhite, Content::kLowContrast})
+                for (int unsharp = 0; unsharp < 2; ++unsharp) {
+                    TestImage input(size.width, size.height);
+                    FillRandom(input, seed++, content);
+                    if (seed % 7 == 0) std::fill_n(input.plane(0), size.width * size.height, 255);
+                    auto run = [&](FilterIsa isa) {
+                        ForcedIsa forced(isa);
+                        TestImage image(input);
+                        if (unsharp != 0)
+                            UnsharpMask(image.record(), sigma, 3.5);
+                        else
+                            GaussianBlur(image.record(), sigma);
+                        return image;
+                    };
+                    const TestImage plain = run(FilterIsa::kBaseline);
+                    const TestImage vector = run(FilterIsa::kAvx2);
+                    ASSERT_EQ(DescribeDifference(vector, plain), "")
+                        << Where(size, unsharp != 0 ? "unsharp" : "gauss", sigma);
+                }
+}
+
 // Bands over threads: the same bytes with 1 and with 7 threads, on an image
 // tall enough for several bands of every radius used.
 TEST(LargeFilterThreads, OneAndManyThreadsGiveTheSameBytes) {
