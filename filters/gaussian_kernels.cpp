@@ -126,8 +126,10 @@ inline __m256i LoadBytes16(const uint8_t* at) {
 }
 
 // Sixteen columns from x of the row pass.
-void RowChunk(const GaussianPlan& plan, const int32_t* weights, const uint8_t* padded, int32_t x,
-              int16_t* values) {
+// Inlined into the loop over the chunks, which then sets up its constants once.
+__attribute__((always_inline)) inline void RowChunk(const GaussianPlan& plan,
+                                                    const int32_t* weights, const uint8_t* padded,
+                                                    int32_t x, int16_t* values) {
     const int32_t shift = plan.firstShift - 7;
     // The rounding's half, less kMiddle before the shift.
     __m256i lo = _mm256_set1_epi32((1 << (shift - 1)) - (kMiddle << shift));
@@ -144,8 +146,11 @@ void RowChunk(const GaussianPlan& plan, const int32_t* weights, const uint8_t* p
 }
 
 // Sixteen columns from x of the column pass.
-void ColumnChunk(const GaussianPlan& plan, const int32_t* weights, const int16_t* const* rows,
-                 const uint8_t* centreRow, int32_t x, uint8_t* out) {
+__attribute__((always_inline)) inline void ColumnChunk(const GaussianPlan& plan,
+                                                       const int32_t* weights,
+                                                       const int16_t* const* rows,
+                                                       const uint8_t* centreRow, int32_t x,
+                                                       uint8_t* out) {
     const int32_t r = plan.radius;
     // kMiddle given back; for the Gaussian, the rounding's half as well.
     const int32_t shift = plan.secondShift + 7;
