@@ -101,6 +101,8 @@ std::span<const ProcessingCommand> FilterCommands();
 int EnabledSlotCount(const ProcessingCommand& command);
 
 // Runs command (an operation row) on image: the one entry that the window,
-// lumarin-batch and the tests call.
+// lumarin-batch and the tests call. With args.region only the pixels inside
+// it change, as the row's scope says (kWholeImage rows ignore it); a region
+// that does not lie inside the image changes nothing, so callers check it.
 void RunCommand(const ProcessingCommand& command, ImageRecord& image, const CommandArgs& args,
                 const WorkContext& work = {});
