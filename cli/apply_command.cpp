@@ -2,13 +2,14 @@
 // the command line, read from the command table, so that every row the table
 // gains is a batch operation too.
 //
-//   apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... [--seed N]
+//   apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED][@region=X,Y,W,H] ... [--seed N]
 //   apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] OP... -- INPUT...
 //
 // This file holds the one-file form; the many-files form (batch_command.cpp)
 // is chosen by -o or "--", and both read their operation words through
-// operation_plan.h. Every operation is checked before the input is read, so
-// a usage error writes nothing. A noise operation draws from its own "@SEED"
+// operation_plan.h. Every operation is checked before the input is read, and
+// a region or crop against the image before it runs, so a usage error
+// writes nothing. A noise operation draws from its own "@SEED"
 // when it has one (the window writes each noise step's seed so), else from
 // the one --seed (by default the clock in seconds, as two commands of the
 // window within one second would).
@@ -61,7 +62,13 @@ int RunApply(CliArgs args) {
     ImageRecord image;
     int rc = LoadOrReport(image, words[0]);
     if (rc != kExitOk) return rc;
-    RunSteps(image, steps, seed);
+    // A region or crop that does not fit the image is a usage error too,
+    // found once the image is read; nothing is written then.
+    if (const std::string problem = RunSteps(image, steps, seed); !problem.empty()) {
+        ClearImage(image);
+        PrintErr("lumarin-batch apply: " + problem + "\n");
+        return kExitUsage;
+    }
     rc = SaveOrReport(image, words[1]);
     ClearImage(image);
     return rc;

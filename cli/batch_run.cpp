@@ -103,8 +103,12 @@ int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps, uint3
     ImageRecord image;
     int rc = LoadOrReport(image, file.input);
     if (rc == kExitOk) {
-        RunSteps(image, steps, seed);
-        rc = SaveOrReport(image, WidePathOf(file.output));
+        if (const std::string problem = RunSteps(image, steps, seed); !problem.empty()) {
+            PrintErr(problem + "\n");  // a region that does not fit this file: nothing written
+            rc = kExitUsage;
+        } else {
+            rc = SaveOrReport(image, WidePathOf(file.output));
+        }
         ClearImage(image);
     }
     SetErrSinkForThisThread(nullptr);

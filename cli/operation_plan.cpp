@@ -27,6 +27,24 @@ std::vector<std::wstring> SplitValues(const std::wstring& text) {
     }
 }
 
+// What the image as it stands before step says against it: a region or a
+// crop that does not lie inside it. An earlier step may have changed the
+// size, so this is asked step by step.
+std::string CheckStep(const PlannedStep& step, const ImageRecord& image) {
+    const int32_t width = image.infoHeader.biWidth;
+    const int32_t height = image.infoHeader.biHeight;
+    const std::string name = step.command->batchName;
+    if (step.args.region.has_value() && !RectInsideImage(*step.args.region, width, height))
+        return "operation '" + name + "': the region " + ToUtf8(FormatStepRect(*step.args.region)) +
+               " does not lie inside the " + std::to_string(width) + " x " +
+               std::to_string(height) + " image";
+    if (step.command->checkImage != nullptr) {
+        const std::string problem = step.command->checkImage(step.args, width, height);
+        if (!problem.empty()) return "operation '" + name + "': " + problem;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string Synopsis(const ProcessingCommand& command) {
@@ -75,7 +93,19 @@ bool ParseSeed(const std::wstring& text, uint32_t& seed) {
     return true;
 }
 
-std::string PlanStep(const std::wstring& written, PlannedStep& step) {
+std::string PlanStep(const std::wstring& whole, PlannedStep& step) {
+    // "@region=X,Y,W,H" comes last, after the seed.
+    const std::size_t regionAt = whole.find(kStepRegionMark);
+    const std::wstring written = whole.substr(0, regionAt);
+    step.args.region.reset();
+    if (regionAt != std::wstring::npos) {
+        PixelRect region;
+        if (!ParseStepRect(std::wstring_view(whole).substr(regionAt + kStepRegionMark.size()),
+                           region))
+            return "the region in '" + ToUtf8(whole) +
+                   "' is not X,Y,W,H (whole numbers, W and H at least 1)";
+        step.args.region = region;
+    }
     const std::size_t at = written.find(kStepSeedMark);
     const std::wstring word = written.substr(0, at);
     step.ownSeed = at != std::wstring::npos;
@@ -88,6 +118,8 @@ std::string PlanStep(const std::wstring& written, PlannedStep& step) {
     if (!IsApplyOperation(*command))
         return "'" + name + "' is not an image operation (use: lumarin-batch histogram IN)";
     if (step.ownSeed && !command->usesSeed) return "operation '" + name + "' takes no seed";
+    if (step.args.region.has_value() && command->scope == CommandScope::kWholeImage)
+        return "operation '" + name + "' applies to the whole image and takes no region";
     if (command->parseValues != nullptr) {
         const bool hasValues = equals != std::wstring::npos;
         const std::wstring text = hasValues ? word.substr(equals + 1) : std::wstring();
@@ -116,12 +148,14 @@ std::string PlanStep(const std::wstring& written, PlannedStep& step) {
     return {};
 }
 
-void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
-              const WorkContext& work) {
+std::string RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
+                     const WorkContext& work) {
     for (const PlannedStep& step : steps) {
         // A copy, so that workers of the many-files form can share one plan.
         CommandArgs args = step.args;
         if (!step.ownSeed) args.seed = seed;
+        if (std::string problem = CheckStep(step, image); !problem.empty()) return problem;
         RunCommand(*step.command, image, args, work);
     }
+    return {};
 }

@@ -1,5 +1,5 @@
 // The operation words of lumarin-batch apply, shared by its one-file and its
-// many-files form: "NAME[=VALUE[,VALUE]][@SEED]" checked against the command table
+// many-files form: "NAME[=VALUE[,VALUE]][@SEED][@region=X,Y,W,H]" checked against the command table
 // and turned into steps, the seed option's number, and running the steps on
 // an image. Nothing here reads or writes a file.
 #pragma once
@@ -17,17 +17,20 @@ struct PlannedStep {
     bool ownSeed;  // "@SEED" was written: it wins over --seed
 };
 
-// Turns one "NAME[=VALUES][@SEED]" word into a step; an empty result is a
-// usage problem. The marks are step_syntax.h's.
+// Turns one "NAME[=VALUES][@SEED][@region=X,Y,W,H]" word into a step; a
+// non-empty result is a usage problem. The marks are step_syntax.h's.
 std::string PlanStep(const std::wstring& word, PlannedStep& step);
 
 // A decimal number of 0..4294967295 and nothing else.
 bool ParseSeed(const std::wstring& text, uint32_t& seed);
 
 // Runs the steps in order on image; a noise operation draws from its own
-// seed when it has one, else from seed.
-void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
-              const WorkContext& work = {});
+// seed when it has one, else from seed. Before each step, the image as it
+// stands then is checked against the step's region and the row's checkImage:
+// the first that does not fit stops the run with its usage problem (the
+// image then holds the steps before it, and is not to be written).
+[[nodiscard]] std::string RunSteps(ImageRecord& image, std::span<const PlannedStep> steps,
+                                   uint32_t seed, const WorkContext& work = {});
 
 // "NAME", "NAME=V,V" or "NAME=V[@SEED]" as the operation is written on the command line.
 std::string Synopsis(const ProcessingCommand& command);

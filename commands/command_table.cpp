@@ -23,7 +23,7 @@ namespace {
 
 std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
-    for (auto family : {PointCommands(), FilterCommands()})
+    for (auto family : {PointCommands(), FilterCommands(), CropCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }

@@ -84,6 +84,10 @@ struct ProcessingCommand {
     // The window asks for the values through a dialog of the command's own
     // (app/), not the parameter dialog.
     bool ownDialog = false;
+    // Null, or the usage problem of running with args on an image of
+    // width x height, which only the image can tell (crop's rectangle must lie
+    // inside it); empty when it fits. lumarin-batch asks before the step runs.
+    std::string (*checkImage)(const CommandArgs& args, int32_t width, int32_t height) = nullptr;
 };
 
 // Every processing command, point operations first, then the 3 x 3 filters.
@@ -96,6 +100,7 @@ const ProcessingCommand* FindCommandByName(std::string_view batchName);
 // The rows of each family; ProcessingCommands() joins them.
 std::span<const ProcessingCommand> PointCommands();
 std::span<const ProcessingCommand> FilterCommands();
+std::span<const ProcessingCommand> CropCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);
