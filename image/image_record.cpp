@@ -62,6 +62,15 @@ void CopyImage(ImageRecord& destination, const ImageRecord& source) {
 }
 
 void RestoreOriginal(ImageRecord& current, const ImageRecord& original) {
+    // After a step that changed the size (a crop, a turn) current's planes
+    // are not original's size: they are replaced, never overrun.
+    if (PixelCount(current) != PixelCount(original)) {
+        FreePlanes(current);
+        const std::size_t size = PixelCount(original);
+        current.red = AllocateBytes(size);
+        current.green = AllocateBytes(size);
+        current.blue = AllocateBytes(size);
+    }
     CopyPath(current.path, original.path);
     current.fileHeader = original.fileHeader;
     current.infoHeader = original.infoHeader;

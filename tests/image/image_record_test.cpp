@@ -1,10 +1,11 @@
 // ResetImage, ClearImage, CopyImage, RestoreOriginal and the bounded path copy.
+#include "image/image_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "image/image_record.h"
 #include "image/memory.h"
 
 namespace {
@@ -90,6 +91,17 @@ TEST(ImageRecord, RestoreOriginalCopiesPlanesAndHeadersInPlace) {
     EXPECT_TRUE(PlanesEqual(current, original));
     EXPECT_EQ(current.fileHeader.bfSize, original.fileHeader.bfSize);
     EXPECT_EQ(std::wstring(current.path), L"a.bmp");
+    ClearImage(original);
+    ClearImage(current);
+}
+
+TEST(ImageRecord, RestoreOriginalAfterACropGivesBackPlanesOfTheOriginalsSize) {
+    ImageRecord original = MakeImage(40, 30, 4);
+    ImageRecord current = MakeImage(3, 2, 5);  // as a crop leaves it
+    RestoreOriginal(current, original);
+    EXPECT_EQ(current.infoHeader.biWidth, 40);
+    EXPECT_EQ(current.infoHeader.biHeight, 30);
+    EXPECT_TRUE(PlanesEqual(current, original));
     ClearImage(original);
     ClearImage(current);
 }
