@@ -138,7 +138,11 @@ bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& sele
     const HistoryEntry& entry = history.entries[history.done - 1];
     const bool sameSize =
         entry.width == current.infoHeader.biWidth && entry.height == current.infoHeader.biHeight;
-    selection = sameSize ? entry.selection : std::nullopt;
+    // A whole-image step (a turn, a crop) ends the selection even where it
+    // keeps the size, as it did when it was made.
+    const bool wholeImage = entry.step.kind == StepKind::kCommand &&
+                            entry.step.command->scope == CommandScope::kWholeImage;
+    selection = sameSize && !wholeImage ? entry.selection : std::nullopt;
     return true;
 }
 

@@ -93,7 +93,8 @@ bool Undo(History& history, ImageRecord& current);
 bool Redo(History& history, ImageRecord& current);
 // The same, and selection set to what the window shows after it: after Undo
 // the selection from when the step was made; after Redo the same, or none
-// when the step changed the image's size. Unchanged when they return false.
+// when the step changed the image's size or is a kWholeImage row's.
+// Unchanged when they return false.
 bool Undo(History& history, ImageRecord& current, std::optional<PixelRect>& selection);
 bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& selection);
 
