@@ -7,6 +7,7 @@
 #include "app/clipboard_win.h"
 #include "app/file_commands.h"
 #include "app/resources/menu_ids.h"
+#include "app/selection_commands.h"
 #include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "history/command_line.h"
@@ -37,10 +38,22 @@ std::size_t SystemHistoryBudget() {
     return HistoryBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0);
 }
 
+// After undo or redo: the image with the selection that goes with it, and
+// the panel's size lines when the step changed the size.
+struct ImageSize {
+    int32_t width, height;
+    bool operator==(const ImageSize&) const = default;
+};
+
+ImageSize SizeOf(const ImageRecord& image) {
+    return {image.infoHeader.biWidth, image.infoHeader.biHeight};
+}
+
 // The view keeps its zoom and scroll position across the change.
-void ShowChangedImage(HWND window) {
-    ShowImageChange(window);
+void ShowStepChange(HWND window, ImageSize before, std::optional<PixelRect> selection) {
+    SetSelection(window, selection);  // draws the image again with it
     UpdateEditMenu(window);
+    if (!(SizeOf(app.current) == before)) ShowNewImageSize(window);
 }
 
 // The name a step goes by in the undo and redo items.
@@ -100,28 +113,38 @@ void ReleaseHistory() {
 }
 
 void RecordCommandStep(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
-    PushStep(history, app.current, {StepKind::kCommand, &command, args});
+    PushStep(history, app.current, {StepKind::kCommand, &command, args}, CurrentSelection());
     UpdateEditMenu(window);
 }
 
 void RecordShowOriginalStep(HWND window) {
-    PushStep(history, app.current, {StepKind::kShowOriginal, nullptr, {}});
+    PushStep(history, app.current, {StepKind::kShowOriginal, nullptr, {}}, CurrentSelection());
     UpdateEditMenu(window);
 }
 
 void UndoLastStep(HWND window) {
-    if (ImageLoaded() && Undo(history, app.current)) ShowChangedImage(window);
+    if (!ImageLoaded()) return;
+    const ImageSize before = SizeOf(app.current);
+    std::optional<PixelRect> selection;
+    if (Undo(history, app.current, selection)) ShowStepChange(window, before, selection);
 }
 
 void RedoNextStep(HWND window) {
-    if (ImageLoaded() && Redo(history, app.current)) ShowChangedImage(window);
+    if (!ImageLoaded()) return;
+    const ImageSize before = SizeOf(app.current);
+    std::optional<PixelRect> selection;
+    if (Redo(history, app.current, selection)) ShowStepChange(window, before, selection);
 }
 
 void CopyImageToClipboard(HWND window) {
     if (!ImageLoaded()) return;
     {
         WaitCursorScope wait;
-        PutImageOnClipboard(window, app.current);
+        // The selection only, when there is one.
+        ImageRecord part;
+        ResetImage(part);
+        PutImageOnClipboard(window, CopySelectedPart(part) ? part : app.current);
+        ClearImage(part);
     }
     UpdateEditMenu(window);  // a bitmap to paste now
 }
@@ -179,4 +202,5 @@ void UpdateEditMenu(HWND window) {
     EnableItem(menu, IDM_EDIT_PASTE, ClipboardHasBitmap());
     EnableItem(menu, IDM_EDIT_COPY_COMMAND, loaded);
     EnableItem(menu, IDM_EDIT_SHOW_ORIGINAL, loaded);
+    UpdateSelectionMenu(window);
 }

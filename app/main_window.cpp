@@ -12,6 +12,8 @@
 #include "app/file_commands.h"
 #include "app/processing.h"
 #include "app/resources/menu_ids.h"
+#include "app/results_window.h"
+#include "app/selection_commands.h"
 #include "app/view_commands.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
@@ -92,10 +94,31 @@ LRESULT OnPaint(HWND window) {
     return 0;
 }
 
-LRESULT OnMouseMove(HWND window, MousePosition position) {
+LRESULT OnMouseMove(HWND window, WPARAM keys, LPARAM lParam) {
+    OnSelectionMouseMove(window, keys, lParam);
+    const MousePosition position = ReadMousePosition(lParam);
     DrawPixelReadout(app.canvas, app.current, position.x, position.y);
     InvalidateRect(window, nullptr, FALSE);
     return 0;
+}
+
+// The left button selects on the view (selection_commands.h).
+LRESULT OnLeftButton(HWND window, WPARAM keys, LPARAM lParam, bool down) {
+    if (down)
+        OnSelectionButtonDown(window, keys, lParam);
+    else
+        OnSelectionButtonUp(window, keys, lParam);
+    return 0;
+}
+
+LRESULT OnCaptureChanged(HWND window) {
+    OnSelectionCaptureLost(window);
+    return 0;
+}
+
+LRESULT OnTimer(HWND window, WPARAM timer, LPARAM lParam) {
+    if (OnSelectionTimer(window, timer)) return 0;
+    return DefWindowProcW(window, WM_TIMER, timer, lParam);
 }
 
 LRESULT OnDropFiles(HWND window, HDROP drop) {
@@ -120,8 +143,11 @@ void OpenFromDialog(HWND window) {
 void ShowOriginal(HWND window) {
     if (!ImageLoaded()) return;
     RecordShowOriginalStep(window);
+    const bool sameSize = PixelCount(app.current) == PixelCount(app.original) &&
+                          app.current.infoHeader.biWidth == app.original.infoHeader.biWidth;
     RestoreOriginal(app.current, app.original);
     ShowImageChange(window);
+    if (!sameSize) ShowNewImageSize(window);
 }
 
 void ShowAbout(HWND window) {
@@ -146,6 +172,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
     }
     // clang-format on
+    if (RunSelectionCommand(window, id)) return 0;
     if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
@@ -179,6 +206,7 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 }
 
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    if (key == VK_ESCAPE && ClearSelectionByEscape(window)) return 0;
     if (OnViewKey(window, key)) return 0;
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
@@ -186,6 +214,7 @@ LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
 LRESULT OnClose(HWND window) {
     // Unsaved changes are dropped without a question.
     ReleaseHistory();
+    ReleaseResults();
     ClearImage(app.original);
     ClearImage(app.current);
     ReleaseCanvas(app.canvas);
@@ -211,7 +240,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_ERASEBKGND:    return 1;
         case WM_SIZE:          return OnSize(window, wParam);
         case WM_GETMINMAXINFO: return OnGetMinMaxInfo(window, lParam);
-        case WM_MOUSEMOVE:     return OnMouseMove(window, ReadMousePosition(lParam));
+        case WM_MOUSEMOVE:     return OnMouseMove(window, wParam, lParam);
+        case WM_LBUTTONDOWN:   return OnLeftButton(window, wParam, lParam, true);
+        case WM_LBUTTONUP:     return OnLeftButton(window, wParam, lParam, false);
+        case WM_CAPTURECHANGED: return OnCaptureChanged(window);
+        case WM_TIMER:         return OnTimer(window, wParam, lParam);
         case WM_MOUSEWHEEL:    return OnWheel(window, ReadWheelTurn(wParam, lParam), false);
         case WM_MOUSEHWHEEL:   return OnWheel(window, ReadWheelTurn(wParam, lParam), true);
         case WM_HSCROLL:

@@ -7,10 +7,12 @@
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/edit_commands.h"
+#include "app/selection_commands.h"
 #include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
+#include "image/file_info.h"
 #include "ops/histogram.h"
 #include "ops/random_source.h"
 #include "view/canvas.h"
@@ -32,19 +34,28 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     args.seed = SeedFromClock();
+    args.region = RegionForCommand(command);
     {
         WaitCursorScope wait;
         RecordCommandStep(window, command, args);
         RunCommand(command, app.current, args);
     }
+    NoteCommandRan(window, command);
     ShowImageChange(window);
 }
 
 // The histogram window shows the tables of the image as it is now; the image
 // itself is not redrawn.
 void ShowHistogram(HWND window) {
-    ComputeHistogram(app.current, app.histogram);
-    ShowHistogramWindow(app.instance, window, app.histogram);
+    const std::optional<PixelRect>& selection = CurrentSelection();
+    if (!selection.has_value()) {
+        ComputeHistogram(app.current, app.histogram);
+        ShowHistogramWindow(app.instance, window, app.histogram);
+        return;
+    }
+    ComputeHistogram(app.current, *selection, app.histogram);
+    const std::wstring title = L"ヒストグラム - " + FormatSelectionLine(*selection);
+    ShowHistogramWindow(app.instance, window, app.histogram, title.c_str());
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ TEST_F(ProcessingTest, EveryOperationWithoutParametersRedrawsTheViewButNotThePan
     int ran = 0;
     for (const ProcessingCommand& command : ProcessingCommands()) {
         if (command.kind != CommandKind::kOperation || command.asksForParams) continue;
+        // Values of a syntax of their own come from elsewhere (crop: the selection).
+        if (command.parseValues != nullptr) continue;
         ++ran;
         Command(40012);
         MoveMouse(4, 5);
