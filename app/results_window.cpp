@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/clipboard_win.h"
 #include "ops/region_stats.h"
 
@@ -13,6 +15,8 @@ namespace {
 constexpr int kListId = 100;
 constexpr int kColumnWidth = 72;
 constexpr int kFileColumnWidth = 120;
+constexpr int kWidth = 760;  // the window's first size
+constexpr int kHeight = 260;
 
 std::vector<std::vector<std::wstring>> rows;
 HWND resultsWindow = nullptr;
@@ -123,11 +127,19 @@ HWND CreateResultsWindow(HINSTANCE instance, HWND owner) {
         windowClass.lpszClassName = kResultsWindowClass;
         registered = RegisterClassExW(&windowClass) != 0;
     }
+    // Below the main window where the work area has room, else as low as it
+    // has: never over the view that the next selection is drawn on, if it can
+    // be helped.
     RECT ownerRect{};
     GetWindowRect(owner, &ownerRect);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int top = std::max<int>(work.top, std::min<int>(ownerRect.bottom, work.bottom - kHeight));
+    const int left = std::max<int>(work.left, std::min<int>(ownerRect.left, work.right - kWidth));
     return CreateWindowExW(WS_EX_TOOLWINDOW, kResultsWindowClass, L"計測結果", WS_OVERLAPPEDWINDOW,
-                           ownerRect.left + 40, ownerRect.top + 40, 760, 260, owner, ResultsMenu(),
-                           instance, nullptr);
+                           left, top, kWidth, kHeight, owner, ResultsMenu(), instance, nullptr);
 }
 
 }  // namespace
@@ -146,6 +158,7 @@ void AddResultRow(HINSTANCE instance, HWND owner, const std::vector<std::wstring
     // Shown without taking the focus from the main window, so that the next
     // Ctrl+M measures again at once.
     ShowWindow(resultsWindow, SW_SHOWNOACTIVATE);
+    SetActiveWindow(owner);
 }
 
 int NextResultNumber() {
