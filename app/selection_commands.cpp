@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr UINT_PTR kDragScrollTimer = 0x5E1;
-constexpr UINT kDragScrollInterval = 30;  // milliseconds
-
 // A drag under way: the image pixel under the press, where it was pressed
 // (view pixels), and whether the pointer has moved far enough to be a drag.
 struct Drag {

@@ -26,6 +26,9 @@ void SetSelection(HWND window, std::optional<PixelRect> selection);
 bool OnSelectionButtonDown(HWND window, WPARAM keys, LPARAM position);
 bool OnSelectionMouseMove(HWND window, WPARAM keys, LPARAM position);
 bool OnSelectionButtonUp(HWND window, WPARAM keys, LPARAM position);
+// The timer of the drag's scrolling, and how often it fires (milliseconds).
+constexpr UINT_PTR kDragScrollTimer = 0x5E1;
+constexpr UINT kDragScrollInterval = 30;
 // WM_TIMER: the drag's scrolling while the pointer stays past the view's edge.
 bool OnSelectionTimer(HWND window, WPARAM timer);
 // WM_CAPTURECHANGED: the drag ends where it is.

@@ -9,6 +9,7 @@
 // commctrl.h needs windows.h before it.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,27 @@ TEST_F(SelectionTest, ADragSelectsFromThePressPixelToTheReleasePixelAtAnyZoom) {
         ASSERT_TRUE(CurrentSelection().has_value());
         EXPECT_EQ(*CurrentSelection(), c.expected);
     }
+}
+
+TEST_F(SelectionTest, ADragPastTheViewsEdgeScrollsItAndTakesTheNewPixels) {
+    SetZoom(MakeZoom(4, 1));  // 800 x 600 view pixels: the view scrolls
+    const int right = app.canvas.layout.visibleWidth;
+    ASSERT_GT(app.canvas.layout.maxScrollX, 0);
+    Press(100, 100);
+    DragTo(right + 40, 100);  // 40 view pixels past the right edge
+    POINT screen{right + 40, 100};
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    for (int tick = 0; tick < 3; ++tick) SendMessageW(window, WM_TIMER, kDragScrollTimer, 0);
+    // Each tick scrolls by the distance past the edge.
+    EXPECT_EQ(app.canvas.viewport.scrollX, 3 * 41);
+    Release(right + 40, 100);
+    ASSERT_TRUE(CurrentSelection().has_value());
+    // The pixel under the pointer is past the image's edge at the end: the last column.
+    const int64_t under = (3 * 41 + right + 40) / 4;
+    EXPECT_EQ(*CurrentSelection(),
+              (PixelRect{25, 25,
+                         static_cast<int32_t>(std::min<int64_t>(under, kWidth - 1) - 25 + 1), 1}));
 }
 
 TEST_F(SelectionTest, ShiftKeepsTheDragSquare) {
