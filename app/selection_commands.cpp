@@ -14,6 +14,7 @@
 #include "commands/crop_command.h"
 #include "image/file_info.h"
 #include "ops/region_stats.h"
+#include "view/gdi_scope.h"
 #include "view/panel.h"
 #include "view/selection_view.h"
 #include "viewport/selection_rect.h"
@@ -84,9 +85,8 @@ void ShowNewImageSize(HWND window) {
     const RECT box{app.canvas.viewWidth + kPanelFrameWidth, kPanelFrameWidth,
                    app.canvas.totalWidth - kPanelFrameWidth,
                    SelectionLineTop(app.canvas.totalHeight)};
-    HBRUSH fill = CreateSolidBrush(kPanelFillColour);
-    FillRect(app.canvas.dc, &box, fill);
-    DeleteObject(fill);
+    ScopedBrush fill(CreateSolidBrush(kPanelFillColour));
+    FillRect(app.canvas.dc, &box, fill.get());
     DrawFileInfo(app.canvas, app.current);
     InvalidateRect(window, nullptr, FALSE);
 }

@@ -22,6 +22,8 @@ DIALOG_INPUT = {
     40114: (["10"], "noise-salt-pepper=10"),
 }
 NOISE = {40108, 40112, 40114}
+# Commands that act on the selection: run after Ctrl+A, as this batch word.
+AFTER_SELECT_ALL = {40180: "crop=0,0,400,300"}
 BACKGROUND = (164, 164, 175)
 
 
@@ -89,9 +91,14 @@ class LumarinSession(h.DesktopSession):
         app = self.start("command-%s" % name)
         window = app.main_window()
         app.screenshot("before")
+        op = name
+        if command_id in AFTER_SELECT_ALL:
+            # Crop takes the selection: the whole picture, whose crop keeps it.
+            h.key("ctrl+a")
+            app.settle(0.3)
+            op = AFTER_SELECT_ALL[command_id]
         before = time.time()
         self.choose(command_id)
-        op = name
         if command_id in DIALOG_INPUT:
             values, op = DIALOG_INPUT[command_id]
             app.wait_for(lambda w: w.get("title") == "パラメータの入力", what="the parameter dialog")
