@@ -147,7 +147,9 @@ void ShowOriginal(HWND window) {
                           app.current.infoHeader.biWidth == app.original.infoHeader.biWidth;
     RestoreOriginal(app.current, app.original);
     ShowImageChange(window);
-    if (!sameSize) ShowNewImageSize(window);
+    if (sameSize) return;
+    SetSelection(window, std::nullopt);  // a change of size ends the selection
+    ShowNewImageSize(window);
 }
 
 void ShowAbout(HWND window) {

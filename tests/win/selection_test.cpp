@@ -276,9 +276,12 @@ TEST_F(SelectionTest, CropKeepsTheSelectionAsAStepWithUndo) {
     Command(IDM_EDIT_REDO);
     EXPECT_EQ(app.current.infoHeader.biWidth, 40);
     EXPECT_FALSE(CurrentSelection().has_value()) << "none after a change of size";
-    // Show original brings back the whole picture.
+    // Show original brings back the whole picture, which ends a selection
+    // made on the cropped one.
+    Command(IDM_EDIT_SELECT_ALL);
     Command(IDM_EDIT_SHOW_ORIGINAL);
     EXPECT_TRUE(SamePlanes(app.current, before));
+    EXPECT_FALSE(CurrentSelection().has_value());
     ClearImage(const_cast<ImageRecord&>(before));
 }
 
