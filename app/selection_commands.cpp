@@ -231,9 +231,9 @@ std::optional<PixelRect> RegionForCommand(const ProcessingCommand& command) {
 }
 
 void NoteCommandRan(HWND window, const ProcessingCommand& command) {
-    if (command.scope != CommandScope::kWholeImage || !app.canvas.selection.has_value()) return;
+    if (command.scope != CommandScope::kWholeImage) return;
     app.canvas.selection.reset();
-    DrawSelectionLine(app.canvas);
+    ShowNewImageSize(window);  // also wipes the selection's line
     UpdateSelectionMenu(window);
 }
 

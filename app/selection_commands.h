@@ -47,7 +47,7 @@ void UpdateSelectionMenu(HWND window);
 // applies to the whole image.
 std::optional<PixelRect> RegionForCommand(const ProcessingCommand& command);
 // After command has changed the image: a whole-image step (a turn, a
-// resize) ends the selection.
+// resize) ends the selection, and the panel shows the size it leaves.
 void NoteCommandRan(HWND window, const ProcessingCommand& command);
 
 // The panel's file lines again, for an image whose size changed (a crop,
