@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/clipboard_win.h"
 #include "app/file_commands.h"
+#include "app/operation_run.h"
 #include "app/resources/menu_ids.h"
 #include "app/selection_commands.h"
 #include "app/view_commands.h"
@@ -113,7 +114,10 @@ void ReleaseHistory() {
 }
 
 void RecordCommandStep(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
-    PushStep(history, app.current, {StepKind::kCommand, &command, args}, CurrentSelection());
+    // The rectangle the step changed, which is the selection it was started
+    // with even when the selection changed while it ran.
+    PushStep(history, app.current, {StepKind::kCommand, &command, args},
+             args.region.has_value() ? args.region : CurrentSelection());
     UpdateEditMenu(window);
 }
 
@@ -203,4 +207,5 @@ void UpdateEditMenu(HWND window) {
     EnableItem(menu, IDM_EDIT_COPY_COMMAND, loaded);
     EnableItem(menu, IDM_EDIT_SHOW_ORIGINAL, loaded);
     UpdateSelectionMenu(window);
+    GrayEditItemsWhileOperationRuns(menu);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/dialogs/dialogs.h"
 #include "app/edit_commands.h"
 #include "app/main_window.h"
 #include "app/view_commands.h"
@@ -134,10 +135,23 @@ bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner) {
 bool ChooseSavePath(HWND owner, OutputFormat& chosenType) {
     DWORD index = 1;
     if (!RunFileDialog(app.commandLinePath, owner,
-                       L"24 ビット ビットマップ(*.bmp)\0*.bmp\0PNG (*.png)\0*.png\0",
+                       L"24 ビット ビットマップ(*.bmp)\0*.bmp\0PNG (*.png)\0*.png\0"
+                       L"JPEG (*.jpg;*.jpeg)\0*.jpg;*.jpeg\0",
                        L"ファイルの保存", kSaveFlags, GetSaveFileNameW, &index))
         return false;
-    chosenType = index == 2 ? OutputFormat::kPng : OutputFormat::kBmp;
+    chosenType =
+        index == 2 ? OutputFormat::kPng : (index == 3 ? OutputFormat::kJpeg : OutputFormat::kBmp);
+    return true;
+}
+
+bool AskJpegQuality(HWND owner, int& quality) {
+    // The dialog's boxes start empty, and an empty box reads as 0: the range
+    // starts there, and 0 keeps the default.
+    SetParamSlot(app.params, 0, true, L"画質 (1～100、空欄は 90)", 0, kMaxJpegQuality);
+    for (int i = 1; i < kParamSlotCount; ++i) SetParamSlot(app.params, i, false, L"", 0, 0);
+    if (!RunParamDialog(app.instance, owner, app.params)) return false;
+    const int typed = static_cast<int>(app.params.value[0]);
+    quality = typed < kMinJpegQuality ? kDefaultJpegQuality : typed;
     return true;
 }
 
@@ -146,11 +160,11 @@ void SaveCurrentImage(HWND window) {
     SaveCurrentImage(window, format == OutputFormat::kPng ? format : OutputFormat::kBmp);
 }
 
-void SaveCurrentImage(HWND window, OutputFormat format) {
+void SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
     ImageSaveResult result;
     {
         WaitCursorScope wait;
-        result = SaveImageFile(app.current, app.commandLinePath, format);
+        result = SaveImageFile(app.current, app.commandLinePath, format, jpegQuality);
     }
     const bool bmp = format == OutputFormat::kBmp;
     switch (result) {
@@ -194,7 +208,9 @@ void SaveImageAs(HWND window) {
             IDYES)
             return;
     }
-    SaveCurrentImage(window, format);
+    int quality = kDefaultJpegQuality;
+    if (format == OutputFormat::kJpeg && !AskJpegQuality(window, quality)) return;
+    SaveCurrentImage(window, format, quality);
 }
 
 bool JoinProgramFolderPath(const wchar_t* modulePath, const wchar_t* fileName, wchar_t* output) {

@@ -19,15 +19,20 @@ void AdoptImage(HWND window, ImageRecord& record, bool duringCreation);
 // The Open dialog; on true pathBuffer (kPathCapacity characters) holds the path.
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner);
 // The Save As dialog; on true app.commandLinePath holds the path and
-// chosenType the file type chosen (BMP or PNG).
+// chosenType the file type chosen (BMP, PNG or JPEG).
 bool ChooseSavePath(HWND owner, OutputFormat& chosenType);
+// The JPEG quality through the parameter dialog: 1 to 100, an empty box
+// giving kDefaultJpegQuality. False when the user cancels.
+bool AskJpegQuality(HWND owner, int& quality);
 
-// Writes the current image as 24 bits to app.commandLinePath, in format, and
-// makes the saved image the new original. On failure reports it and changes
-// nothing. Without a format: PNG for a .png name, BMP for any other.
-void SaveCurrentImage(HWND window, OutputFormat format);
+// Writes the current image as 24 bits to app.commandLinePath, in format (a
+// JPEG at jpegQuality), and makes the saved image the new original. On
+// failure reports it and changes nothing. Without a format: PNG for a .png
+// name, BMP for any other.
+void SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality = kDefaultJpegQuality);
 void SaveCurrentImage(HWND window);
-// 40009: ChooseSavePath, the format by ResolveSaveFormat, then SaveCurrentImage.
+// 40009: ChooseSavePath, the format by ResolveSaveFormat, the quality for a
+// JPEG (AskJpegQuality), then SaveCurrentImage.
 void SaveImageAs(HWND window);
 
 // program folder of modulePath + fileName into output (kPathCapacity

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
+#include "app/operation_run.h"
 #include "app/processing.h"
 #include "app/resources/menu_ids.h"
 #include "app/results_window.h"
@@ -116,11 +117,6 @@ LRESULT OnCaptureChanged(HWND window) {
     return 0;
 }
 
-LRESULT OnTimer(HWND window, WPARAM timer, LPARAM lParam) {
-    if (OnSelectionTimer(window, timer)) return 0;
-    return DefWindowProcW(window, WM_TIMER, timer, lParam);
-}
-
 LRESULT OnDropFiles(HWND window, HDROP drop) {
     ImageRecord record;
     ResetImage(record);
@@ -158,6 +154,7 @@ void ShowAbout(HWND window) {
 }
 
 LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
+    if (RefusedWhileOperationRuns(id)) return 0;
     // clang-format off
     switch (id) {
         case IDM_FILE_OPEN:             OpenFromDialog(window); return 0;
@@ -208,12 +205,16 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 }
 
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    // Esc stops a running operation first, before anything else it does.
+    if (key == VK_ESCAPE && CancelRunningOperation()) return 0;
+    // Then it clears the selection.
     if (key == VK_ESCAPE && ClearSelectionByEscape(window)) return 0;
     if (OnViewKey(window, key)) return 0;
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
 
 LRESULT OnClose(HWND window) {
+    CancelAndWaitForOperation();
     // Unsaved changes are dropped without a question.
     ReleaseHistory();
     ReleaseResults();
@@ -224,7 +225,14 @@ LRESULT OnClose(HWND window) {
     return 0;
 }
 
+LRESULT OnTimer(HWND window, WPARAM timerId, LPARAM lParam) {
+    if (OnOperationTimer(window, timerId)) return 0;
+    if (OnSelectionTimer(window, timerId)) return 0;
+    return DefWindowProcW(window, WM_TIMER, timerId, lParam);
+}
+
 LRESULT OnDestroy(HWND window) {
+    CancelAndWaitForOperation();
     if (mainWindowHandle == window) mainWindowHandle = nullptr;
     PostQuitMessage(0);
     return 0;
@@ -246,7 +254,6 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_LBUTTONDOWN:   return OnLeftButton(window, wParam, lParam, true);
         case WM_LBUTTONUP:     return OnLeftButton(window, wParam, lParam, false);
         case WM_CAPTURECHANGED: return OnCaptureChanged(window);
-        case WM_TIMER:         return OnTimer(window, wParam, lParam);
         case WM_MOUSEWHEEL:    return OnWheel(window, ReadWheelTurn(wParam, lParam), false);
         case WM_MOUSEHWHEEL:   return OnWheel(window, ReadWheelTurn(wParam, lParam), true);
         case WM_HSCROLL:
@@ -255,6 +262,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_DROPFILES:     return OnDropFiles(window, ReadDropHandle(wParam));
         case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
+        case WM_TIMER:         return OnTimer(window, wParam, lParam);
         case WM_CLOSE:         return OnClose(window);
         case WM_DESTROY:       return OnDestroy(window);
     }

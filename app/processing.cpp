@@ -6,10 +6,8 @@
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
-#include "app/edit_commands.h"
+#include "app/operation_run.h"
 #include "app/selection_commands.h"
-#include "app/view_commands.h"
-#include "app/wait_cursor.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "image/file_info.h"
@@ -30,18 +28,14 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
     return true;
 }
 
+// The operation runs off the window's thread (operation_run.h), which
+// records the step and shows the result when it ends.
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     args.seed = SeedFromClock();
     args.region = RegionForCommand(command);
-    {
-        WaitCursorScope wait;
-        RecordCommandStep(window, command, args);
-        RunCommand(command, app.current, args);
-    }
-    NoteCommandRan(window, command);
-    ShowImageChange(window);
+    StartOperation(window, command, args);
 }
 
 // The histogram window shows the tables of the image as it is now; the image

@@ -25,7 +25,8 @@ constexpr Subcommand kSubcommands[] = {
     {"info", "info FILE", RunInfo},
     {"convert", "convert IN OUT.bmp|OUT.png", RunConvert},
     {"apply",
-     "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED][@region=X,Y,W,H] ... [--seed N]\n"
+     "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED][@region=X,Y,W,H] ... [--seed N] "
+     "[--threads N]\n"
      "  lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] OP... -- INPUT...",
      RunApply},
     {"ops", "ops", RunOps},
