@@ -13,6 +13,7 @@
 #include "app/wait_cursor.h"
 #include "history/command_line.h"
 #include "view/canvas.h"
+#include "view/selection_view.h"
 
 namespace {
 
@@ -39,22 +40,19 @@ std::size_t SystemHistoryBudget() {
     return HistoryBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0);
 }
 
-// After undo or redo: the image with the selection that goes with it, and
-// the panel's size lines when the step changed the size.
-struct ImageSize {
-    int32_t width, height;
-    bool operator==(const ImageSize&) const = default;
-};
-
-ImageSize SizeOf(const ImageRecord& image) {
-    return {image.infoHeader.biWidth, image.infoHeader.biHeight};
+// The view keeps its zoom and scroll position across the change, and shows
+// the selection that goes with the step; a step that changed the size (a
+// turn, a resize, a crop) redraws the panel as well.
+void ShowChangedImage(HWND window, SIZE before, std::optional<PixelRect> selection) {
+    app.canvas.selection = selection;
+    DrawSelectionLine(app.canvas);
+    ShowImageChange(window, app.current.infoHeader.biWidth != before.cx ||
+                                app.current.infoHeader.biHeight != before.cy);
+    UpdateEditMenu(window);
 }
 
-// The view keeps its zoom and scroll position across the change.
-void ShowStepChange(HWND window, ImageSize before, std::optional<PixelRect> selection) {
-    SetSelection(window, selection);  // draws the image again with it
-    UpdateEditMenu(window);
-    if (!(SizeOf(app.current) == before)) ShowNewImageSize(window);
+SIZE CurrentSize() {
+    return {app.current.infoHeader.biWidth, app.current.infoHeader.biHeight};
 }
 
 // The name a step goes by in the undo and redo items.
@@ -127,17 +125,17 @@ void RecordShowOriginalStep(HWND window) {
 }
 
 void UndoLastStep(HWND window) {
-    if (!ImageLoaded()) return;
-    const ImageSize before = SizeOf(app.current);
+    const SIZE before = CurrentSize();
     std::optional<PixelRect> selection;
-    if (Undo(history, app.current, selection)) ShowStepChange(window, before, selection);
+    if (ImageLoaded() && Undo(history, app.current, selection))
+        ShowChangedImage(window, before, selection);
 }
 
 void RedoNextStep(HWND window) {
-    if (!ImageLoaded()) return;
-    const ImageSize before = SizeOf(app.current);
+    const SIZE before = CurrentSize();
     std::optional<PixelRect> selection;
-    if (Redo(history, app.current, selection)) ShowStepChange(window, before, selection);
+    if (ImageLoaded() && Redo(history, app.current, selection))
+        ShowChangedImage(window, before, selection);
 }
 
 void CopyImageToClipboard(HWND window) {

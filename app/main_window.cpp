@@ -139,13 +139,11 @@ void OpenFromDialog(HWND window) {
 void ShowOriginal(HWND window) {
     if (!ImageLoaded()) return;
     RecordShowOriginalStep(window);
-    const bool sameSize = PixelCount(app.current) == PixelCount(app.original) &&
-                          app.current.infoHeader.biWidth == app.original.infoHeader.biWidth;
+    const bool sizeChanged = app.current.infoHeader.biWidth != app.original.infoHeader.biWidth ||
+                             app.current.infoHeader.biHeight != app.original.infoHeader.biHeight;
     RestoreOriginal(app.current, app.original);
-    ShowImageChange(window);
-    if (sameSize) return;
-    SetSelection(window, std::nullopt);  // a change of size ends the selection
-    ShowNewImageSize(window);
+    if (sizeChanged) SetSelection(window, std::nullopt);  // a change of size ends it
+    ShowImageChange(window, sizeChanged);
 }
 
 void ShowAbout(HWND window) {

@@ -4,10 +4,14 @@
 // panel's file information stays as it was.
 #include "app/processing.h"
 
+#include <string_view>
+
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
+#include "app/dialogs/kernel_dialog.h"
 #include "app/operation_run.h"
 #include "app/selection_commands.h"
+#include "app/view_commands.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "image/file_info.h"
@@ -28,14 +32,36 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
     return true;
 }
 
-// The operation runs off the window's thread (operation_run.h), which
-// records the step and shows the result when it ends.
+// The rows whose values have a syntax of their own ask through their own dialogs.
+bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandArgs& args) {
+    const std::string_view name = command.batchName;
+    if (name == "rotate") return RunRotateDialog(app.instance, window, app.current, args);
+    if (name == "resize") return RunResizeDialog(app.instance, window, app.current, args);
+    if (name == "kernel") return AskForKernel(app.instance, window, args);
+    return false;
+}
+
+// The command that runs now, for ShowResult: one runs at a time.
+const ProcessingCommand* running = nullptr;
+
+// The view keeps its zoom and scroll position across the change; a change
+// of size redraws the panel's size lines and the title as after a load. A
+// whole-image step ends the selection.
+void ShowResult(HWND window, bool sizeChanged) {
+    if (running != nullptr) NoteCommandRan(window, *running);
+    ShowImageChange(window, sizeChanged);
+}
+
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
+    if (command.ownDialog && !AskThroughOwnDialog(window, command, args)) return;
     args.seed = SeedFromClock();
     args.region = RegionForCommand(command);
-    StartOperation(window, command, args);
+    // The operation runs off the window's thread (operation_run.h), which
+    // records the step and shows the result when it ends.
+    running = &command;
+    StartOperation(window, command, args, ShowResult);
 }
 
 // The histogram window shows the tables of the image as it is now; the image
@@ -43,7 +69,7 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
 void ShowHistogram(HWND window) {
     const std::optional<PixelRect>& selection = CurrentSelection();
     if (!selection.has_value()) {
-        ComputeHistogram(app.current, app.histogram);
+        ComputeHistogram(app.current, app.histogram, WorkContext{LogicalProcessorCount()});
         ShowHistogramWindow(app.instance, window, app.histogram);
         return;
     }

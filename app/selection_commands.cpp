@@ -14,8 +14,6 @@
 #include "commands/crop_command.h"
 #include "image/file_info.h"
 #include "ops/region_stats.h"
-#include "view/gdi_scope.h"
-#include "view/panel.h"
 #include "view/selection_view.h"
 #include "viewport/selection_rect.h"
 
@@ -78,21 +76,6 @@ void EndDrag(HWND window) {
     drag = {};
 }
 
-}  // namespace
-
-void ShowNewImageSize(HWND window) {
-    // The lines are written over what is there: wipe them first.
-    const RECT box{app.canvas.viewWidth + kPanelFrameWidth, kPanelFrameWidth,
-                   app.canvas.totalWidth - kPanelFrameWidth,
-                   SelectionLineTop(app.canvas.totalHeight)};
-    ScopedBrush fill(CreateSolidBrush(kPanelFillColour));
-    FillRect(app.canvas.dc, &box, fill.get());
-    DrawFileInfo(app.canvas, app.current);
-    InvalidateRect(window, nullptr, FALSE);
-}
-
-namespace {
-
 void Crop(HWND window) {
     if (!ImageLoaded() || !app.canvas.selection.has_value()) return;
     const ProcessingCommand& crop = CropCommand();
@@ -100,8 +83,7 @@ void Crop(HWND window) {
     RecordCommandStep(window, crop, args);
     RunCommand(crop, app.current, args);
     app.canvas.selection.reset();
-    ShowImageChange(window);
-    ShowNewImageSize(window);
+    ShowImageChange(window, true);
     UpdateSelectionMenu(window);
 }
 
@@ -233,7 +215,7 @@ std::optional<PixelRect> RegionForCommand(const ProcessingCommand& command) {
 void NoteCommandRan(HWND window, const ProcessingCommand& command) {
     if (command.scope != CommandScope::kWholeImage) return;
     app.canvas.selection.reset();
-    ShowNewImageSize(window);  // also wipes the selection's line
+    DrawSelectionLine(app.canvas);
     UpdateSelectionMenu(window);
 }
 

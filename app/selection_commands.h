@@ -47,12 +47,8 @@ void UpdateSelectionMenu(HWND window);
 // applies to the whole image.
 std::optional<PixelRect> RegionForCommand(const ProcessingCommand& command);
 // After command has changed the image: a whole-image step (a turn, a
-// resize) ends the selection, and the panel shows the size it leaves.
+// resize) ends the selection.
 void NoteCommandRan(HWND window, const ProcessingCommand& command);
-
-// The panel's file lines again, for an image whose size changed (a crop,
-// its undo, show original after it).
-void ShowNewImageSize(HWND window);
 
 // part (which owns no planes) becomes a copy of the selected pixels; false
 // without a selection.

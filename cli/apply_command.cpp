@@ -86,10 +86,9 @@ class PercentLine {
 };
 
 // Runs the steps on a worker thread and watches it; false when Ctrl+C came
-// first (the image is then in any state). problem: RunSteps's, a step that
-// does not fit the image.
+// first (the image is then in any state).
 bool RunWatched(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
-                unsigned threads, std::string& problem) {
+                unsigned threads) {
     std::atomic<bool> cancel{false};
     std::atomic<uint64_t> progress{0};
     const WorkContext work{threads, &cancel, &progress};
@@ -102,7 +101,7 @@ bool RunWatched(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t
     std::condition_variable changed;
     bool finished = false;
     std::thread worker([&] {
-        problem = RunSteps(image, steps, seed, work);
+        RunSteps(image, steps, seed, work);
         const std::lock_guard hold(mutex);
         finished = true;
         changed.notify_one();
@@ -185,16 +184,14 @@ int RunApply(CliArgs args) {
     ImageRecord image;
     int rc = LoadOrReport(image, words[0]);
     if (rc != kExitOk) return rc;
-    if (InterruptRequested()) return Interrupted(image);
-    std::string problem;
-    if (!RunWatched(image, steps, seed, threads, problem)) return Interrupted(image);
-    // A region or crop that does not fit the image is a usage error too,
-    // found once the image is read; nothing is written then.
-    if (!problem.empty()) {
+    const std::string sizeProblem =
+        CheckStepSizes(image.infoHeader.biWidth, image.infoHeader.biHeight, steps);
+    if (!sizeProblem.empty()) {
         ClearImage(image);
-        PrintErr("lumarin-batch apply: " + problem + "\n");
-        return kExitUsage;
+        return ApplyUsageError(sizeProblem);
     }
+    if (InterruptRequested()) return Interrupted(image);
+    if (!RunWatched(image, steps, seed, threads)) return Interrupted(image);
     rc = SaveOrReport(image, words[1]);
     ClearImage(image);
     if (rc == kExitOk && InterruptRequested()) {
@@ -212,7 +209,9 @@ int RunOps(CliArgs args) {
     std::string text;
     for (const ProcessingCommand& command : ProcessingCommands()) {
         text += std::string(command.batchName) + "\t" + std::to_string(command.id) + "\t" +
-                ToUtf8(command.menuLabel) + "\t" + SlotLabels(command) + "\n";
+                ToUtf8(command.menuLabel) + "\t" +
+                (command.valuesSynopsis != nullptr ? command.valuesSynopsis : SlotLabels(command)) +
+                "\n";
     }
     PrintOut(text);
     return kExitOk;

@@ -27,24 +27,6 @@ std::vector<std::wstring> SplitValues(const std::wstring& text) {
     }
 }
 
-// What the image as it stands before step says against it: a region or a
-// crop that does not lie inside it. An earlier step may have changed the
-// size, so this is asked step by step.
-std::string CheckStep(const PlannedStep& step, const ImageRecord& image) {
-    const int32_t width = image.infoHeader.biWidth;
-    const int32_t height = image.infoHeader.biHeight;
-    const std::string name = step.command->batchName;
-    if (step.args.region.has_value() && !RectInsideImage(*step.args.region, width, height))
-        return "operation '" + name + "': the region " + ToUtf8(FormatStepRect(*step.args.region)) +
-               " does not lie inside the " + std::to_string(width) + " x " +
-               std::to_string(height) + " image";
-    if (step.command->checkImage != nullptr) {
-        const std::string problem = step.command->checkImage(step.args, width, height);
-        if (!problem.empty()) return "operation '" + name + "': " + problem;
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string Synopsis(const ProcessingCommand& command) {
@@ -148,14 +130,27 @@ std::string PlanStep(const std::wstring& whole, PlannedStep& step) {
     return {};
 }
 
-std::string RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
-                     const WorkContext& work) {
+void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
+              const WorkContext& work) {
     for (const PlannedStep& step : steps) {
         // A copy, so that workers of the many-files form can share one plan.
         CommandArgs args = step.args;
         if (!step.ownSeed) args.seed = seed;
-        if (std::string problem = CheckStep(step, image); !problem.empty()) return problem;
         RunCommand(*step.command, image, args, work);
+    }
+}
+
+std::string CheckStepSizes(int32_t width, int32_t height, std::span<const PlannedStep> steps) {
+    for (const PlannedStep& step : steps) {
+        // A region must lie inside the image as the steps before leave it.
+        if (step.args.region.has_value() && !RectInsideImage(*step.args.region, width, height))
+            return "operation '" + std::string(step.command->batchName) + "': the region " +
+                   ToUtf8(FormatStepRect(*step.args.region)) + " does not lie inside the " +
+                   std::to_string(width) + " x " + std::to_string(height) + " image";
+        if (step.command->sizeAfter == nullptr) continue;
+        const std::string problem = step.command->sizeAfter(step.args, width, height);
+        if (!problem.empty())
+            return "operation '" + std::string(step.command->batchName) + "': " + problem;
     }
     return {};
 }

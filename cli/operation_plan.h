@@ -25,12 +25,15 @@ std::string PlanStep(const std::wstring& word, PlannedStep& step);
 bool ParseSeed(const std::wstring& text, uint32_t& seed);
 
 // Runs the steps in order on image; a noise operation draws from its own
-// seed when it has one, else from seed. Before each step, the image as it
-// stands then is checked against the step's region and the row's checkImage:
-// the first that does not fit stops the run with its usage problem (the
-// image then holds the steps before it, and is not to be written).
-[[nodiscard]] std::string RunSteps(ImageRecord& image, std::span<const PlannedStep> steps,
-                                   uint32_t seed, const WorkContext& work = {});
+// seed when it has one, else from seed.
+void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
+              const WorkContext& work = {});
+
+// Why the steps cannot run on an image of width x height (a step's region
+// or crop does not lie inside the image as the steps before leave it, or a
+// step's result would be over the pixel limit), or an empty string. Checked after the input
+// is read and before any step runs, so that a refused run writes nothing.
+std::string CheckStepSizes(int32_t width, int32_t height, std::span<const PlannedStep> steps);
 
 // "NAME", "NAME=V,V" or "NAME=V[@SEED]" as the operation is written on the command line.
 std::string Synopsis(const ProcessingCommand& command);

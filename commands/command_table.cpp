@@ -23,7 +23,8 @@ namespace {
 
 std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
-    for (auto family : {PointCommands(), FilterCommands(), CropCommands()})
+    for (auto family : {PointCommands(), AutoThresholdCommands(), FilterCommands(),
+                        LargeFilterCommands(), GeometryCommands(), CropCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }

@@ -84,13 +84,14 @@ struct ProcessingCommand {
     // The window asks for the values through a dialog of the command's own
     // (app/), not the parameter dialog.
     bool ownDialog = false;
-    // Null, or the usage problem of running with args on an image of
-    // width x height, which only the image can tell (crop's rectangle must lie
-    // inside it); empty when it fits. lumarin-batch asks before the step runs.
-    std::string (*checkImage)(const CommandArgs& args, int32_t width, int32_t height) = nullptr;
+    // A command that may change the size: turns width x height into the size
+    // of its result and returns why that result cannot be made (over the pixel
+    // limit), or an empty string. Null: the size stays.
+    std::string (*sizeAfter)(const CommandArgs& args, int32_t& width, int32_t& height) = nullptr;
 };
 
-// Every processing command, point operations first, then the 3 x 3 filters.
+// Every processing command, point operations first, then the 3 x 3 filters, then
+// the turns, the rotation and the resize.
 std::span<const ProcessingCommand> ProcessingCommands();
 
 // Null when no command has that id or name.
@@ -101,6 +102,9 @@ const ProcessingCommand* FindCommandByName(std::string_view batchName);
 std::span<const ProcessingCommand> PointCommands();
 std::span<const ProcessingCommand> FilterCommands();
 std::span<const ProcessingCommand> CropCommands();
+std::span<const ProcessingCommand> GeometryCommands();
+std::span<const ProcessingCommand> LargeFilterCommands();
+std::span<const ProcessingCommand> AutoThresholdCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);

@@ -1,7 +1,7 @@
 // The crop row of the command table (crop_command.h). It changes the size,
 // so it is kWholeImage: a region does not apply to it, and a selection ends
 // with it. Its rectangle is checked against the image before it runs
-// (checkImage); a rectangle that does not fit changes nothing.
+// (sizeAfter); a rectangle that does not fit changes nothing.
 #include "commands/crop_command.h"
 
 #include <cstring>
@@ -46,9 +46,14 @@ std::wstring FormatCrop(const CommandArgs& args) {
     return FormatStepRect(CropRect(args));
 }
 
-std::string CheckCrop(const CommandArgs& args, int32_t width, int32_t height) {
-    if (RectInsideImage(CropRect(args), width, height)) return {};
+// The size a crop leaves: its rectangle's, which must lie inside the image.
+std::string CropSize(const CommandArgs& args, int32_t& width, int32_t& height) {
     const PixelRect rect = CropRect(args);
+    if (RectInsideImage(rect, width, height)) {
+        width = rect.width;
+        height = rect.height;
+        return {};
+    }
     return "the rectangle " + std::to_string(rect.x) + "," + std::to_string(rect.y) + "," +
            std::to_string(rect.width) + "," + std::to_string(rect.height) +
            " does not lie inside the " + std::to_string(width) + " x " + std::to_string(height) +
@@ -64,7 +69,7 @@ constexpr ProcessingCommand MakeCrop() {
     command.parseValues = ParseCrop;
     command.formatValues = FormatCrop;
     command.valuesSynopsis = "X,Y,W,H";
-    command.checkImage = CheckCrop;
+    command.sizeAfter = CropSize;
     return command;
 }
 

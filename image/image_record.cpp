@@ -62,20 +62,19 @@ void CopyImage(ImageRecord& destination, const ImageRecord& source) {
 }
 
 void RestoreOriginal(ImageRecord& current, const ImageRecord& original) {
-    // After a step that changed the size (a crop, a turn) current's planes
-    // are not original's size: they are replaced, never overrun.
-    if (PixelCount(current) != PixelCount(original)) {
-        FreePlanes(current);
-        const std::size_t size = PixelCount(original);
-        current.red = AllocateBytes(size);
-        current.green = AllocateBytes(size);
-        current.blue = AllocateBytes(size);
-    }
+    const std::size_t had = PixelCount(current);
     CopyPath(current.path, original.path);
     current.fileHeader = original.fileHeader;
     current.infoHeader = original.infoHeader;
     current.rowStride = original.rowStride;
     const std::size_t n = PixelCount(original);
+    if (had != n) {
+        // A turn or a resize changed the current image's size.
+        FreePlanes(current);
+        current.red = AllocateBytes(n);
+        current.green = AllocateBytes(n);
+        current.blue = AllocateBytes(n);
+    }
     if (n == 0) return;
     std::memcpy(current.red, original.red, n);
     std::memcpy(current.green, original.green, n);

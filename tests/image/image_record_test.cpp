@@ -95,12 +95,14 @@ TEST(ImageRecord, RestoreOriginalCopiesPlanesAndHeadersInPlace) {
     ClearImage(current);
 }
 
-TEST(ImageRecord, RestoreOriginalAfterACropGivesBackPlanesOfTheOriginalsSize) {
-    ImageRecord original = MakeImage(40, 30, 4);
-    ImageRecord current = MakeImage(3, 2, 5);  // as a crop leaves it
+// A resize leaves current smaller than the original: copying in place would
+// write past its planes.
+TEST(ImageRecord, RestoreOriginalAfterAChangeOfSizeGivesPlanesOfTheOriginalsSize) {
+    ImageRecord original = MakeImage(7, 5, 3);
+    ImageRecord current = MakeImage(2, 3, 9);
     RestoreOriginal(current, original);
-    EXPECT_EQ(current.infoHeader.biWidth, 40);
-    EXPECT_EQ(current.infoHeader.biHeight, 30);
+    EXPECT_EQ(current.infoHeader.biWidth, 7);
+    EXPECT_EQ(current.infoHeader.biHeight, 5);
     EXPECT_TRUE(PlanesEqual(current, original));
     ClearImage(original);
     ClearImage(current);

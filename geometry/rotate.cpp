@@ -1,0 +1,244 @@
+// Rotation by any angle. Every output pixel's centre is mapped back into the
+// source by the inverse turn about the two centres, computed per pixel from
+// the row's start (u = u0 + x * cos a, v = v0 - x * sin a), never accumulated,
+// so that rounding cannot drift along a row and the multiples of 90 degrees
+// land on pixel centres exactly.
+//
+// Bilinear weights are held in 11-bit fixed point (the error stays far below
+// one level; the row loop is rotate_kernels.cpp); bicubic (a = -0.5) sums its
+// 16 taps in double precision.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "filters/filter_isa.h"
+#include "geometry/exact_trig.h"
+#include "geometry/geometry.h"
+#include "geometry/rotate_kernels.h"
+#include "image/decoded_image.h"
+#include "image/memory.h"
+
+namespace {
+
+struct Mapping {
+    double cosine;
+    double sine;
+    double outCentreX;
+    double outCentreY;
+    double inCentreX;
+    double inCentreY;
+};
+
+// Picture rows are plane rows counted from the top.
+struct Source {
+    const uint8_t* planes[3];
+    int32_t width;
+    int32_t height;
+    uint8_t background[3];
+
+    uint8_t At(int c, int32_t x, int32_t y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return background[c];
+        return planes[c][static_cast<std::ptrdiff_t>(height - 1 - y) * width + x];
+    }
+    const uint8_t* PictureRow(int c, int32_t y) const {
+        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
+    }
+};
+
+struct Target {
+    uint8_t* planes[3];
+    int32_t width;
+    int32_t height;
+
+    uint8_t* PictureRow(int c, int32_t y) const {
+        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
+    }
+};
+
+// Source positions in fixed point with 32 fraction bits. A row's start is
+// rounded from double once and the step is added exactly, so the position of
+// every pixel is within 2^-33 x (width + 1) of the double-precision one, and
+// exact where the double one is a multiple of 2^-32 (the turns).
+constexpr int kPositionBits = 32;
+
+int64_t ToFixed(double v) {
+    return static_cast<int64_t>(std::floor(v * 4294967296.0 + 0.5));
+}
+
+// Output pixels [xBegin, xEnd) of row y. The position of pixel x is the
+// row's start plus x steps whatever span it lies in, so spans change nothing.
+void BilinearSpan(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
+                  double dv, int32_t xBegin, int32_t xEnd) {
+    BilinearRowArgs row = {};
+    for (int c = 0; c < 3; ++c) {
+        row.top[c] = in.PictureRow(c, 0);
+        row.background[c] = in.background[c];
+        row.out[c] = out.PictureRow(c, y) + xBegin;
+    }
+    row.down = -static_cast<std::ptrdiff_t>(in.width);
+    row.width = in.width;
+    row.height = in.height;
+    row.outWidth = xEnd - xBegin;
+    row.stepU = ToFixed(du);
+    row.stepV = ToFixed(dv);
+    row.u = ToFixed(u0) + xBegin * row.stepU;
+    row.v = ToFixed(v0) + xBegin * row.stepV;
+    if (ActiveFilterIsa() == FilterIsa::kAvx2)
+        geometry_avx2::BilinearRotateRow(row);
+    else
+        geometry_baseline::BilinearRotateRow(row);
+}
+
+void NearestRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
+                double dv) {
+    // The nearest centre: the pixel that holds the mapped point, u + 0.5.
+    int64_t u = ToFixed(u0 + 0.5);
+    int64_t v = ToFixed(v0 + 0.5);
+    const int64_t stepU = ToFixed(du);
+    const int64_t stepV = ToFixed(dv);
+    for (int32_t x = 0; x < out.width; ++x, u += stepU, v += stepV) {
+        const int64_t sx = u >> kPositionBits;
+        const int64_t sy = v >> kPositionBits;
+        const bool inside = sx >= 0 && sy >= 0 && sx < in.width && sy < in.height;
+        for (int c = 0; c < 3; ++c)
+            out.PictureRow(c, y)[x] =
+                inside ? in.At(c, static_cast<int32_t>(sx), static_cast<int32_t>(sy))
+                       : in.background[c];
+    }
+}
+
+// Keys' cubic convolution with a = -0.5 at distances 1 + t, t, 1 - t, 2 - t.
+void CubicWeights(double t, double w[4]) {
+    constexpr double a = -0.5;
+    auto nearKernel = [](double d) { return ((a + 2.0) * d - (a + 3.0)) * d * d + 1.0; };
+    auto farKernel = [](double d) { return (((d - 5.0) * d + 8.0) * d - 4.0) * a; };
+    w[0] = farKernel(1.0 + t);
+    w[1] = nearKernel(t);
+    w[2] = nearKernel(1.0 - t);
+    w[3] = farKernel(2.0 - t);
+}
+
+void BicubicRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
+                double dv) {
+    for (int32_t x = 0; x < out.width; ++x) {
+        const double u = u0 + x * du;
+        const double v = v0 + x * dv;
+        const double fu = std::floor(u);
+        const double fv = std::floor(v);
+        if (!(fu >= -3.0 && fv >= -3.0 && fu <= in.width + 1.0 && fv <= in.height + 1.0)) {
+            for (int c = 0; c < 3; ++c) out.PictureRow(c, y)[x] = in.background[c];
+            continue;
+        }
+        const int32_t x0 = static_cast<int32_t>(fu);
+        const int32_t y0 = static_cast<int32_t>(fv);
+        double wx[4];
+        double wy[4];
+        CubicWeights(u - fu, wx);
+        CubicWeights(v - fv, wy);
+        for (int c = 0; c < 3; ++c) {
+            double sum = 0.0;
+            for (int j = 0; j < 4; ++j) {
+                double row = 0.0;
+                for (int i = 0; i < 4; ++i) row += wx[i] * in.At(c, x0 - 1 + i, y0 - 1 + j);
+                sum += wy[j] * row;
+            }
+            out.PictureRow(c, y)[x] =
+                static_cast<uint8_t>(std::clamp(std::floor(sum + 0.5), 0.0, 255.0));
+        }
+    }
+}
+
+// The sine and cosine of the angle, exact at the multiples of 90 degrees.
+void AngleSinCos(double degrees, double& sine, double& cosine) {
+    SinCosPi(degrees / 180.0, sine, cosine);
+}
+
+GeometrySize GrownSize(int32_t width, int32_t height, double sine, double cosine) {
+    const double c = std::fabs(cosine);
+    const double s = std::fabs(sine);
+    return {static_cast<int64_t>(std::ceil(width * c + height * s - 1e-6)),
+            static_cast<int64_t>(std::ceil(width * s + height * c - 1e-6))};
+}
+
+}  // namespace
+
+GeometrySize RotatedSize(int32_t width, int32_t height, double degrees, bool keepCanvas) {
+    if (keepCanvas) return {width, height};
+    double sine = 0.0;
+    double cosine = 1.0;
+    AngleSinCos(degrees, sine, cosine);
+    return GrownSize(width, height, sine, cosine);
+}
+
+void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkContext& work) {
+    if (PixelCount(image) == 0 || !std::isfinite(spec.degrees)) return;
+    const int32_t w = image.infoHeader.biWidth;
+    const int32_t h = image.infoHeader.biHeight;
+    // A grown canvas at a multiple of 90 degrees is one of the turns.
+    if (!spec.keepCanvas && std::fmod(spec.degrees, 90.0) == 0.0) {
+        const int quarters = (static_cast<int>(std::fmod(spec.degrees, 360.0) / 90.0) + 4) % 4;
+        if (quarters == 1) Rotate90(image, work);
+        if (quarters == 2) Rotate180(image, work);
+        if (quarters == 3) Rotate270(image, work);
+        return;
+    }
+    double sine = 0.0;
+    double cosine = 1.0;
+    AngleSinCos(spec.degrees, sine, cosine);
+    const GeometrySize size = spec.keepCanvas ? GeometrySize{w, h} : GrownSize(w, h, sine, cosine);
+    // The callers refuse a result over the pixel limit before they get here.
+    if (!FitsPixelLimit(static_cast<uint64_t>(size.width), static_cast<uint64_t>(size.height)))
+        return;
+    const int32_t outW = static_cast<int32_t>(size.width);
+    const int32_t outH = static_cast<int32_t>(size.height);
+    const std::size_t n = static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH);
+    Target out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, outW, outH};
+    const Source in = {{image.red, image.green, image.blue},
+                       w,
+                       h,
+                       {spec.background[0], spec.background[1], spec.background[2]}};
+    const Mapping m = {cosine, sine, outW / 2.0, outH / 2.0, w / 2.0, h / 2.0};
+    // Source coordinates of output centre (0.5, y + 0.5), less 0.5 so that
+    // source pixel i sits at i: u = sx - 0.5, v = sy - 0.5.
+    auto rowStart = [&](int32_t y, double& u0, double& v0) {
+        const double dx = 0.5 - m.outCentreX;
+        const double dy = y + 0.5 - m.outCentreY;
+        u0 = m.cosine * dx + m.sine * dy + m.inCentreX - 0.5;
+        v0 = m.cosine * dy - m.sine * dx + m.inCentreY - 0.5;
+    };
+    ForEachBand(work, outH, 16, [&](int64_t begin, int64_t end) {
+        if (spec.interpolation == Interpolation::kBilinear) {
+            // Tiles of 32 rows by 256 columns: the source pixels that one
+            // tile reads stay in the first-level cache for all its rows.
+            constexpr int32_t kTileRows = 32;
+            constexpr int32_t kTileColumns = 256;
+            for (int64_t top = begin; top < end; top += kTileRows) {
+                if (IsCancelled(work)) return;
+                const int64_t bottom = std::min<int64_t>(end, top + kTileRows);
+                for (int32_t left = 0; left < outW; left += kTileColumns) {
+                    const int32_t right = std::min(outW, left + kTileColumns);
+                    for (int64_t row = top; row < bottom; ++row) {
+                        double u0 = 0, v0 = 0;
+                        rowStart(static_cast<int32_t>(row), u0, v0);
+                        BilinearSpan(in, out, static_cast<int32_t>(row), u0, v0, m.cosine, -m.sine,
+                                     left, right);
+                    }
+                }
+            }
+        } else {
+            for (int64_t row = begin; row < end; ++row) {
+                if (IsCancelled(work)) return;
+                const int32_t y = static_cast<int32_t>(row);
+                double u0 = 0, v0 = 0;
+                rowStart(y, u0, v0);
+                if (spec.interpolation == Interpolation::kNearest)
+                    NearestRow(in, out, y, u0, v0, m.cosine, -m.sine);
+                else
+                    BicubicRow(in, out, y, u0, v0, m.cosine, -m.sine);
+            }
+        }
+        AddProgressShare(work, begin, end, outH, 3 * static_cast<uint64_t>(h));
+    });
+    ReplacePlanes(image, outW, outH, out.planes[0], out.planes[1], out.planes[2]);
+}
