@@ -105,6 +105,7 @@ void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
 }
 
 void AdoptImage(HWND window, ImageRecord& record, bool duringCreation) {
+    app.canvas.selection.reset();  // a new image starts without a selection
     ClearImage(app.original);
     ClearImage(app.current);
     CopyImage(app.original, record);

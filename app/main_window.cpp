@@ -13,6 +13,8 @@
 #include "app/operation_run.h"
 #include "app/processing.h"
 #include "app/resources/menu_ids.h"
+#include "app/results_window.h"
+#include "app/selection_commands.h"
 #include "app/view_commands.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
@@ -93,9 +95,25 @@ LRESULT OnPaint(HWND window) {
     return 0;
 }
 
-LRESULT OnMouseMove(HWND window, MousePosition position) {
+LRESULT OnMouseMove(HWND window, WPARAM keys, LPARAM lParam) {
+    OnSelectionMouseMove(window, keys, lParam);
+    const MousePosition position = ReadMousePosition(lParam);
     DrawPixelReadout(app.canvas, app.current, position.x, position.y);
     InvalidateRect(window, nullptr, FALSE);
+    return 0;
+}
+
+// The left button selects on the view (selection_commands.h).
+LRESULT OnLeftButton(HWND window, WPARAM keys, LPARAM lParam, bool down) {
+    if (down)
+        OnSelectionButtonDown(window, keys, lParam);
+    else
+        OnSelectionButtonUp(window, keys, lParam);
+    return 0;
+}
+
+LRESULT OnCaptureChanged(HWND window) {
+    OnSelectionCaptureLost(window);
     return 0;
 }
 
@@ -124,6 +142,7 @@ void ShowOriginal(HWND window) {
     const bool sizeChanged = app.current.infoHeader.biWidth != app.original.infoHeader.biWidth ||
                              app.current.infoHeader.biHeight != app.original.infoHeader.biHeight;
     RestoreOriginal(app.current, app.original);
+    if (sizeChanged) SetSelection(window, std::nullopt);  // a change of size ends it
     ShowImageChange(window, sizeChanged);
 }
 
@@ -150,6 +169,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
     }
     // clang-format on
+    if (RunSelectionCommand(window, id)) return 0;
     if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
@@ -185,6 +205,8 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
     // Esc stops a running operation first, before anything else it does.
     if (key == VK_ESCAPE && CancelRunningOperation()) return 0;
+    // Then it clears the selection.
+    if (key == VK_ESCAPE && ClearSelectionByEscape(window)) return 0;
     if (OnViewKey(window, key)) return 0;
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
@@ -193,6 +215,7 @@ LRESULT OnClose(HWND window) {
     CancelAndWaitForOperation();
     // Unsaved changes are dropped without a question.
     ReleaseHistory();
+    ReleaseResults();
     ClearImage(app.original);
     ClearImage(app.current);
     ReleaseCanvas(app.canvas);
@@ -202,6 +225,7 @@ LRESULT OnClose(HWND window) {
 
 LRESULT OnTimer(HWND window, WPARAM timerId, LPARAM lParam) {
     if (OnOperationTimer(window, timerId)) return 0;
+    if (OnSelectionTimer(window, timerId)) return 0;
     return DefWindowProcW(window, WM_TIMER, timerId, lParam);
 }
 
@@ -224,7 +248,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_ERASEBKGND:    return 1;
         case WM_SIZE:          return OnSize(window, wParam);
         case WM_GETMINMAXINFO: return OnGetMinMaxInfo(window, lParam);
-        case WM_MOUSEMOVE:     return OnMouseMove(window, ReadMousePosition(lParam));
+        case WM_MOUSEMOVE:     return OnMouseMove(window, wParam, lParam);
+        case WM_LBUTTONDOWN:   return OnLeftButton(window, wParam, lParam, true);
+        case WM_LBUTTONUP:     return OnLeftButton(window, wParam, lParam, false);
+        case WM_CAPTURECHANGED: return OnCaptureChanged(window);
         case WM_MOUSEWHEEL:    return OnWheel(window, ReadWheelTurn(wParam, lParam), false);
         case WM_MOUSEHWHEEL:   return OnWheel(window, ReadWheelTurn(wParam, lParam), true);
         case WM_HSCROLL:

@@ -204,8 +204,12 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
         WaitCursorScope wait;
         CopyImage(run->image, app.current);
     }
-    run->total = 3 * static_cast<uint64_t>(
-                         run->image.infoHeader.biHeight > 0 ? run->image.infoHeader.biHeight : 1);
+    // Inside a selection the command counts the rows of the selection (and
+    // of the neighbours it reads), not the picture's.
+    const int32_t rows = args.region.has_value() && command.scope != CommandScope::kWholeImage
+                             ? args.region->height
+                             : run->image.infoHeader.biHeight;
+    run->total = 3 * static_cast<uint64_t>(rows > 0 ? rows : 1);
     run->finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     run->startTick = GetTickCount();
     Run* const shared = run.get();
