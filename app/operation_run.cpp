@@ -17,6 +17,7 @@
 #include "app/edit_commands.h"
 #include "app/main_window.h"
 #include "app/resources/menu_ids.h"
+#include "app/view_commands.h"
 #include "app/wait_cursor.h"
 
 namespace {
@@ -34,7 +35,6 @@ constexpr int kBarMargin = 16;
 struct Run {
     const ProcessingCommand* command;
     CommandArgs args;
-    ShowOperationResult show;
     HWND window;        // the window the run belongs to
     ImageRecord image;  // the copy the worker changes
     std::atomic<bool> cancel{false};
@@ -175,19 +175,18 @@ void Finish(HWND window) {
         InvalidateRect(window, nullptr, FALSE);
         return;
     }
+    const bool sizeChanged = run->image.infoHeader.biWidth != app.current.infoHeader.biWidth ||
+                             run->image.infoHeader.biHeight != app.current.infoHeader.biHeight;
     RecordCommandStep(window, *run->command, run->args);
     std::swap(app.current, run->image);
-    const bool sizeChanged = app.current.infoHeader.biWidth != run->image.infoHeader.biWidth ||
-                             app.current.infoHeader.biHeight != run->image.infoHeader.biHeight;
     ClearImage(run->image);
     RestoreMenus(window, *run);
-    run->show(window, sizeChanged);
+    ShowImageChange(window, sizeChanged);
 }
 
 }  // namespace
 
-void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args,
-                    ShowOperationResult show) {
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
     if (running != nullptr) return;
     static const bool barClassReady = [] {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
@@ -197,7 +196,6 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     auto run = std::make_unique<Run>();
     run->command = &command;
     run->args = args;
-    run->show = show;
     run->window = window;
     ResetImage(run->image);
     {

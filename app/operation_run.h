@@ -13,15 +13,10 @@
 
 #include "commands/command_table.h"
 
-// How the caller shows a finished result that has become app.current;
-// sizeChanged when the step changed the picture's size.
-using ShowOperationResult = void (*)(HWND window, bool sizeChanged);
-
 // Starts command on a copy of app.current; when it has ended, records its
-// step, makes the result app.current and calls show. At most one runs at a
-// time; while one runs this does nothing.
-void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args,
-                    ShowOperationResult show);
+// step, makes the result app.current and shows it (a change of size as
+// such). At most one runs at a time; while one runs this does nothing.
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args);
 
 bool OperationRunning();
 

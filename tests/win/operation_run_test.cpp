@@ -12,7 +12,6 @@
 
 #include "app/edit_commands.h"
 #include "app/resources/menu_ids.h"
-#include "app/view_commands.h"
 #include "commands/command_table.h"
 #include "history/history.h"
 #include "image/wide_text.h"
@@ -64,8 +63,7 @@ class OperationRunTest : public MainWindowTest {
         CommandArgs args{};
         args.values[0] = share;
         args.seed = 99;
-        StartOperation(window, *FindCommandById(kNoiseId), args,
-                       [](HWND shown, bool) { ShowImageChange(shown); });
+        StartOperation(window, *FindCommandById(kNoiseId), args);
     }
     bool MenuGrayed(UINT id) const {
         return (GetMenuState(GetMenu(window), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
