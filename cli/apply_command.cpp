@@ -135,6 +135,7 @@ int RunApply(CliArgs args) {
     uint32_t seed = 0;
     int quality = kDefaultJpegQuality;
     unsigned threads = LogicalProcessorCount();
+    bool threadsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];
         std::string problem;
@@ -153,6 +154,8 @@ int RunApply(CliArgs args) {
                                        ToUtf8(text) + "'");
             seedGiven = true;
         } else if (arg == L"--threads" || arg.starts_with(L"--threads=")) {
+            if (threadsGiven) return ApplyUsageError("--threads given twice");
+            threadsGiven = true;
             std::wstring text;
             if (arg == L"--threads") {
                 if (i + 1 == args.size()) return ApplyUsageError("--threads needs a number");
