@@ -97,15 +97,18 @@ struct Loops {
     void (*eightRows)(const uint8_t* const*, uint8_t* const*, int32_t, int32_t, const AxisView&,
                       uint8_t*, uint8_t*);
     void (*pairs)(const uint8_t*, uint8_t*, int32_t);
+    void (*halve)(const uint8_t*, const uint8_t*, uint8_t*, int32_t);
     void (*columns)(const uint8_t* const*, int32_t, const int32_t*, uint8_t*, int32_t);
 };
 
 Loops ActiveLoops() {
     if (ActiveFilterIsa() == FilterIsa::kAvx2)
         return {geometry_avx2::ResampleRow, geometry_avx2::ResampleEightRows,
-                geometry_avx2::AveragePairs, geometry_avx2::ResampleColumns};
+                geometry_avx2::AveragePairs, geometry_avx2::HalveRows,
+                geometry_avx2::ResampleColumns};
     return {geometry_baseline::ResampleRow, geometry_baseline::ResampleEightRows,
-            geometry_baseline::AveragePairs, geometry_baseline::ResampleColumns};
+            geometry_baseline::AveragePairs, geometry_baseline::HalveRows,
+            geometry_baseline::ResampleColumns};
 }
 
 AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
@@ -198,6 +201,15 @@ void ResampleBand(const Loops& loops, const Planes& in, const Planes& out, const
             AcrossRows(loops, in, static_cast<int32_t>(r), count, outW, *across, target,
                        scratchIn.get(), scratchOut.get());
         }
+        return;
+    }
+    if (across != nullptr && across->pairs && down->pairs) {
+        // The box halving both ways: each output row from its two source rows at once.
+        for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
+            for (int c = 0; c < 3; ++c)
+                loops.halve(in.Row(c, static_cast<int32_t>(2 * r)),
+                            in.Row(c, static_cast<int32_t>(2 * r + 1)),
+                            out.Row(c, static_cast<int32_t>(r)), outW);
         return;
     }
     // The ring of horizontally resampled source rows: source row s in slot
