@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "filters/filter_isa.h"
@@ -268,11 +269,26 @@ void NearestBand(const Planes& in, const Planes& out, const std::vector<int32_t>
     const int32_t* const column = columns.data();
     const int32_t width = out.width;
     for (int64_t r = begin; r < end && !IsCancelled(work); ++r) {
-        for (int c = 0; c < 3; ++c) {
-            const uint8_t* const src = in.Row(c, rows[r]);
-            uint8_t* const dst = out.Row(c, static_cast<int32_t>(r));
-            for (int32_t x = 0; x < width; ++x) dst[x] = src[column[x]];
+        const uint8_t* src[3];
+        uint8_t* dst[3];
+        for (int c = 0; c < 3; ++c)
+            src[c] = in.Row(c, rows[r]), dst[c] = out.Row(c, static_cast<int32_t>(r));
+        // Four pixels a step: each index read once for the three planes, and
+        // each plane's four bytes stored as one word (x86 is little-endian:
+        // the first pixel is the low byte).
+        int32_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const int32_t c0 = column[x], c1 = column[x + 1], c2 = column[x + 2],
+                          c3 = column[x + 3];
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t* s = src[c];
+                const uint32_t word =
+                    s[c0] | uint32_t{s[c1]} << 8 | uint32_t{s[c2]} << 16 | uint32_t{s[c3]} << 24;
+                std::memcpy(dst[c] + x, &word, 4);
+            }
         }
+        for (; x < width; ++x)
+            for (int c = 0; c < 3; ++c) dst[c][x] = src[c][column[x]];
     }
 }
 
