@@ -17,6 +17,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
@@ -262,12 +266,38 @@ std::vector<int32_t> NearestIndices(int32_t inSize, int32_t outSize) {
     return index;
 }
 
+// Halving: source index 2 x + 1 is every odd byte of the row.
+void OddBytes(const uint8_t* src, uint8_t* dst, int32_t width) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= width; x += 16) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_packus_epi16(_mm_srli_epi16(v0, 8), _mm_srli_epi16(v1, 8)));
+    }
+#endif
+    for (; x < width; ++x) dst[x] = src[2 * x + 1];
+}
+
+bool AreOddIndices(const std::vector<int32_t>& columns) {
+    for (std::size_t x = 0; x < columns.size(); ++x)
+        if (columns[x] != static_cast<int32_t>(2 * x + 1)) return false;
+    return true;
+}
+
 void NearestBand(const Planes& in, const Planes& out, const std::vector<int32_t>& columns,
                  const std::vector<int32_t>& rows, int64_t begin, int64_t end,
                  const WorkContext& work) {
     // Locals: a store through uint8_t* could alias the tables otherwise.
     const int32_t* const column = columns.data();
     const int32_t width = out.width;
+    if (AreOddIndices(columns)) {
+        for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
+            for (int c = 0; c < 3; ++c)
+                OddBytes(in.Row(c, rows[r]), out.Row(c, static_cast<int32_t>(r)), width);
+        return;
+    }
     for (int64_t r = begin; r < end && !IsCancelled(work); ++r) {
         const uint8_t* src[3];
         uint8_t* dst[3];
