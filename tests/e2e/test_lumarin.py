@@ -94,8 +94,11 @@ class LumarinSession(h.DesktopSession):
         self.assert_image_shows(app, window, self.sample_pixels, "sample")
 
     def test_every_processing_command_matches_the_batch_tool(self):
+        # An item without a mnemonic (180度回転) cannot be chosen this way; its
+        # own test below reaches it with the arrow keys.
         ids = sorted(i for i in self.names
-                     if i in self.menu and self.names[i] != "histogram" and i not in OWN_DIALOGS)
+                     if i in self.menu and self.names[i] != "histogram" and i not in OWN_DIALOGS
+                     and "?" not in self.menu[i][0])
         self.assertGreater(len(ids), 40)
         for command_id in ids:
             with self.subTest(command=command_id, name=self.names[command_id]):
@@ -163,6 +166,22 @@ class LumarinSession(h.DesktopSession):
         # The window stays where and as large as it was; the title too.
         self.assertEqual(app.main_window()["client"], window["client"])
         self.assertEqual(app.main_window()["title"], "Lumarin - sample.bmp")
+
+    def test_geometry_180_degrees_through_the_menu_by_the_arrow_keys(self):
+        app = self.start("geometry-rotate180-menu")
+        window = app.main_window()
+        keys, _ = self.menu[40192]
+        self.assertEqual(keys[-1], "?")  # no mnemonic of its own
+        h.key("alt+" + h.xdotool_key_name(keys[0]))
+        for k in keys[1:-1]:
+            h.key(h.xdotool_key_name(k))
+        # The submenu opens on its first item; up from there wraps to the
+        # last: サイズ変更, 回転(角度を指定), then 180度回転.
+        h.key("Up", "Up", "Up")
+        app.screenshot("menu")
+        h.key("Return")
+        app.settle()
+        self.assert_image_shows(app, window, h.batch_apply(h.SAMPLE, ["rotate180"]), "turned")
 
     def test_geometry_resize_to_half_with_lanczos(self):
         app = self.start("geometry-resize-half")
