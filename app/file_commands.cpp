@@ -12,14 +12,12 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/clipboard_win.h"
+#include "app/document.h"
 #include "app/edit_commands.h"
-#include "app/main_window.h"
-#include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "image/bmp.h"
 #include "image/image_file.h"
-#include "view/canvas.h"
-#include "view/panel.h"
 
 namespace {
 
@@ -68,15 +66,6 @@ bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const
     return chosen;
 }
 
-// Panel, image and title for the current image, as after a load or a save;
-// the caller has sized the window and the canvas.
-void ShowCurrentImage(HWND window) {
-    DrawPanelBackground(app.canvas);
-    RenderImage(app.canvas, app.current);
-    DrawFileInfo(app.canvas, app.current);
-    UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom);
-}
-
 }  // namespace
 
 void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
@@ -99,24 +88,28 @@ void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
         }
         return;
     }
-    StartHistory(record.path);
-    AdoptImage(window, record, duringCreation);
+    AdoptImage(window, record, DocumentSource::kFile, duringCreation);
 }
 
-void AdoptImage(HWND window, ImageRecord& record, bool duringCreation) {
-    ClearImage(app.original);
-    ClearImage(app.current);
-    CopyImage(app.original, record);
-    CopyImage(app.current, record);
-    ClearImage(record);
-
-    PlaceWindowForImage(window);
-    ShowCurrentImage(window);
-    // During creation the window is not visible yet; its first paint shows
-    // the image.
-    if (!duringCreation) InvalidateRect(window, nullptr, FALSE);
-    EnableImageMenus(window, true);
-    if (!duringCreation) DrawMenuBar(window);
+void PasteImage(HWND window) {
+    if (!ClipboardHasBitmap()) return;
+    ImageRecord record;
+    ResetImage(record);
+    ImageLoadResult result;
+    {
+        WaitCursorScope wait;
+        result = TakeImageFromClipboard(window, record);
+    }
+    if (result != kImageDecoded) {
+        ClearImage(record);
+        // What cannot be read is told as for a file; a clipboard that
+        // emptied meanwhile is not worth a word.
+        if (result == kImageRefused)
+            MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
+        return;
+    }
+    CopyPath(record.path, kClipboardImageName);
+    AdoptImage(window, record, DocumentSource::kClipboard, false);
 }
 
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner) {
@@ -163,14 +156,7 @@ void SaveCurrentImage(HWND window, OutputFormat format) {
             return;
     }
 
-    CopyPath(app.current.path, app.commandLinePath);
-    ClearImage(app.original);
-    CopyImage(app.original, app.current);
-    NoteImageSaved(app.commandLinePath);
-    // The size is unchanged, so the window, the canvas and the view are
-    // kept; the panel shows the header fields the save rewrote.
-    ShowCurrentImage(window);
-    InvalidateRect(window, nullptr, FALSE);
+    MarkImageSaved(window);
 }
 
 void SaveImageAs(HWND window) {

@@ -1,5 +1,5 @@
 // The file commands of the main window: loading an image (Open, drop,
-// command line), Save As, the file dialogs and the help documents.
+// command line, paste), Save As, the file dialogs and the help documents.
 #pragma once
 
 #include <windows.h>
@@ -7,14 +7,15 @@
 #include "image/image_file.h"
 #include "image/image_record.h"
 
+// Loading from a file or the clipboard ends in AdoptImage (document.h).
+
 // Loads the file named by record.path (any format of LoadImageFile) into record and, on success,
 // makes it the current and original image and shows it; record is emptied either way. A refused
 // file changes nothing. A file that cannot be opened ends the process with -1 when duringCreation
 // (nothing is lost yet), and otherwise changes nothing either.
 void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation);
-// Makes the decoded record the current and original image and shows it, as
-// after any load (a file, the clipboard); record is emptied.
-void AdoptImage(HWND window, ImageRecord& record, bool duringCreation);
+// 40143: a bitmap or a PNG from the clipboard becomes the image, with no file.
+void PasteImage(HWND window);
 
 // The Open dialog; on true pathBuffer (kPathCapacity characters) holds the path.
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner);

@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include "app/app_state.h"
+#include "app/document.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/processing.h"
@@ -185,9 +186,7 @@ LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
 
 LRESULT OnClose(HWND window) {
     // Unsaved changes are dropped without a question.
-    ReleaseHistory();
-    ClearImage(app.original);
-    ClearImage(app.current);
+    DropDocument();
     ReleaseCanvas(app.canvas);
     DestroyWindow(window);
     return 0;
@@ -229,16 +228,6 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 HWND FindMainWindow() {
     return mainWindowHandle;
-}
-
-void EnableImageMenus(HWND window, bool enable) {
-    HMENU menu = GetMenu(window);
-    const UINT state = enable ? MF_ENABLED : MF_GRAYED;
-    EnableMenuItem(menu, kViewMenuPosition, MF_BYPOSITION | state);
-    EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
-    EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
-    // The Edit menu stays open for pasting; its items gray one by one.
-    UpdateEditMenu(window);
 }
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {

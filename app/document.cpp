@@ -1,0 +1,88 @@
+// The current document's life and the window's state that follows it
+// (document.h).
+#include "app/document.h"
+
+#include "app/app_state.h"
+#include "app/edit_commands.h"
+#include "app/resources/menu_ids.h"
+#include "app/view_commands.h"
+#include "view/canvas.h"
+#include "view/panel.h"
+
+namespace {
+
+// Panel, image and title for the current image; the window and the canvas
+// have their size.
+void DrawCurrentImage(HWND window) {
+    DrawPanelBackground(app.canvas);
+    RenderImage(app.canvas, app.current);
+    DrawFileInfo(app.canvas, app.current);
+    UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom);
+}
+
+}  // namespace
+
+void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool duringCreation) {
+    StartHistory(source == DocumentSource::kFile ? record.path : L"");
+    ClearImage(app.original);
+    ClearImage(app.current);
+    CopyImage(app.original, record);
+    CopyImage(app.current, record);
+    ClearImage(record);
+    ShowDocumentChange(window, DocumentChange::kAdopted, duringCreation);
+}
+
+void MarkImageSaved(HWND window) {
+    CopyPath(app.current.path, app.commandLinePath);
+    ClearImage(app.original);
+    CopyImage(app.original, app.current);
+    NoteImageSaved(app.commandLinePath);
+    ShowDocumentChange(window, DocumentChange::kSaved);
+}
+
+void DropDocument() {
+    ReleaseHistory();
+    ClearImage(app.original);
+    ClearImage(app.current);
+}
+
+bool DocumentHasUnsavedSteps() {
+    return ImageLoaded() && !AtSavedState(AppHistory());
+}
+
+bool DocumentHasFile() {
+    return ImageLoaded() && !AppHistory().origin.empty();
+}
+
+void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation) {
+    switch (change) {
+        case DocumentChange::kAdopted:
+            PlaceWindowForImage(window);
+            DrawCurrentImage(window);
+            if (duringCreation) {
+                EnableImageMenus(window, true);
+                return;
+            }
+            InvalidateRect(window, nullptr, FALSE);
+            EnableImageMenus(window, true);
+            DrawMenuBar(window);
+            return;
+        case DocumentChange::kSaved:
+            // The size is unchanged, so the window, the canvas and the view
+            // are kept.
+            DrawCurrentImage(window);
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateEditMenu(window);
+            return;
+    }
+}
+
+void EnableImageMenus(HWND window, bool enable) {
+    HMENU menu = GetMenu(window);
+    const UINT state = enable ? MF_ENABLED : MF_GRAYED;
+    EnableMenuItem(menu, kViewMenuPosition, MF_BYPOSITION | state);
+    EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
+    EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
+    // The Edit menu stays open for pasting; its items gray one by one.
+    UpdateEditMenu(window);
+}
