@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/edit_commands.h"
+#include "app/recent_menu.h"
 #include "app/resources/menu_ids.h"
 #include "app/view_commands.h"
 #include "view/canvas.h"
@@ -17,12 +18,24 @@ void DrawCurrentImage(HWND window) {
     DrawPanelBackground(app.canvas);
     RenderImage(app.canvas, app.current);
     DrawFileInfo(app.canvas, app.current);
-    UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom);
+    ShowImageTitle(window);
+}
+
+// The items that need the image's file: the folder's steps and reload.
+void EnableFileItems(HWND window) {
+    HMENU menu = GetMenu(window);
+    const UINT state = DocumentHasFile() ? MF_ENABLED : MF_GRAYED;
+    for (UINT id :
+         {IDM_FILE_NEXT, IDM_FILE_PREVIOUS, IDM_FILE_FIRST, IDM_FILE_LAST, IDM_FILE_RELOAD})
+        EnableMenuItem(menu, id, MF_BYCOMMAND | state);
 }
 
 }  // namespace
 
 void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool duringCreation) {
+    // The folder's steps set the place again after this.
+    app.folderPlace = 0;
+    app.folderCount = 0;
     StartHistory(source == DocumentSource::kFile ? record.path : L"");
     ClearImage(app.original);
     ClearImage(app.current);
@@ -33,10 +46,16 @@ void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool du
 }
 
 void MarkImageSaved(HWND window) {
+    // Saved under another name, the image is no longer in its place in the folder.
+    if (CompareStringOrdinal(app.current.path, -1, app.commandLinePath, -1, TRUE) != CSTR_EQUAL) {
+        app.folderPlace = 0;
+        app.folderCount = 0;
+    }
     CopyPath(app.current.path, app.commandLinePath);
     ClearImage(app.original);
     CopyImage(app.original, app.current);
     NoteImageSaved(app.commandLinePath);
+    NoteRecentFile(window, app.commandLinePath);
     ShowDocumentChange(window, DocumentChange::kSaved);
 }
 
@@ -72,6 +91,7 @@ void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation)
             // are kept.
             DrawCurrentImage(window);
             InvalidateRect(window, nullptr, FALSE);
+            EnableFileItems(window);
             UpdateEditMenu(window);
             return;
     }
@@ -83,6 +103,7 @@ void EnableImageMenus(HWND window, bool enable) {
     EnableMenuItem(menu, kViewMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
+    EnableFileItems(window);
     // The Edit menu stays open for pasting; its items gray one by one.
     UpdateEditMenu(window);
 }

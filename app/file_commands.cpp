@@ -15,7 +15,9 @@
 #include "app/clipboard_win.h"
 #include "app/document.h"
 #include "app/edit_commands.h"
+#include "app/settings_store.h"
 #include "app/wait_cursor.h"
+#include "browse/folder_list.h"
 #include "image/bmp.h"
 #include "image/image_file.h"
 
@@ -50,6 +52,8 @@ bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const
                    DWORD flags, BOOL(WINAPI* dialog)(OPENFILENAMEW*),
                    DWORD* filterIndex = nullptr) {
     pathBuffer[0] = L'\0';
+    // Read before the dialog: its own message loop may change the settings.
+    const std::wstring folder = AppSettings().folder;
     OPENFILENAMEW dialogInfo;
     std::memset(&dialogInfo, 0, sizeof dialogInfo);
     dialogInfo.lStructSize = kOpenFileNameSize;
@@ -58,17 +62,19 @@ bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const
     dialogInfo.nFilterIndex = 0;
     dialogInfo.lpstrFile = pathBuffer;
     dialogInfo.nMaxFile = kPathCapacity;
+    dialogInfo.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialogInfo.lpstrTitle = title;
     dialogInfo.Flags = flags;
     dialogInfo.lpstrDefExt = L"bmp";
     const bool chosen = dialog(&dialogInfo) != 0;
     if (filterIndex != nullptr) *filterIndex = dialogInfo.nFilterIndex;
+    if (chosen) AppSettings().folder = FolderOfPath(pathBuffer);
     return chosen;
 }
 
 }  // namespace
 
-void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
+bool OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
     // An empty path (one that did not fit its buffer) fails the extension
     // test, so it is refused rather than loaded from a truncated name.
     const bool bmp = ImageFileKindOfPath(record.path) == ImageFileKind::kBmp;
@@ -86,9 +92,10 @@ void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
         } else {
             MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
         }
-        return;
+        return false;
     }
     AdoptImage(window, record, DocumentSource::kFile, duringCreation);
+    return true;
 }
 
 void PasteImage(HWND window) {
@@ -106,6 +113,11 @@ void PasteImage(HWND window) {
         // emptied meanwhile is not worth a word.
         if (result == kImageRefused)
             MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
+        return;
+    }
+    // Asked once there is an image to take the current one's place.
+    if (!ConfirmDropUnsavedSteps(window)) {
+        ClearImage(record);
         return;
     }
     CopyPath(record.path, kClipboardImageName);
@@ -133,12 +145,12 @@ bool ChooseSavePath(HWND owner, OutputFormat& chosenType) {
     return true;
 }
 
-void SaveCurrentImage(HWND window) {
+bool SaveCurrentImage(HWND window) {
     const OutputFormat format = OutputFormatFromPath(app.commandLinePath);
-    SaveCurrentImage(window, format == OutputFormat::kPng ? format : OutputFormat::kBmp);
+    return SaveCurrentImage(window, format == OutputFormat::kPng ? format : OutputFormat::kBmp);
 }
 
-void SaveCurrentImage(HWND window, OutputFormat format) {
+bool SaveCurrentImage(HWND window, OutputFormat format) {
     ImageSaveResult result;
     {
         WaitCursorScope wait;
@@ -150,24 +162,25 @@ void SaveCurrentImage(HWND window, OutputFormat format) {
             break;
         case ImageSaveResult::kCannotCreate:
             ShowFileFailure(bmp ? kOpenFailedText : kImageOpenFailedText);
-            return;
+            return false;
         case ImageSaveResult::kWriteFailed:
             ShowFileFailure(bmp ? kWriteFailedText : kImageWriteFailedText);
-            return;
+            return false;
     }
 
     MarkImageSaved(window);
+    return true;
 }
 
-void SaveImageAs(HWND window) {
+bool SaveImageAs(HWND window) {
     OutputFormat chosenType = OutputFormat::kBmp;
-    if (!ChooseSavePath(window, chosenType)) return;
+    if (!ChooseSavePath(window, chosenType)) return false;
     const std::wstring typed = app.commandLinePath;
     OutputFormat format = chosenType;
     if (!ResolveSaveFormat(app.commandLinePath, chosenType, format)) {
         // The name with its extension added is longer than a path may be.
         ShowFileFailure(format == OutputFormat::kBmp ? kOpenFailedText : kImageOpenFailedText);
-        return;
+        return false;
     }
     // The dialog asked about replacing the name as typed; a name that got
     // its extension here is asked about in the dialog's own words.
@@ -177,9 +190,32 @@ void SaveImageAs(HWND window) {
                                       L" は既に存在します。\n上書きしますか?";
         if (MessageBoxW(window, question.c_str(), L"ファイルの保存", MB_YESNO | MB_ICONWARNING) !=
             IDYES)
-            return;
+            return false;
     }
-    SaveCurrentImage(window, format);
+    return SaveCurrentImage(window, format);
+}
+
+bool ConfirmDropUnsavedSteps(HWND window) {
+    if (!DocumentHasUnsavedSteps()) return true;
+    const std::wstring name = NameOfPath(app.current.path);
+    const std::wstring question = name + L" への変更を保存しますか?";
+    switch (MessageBoxW(window, question.c_str(), kCaption, MB_YESNOCANCEL | MB_ICONWARNING)) {
+        case IDYES:
+            break;
+        case IDNO:
+            return true;
+        default:
+            return false;
+    }
+    // Its own file in its own format, where this program writes that format.
+    const OutputFormat format = ImageFileKindOfPath(app.current.path) == ImageFileKind::kBmp
+                                    ? OutputFormat::kBmp
+                                    : OutputFormatFromPath(app.current.path);
+    if (DocumentHasFile() && format != OutputFormat::kNone) {
+        CopyPath(app.commandLinePath, app.current.path);
+        return SaveCurrentImage(window, format);
+    }
+    return SaveImageAs(window);
 }
 
 bool JoinProgramFolderPath(const wchar_t* modulePath, const wchar_t* fileName, wchar_t* output) {

@@ -12,12 +12,21 @@
 // Loads the file named by record.path (any format of LoadImageFile) into record and, on success,
 // makes it the current and original image and shows it; record is emptied either way. A refused
 // file changes nothing. A file that cannot be opened ends the process with -1 when duringCreation
-// (nothing is lost yet), and otherwise changes nothing either.
-void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation);
-// 40143: a bitmap or a PNG from the clipboard becomes the image, with no file.
+// (nothing is lost yet), and otherwise changes nothing either. True when the file was loaded.
+bool OpenImageFile(HWND window, ImageRecord& record, bool duringCreation);
+// 40143: a bitmap or a PNG from the clipboard becomes the image, with no file
+// (after ConfirmDropUnsavedSteps).
 void PasteImage(HWND window);
 
+// Before anything drops the current image: when it holds unsaved steps, asks
+// whether to save them, naming the file (Yes / No / Cancel). Yes saves to the
+// file itself in its own format (BMP, PNG), otherwise (another format, a
+// pasted image) through Save As. True when the action may go on: nothing to
+// save, saved, or No; false on Cancel or when the save was cancelled or failed.
+bool ConfirmDropUnsavedSteps(HWND window);
+
 // The Open dialog; on true pathBuffer (kPathCapacity characters) holds the path.
+// Both dialogs start in the folder last used in either, which the settings remember.
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner);
 // The Save As dialog; on true app.commandLinePath holds the path and
 // chosenType the file type chosen (BMP or PNG).
@@ -25,11 +34,12 @@ bool ChooseSavePath(HWND owner, OutputFormat& chosenType);
 
 // Writes the current image as 24 bits to app.commandLinePath, in format, and
 // makes the saved image the new original. On failure reports it and changes
-// nothing. Without a format: PNG for a .png name, BMP for any other.
-void SaveCurrentImage(HWND window, OutputFormat format);
-void SaveCurrentImage(HWND window);
+// nothing. Without a format: PNG for a .png name, BMP for any other. True when saved.
+bool SaveCurrentImage(HWND window, OutputFormat format);
+bool SaveCurrentImage(HWND window);
 // 40009: ChooseSavePath, the format by ResolveSaveFormat, then SaveCurrentImage.
-void SaveImageAs(HWND window);
+// False when cancelled or not saved.
+bool SaveImageAs(HWND window);
 
 // program folder of modulePath + fileName into output (kPathCapacity
 // characters); false when the parts or the joined path do not fit.

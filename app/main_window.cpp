@@ -11,8 +11,11 @@
 #include "app/document.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
+#include "app/folder_commands.h"
 #include "app/processing.h"
+#include "app/recent_menu.h"
 #include "app/resources/menu_ids.h"
+#include "app/settings_store.h"
 #include "app/view_commands.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
@@ -78,13 +81,9 @@ LRESULT OnCreate(HWND window) {
     DrawPixelReadout(app.canvas, app.current, 0, 0);
     FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
     EnableImageMenus(window, false);
+    RebuildRecentMenu(window);
     DragAcceptFiles(window, TRUE);
-    if (app.hasCommandLineFile) {
-        ImageRecord record;
-        ResetImage(record);
-        CopyPath(record.path, app.commandLinePath);
-        OpenImageFile(window, record, true);
-    }
+    if (app.hasCommandLineFile) OpenChosenFile(window, app.commandLinePath, true);
     return 0;
 }
 
@@ -100,22 +99,21 @@ LRESULT OnMouseMove(HWND window, MousePosition position) {
 }
 
 LRESULT OnDropFiles(HWND window, HDROP drop) {
-    ImageRecord record;
-    ResetImage(record);
+    wchar_t path[kPathCapacity] = L"";
     // Only the first file counts. A name too long for the path buffer stays
     // empty, and is refused, rather than truncated into another file's name.
     if (DragQueryFileW(drop, 0, nullptr, 0) < static_cast<UINT>(kPathCapacity))
-        DragQueryFileW(drop, 0, record.path, kPathCapacity);
+        DragQueryFileW(drop, 0, path, kPathCapacity);
     DragFinish(drop);
-    OpenImageFile(window, record, false);
+    if (ConfirmDropUnsavedSteps(window)) OpenChosenFile(window, path, false);
     return 0;
 }
 
 void OpenFromDialog(HWND window) {
-    ImageRecord record;
-    ResetImage(record);
-    if (!ChooseOpenPath(record.path, window)) return;
-    OpenImageFile(window, record, false);
+    if (!ConfirmDropUnsavedSteps(window)) return;
+    wchar_t path[kPathCapacity];
+    if (!ChooseOpenPath(path, window)) return;
+    OpenChosenFile(window, path, false);
 }
 
 void ShowOriginal(HWND window) {
@@ -147,6 +145,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
     }
     // clang-format on
+    if (RunFolderCommand(window, id)) return 0;
     if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
@@ -180,15 +179,29 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 }
 
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    if (OnFolderKey(window, key)) return 0;
     if (OnViewKey(window, key)) return 0;
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
 
 LRESULT OnClose(HWND window) {
-    // Unsaved changes are dropped without a question.
+    if (!ConfirmDropUnsavedSteps(window)) return 0;
+    SaveAppSettings();
     DropDocument();
     ReleaseCanvas(app.canvas);
     DestroyWindow(window);
+    return 0;
+}
+
+// Windows is shutting down or the user logging off: the same question as a
+// close; FALSE keeps the session.
+LRESULT OnQueryEndSession(HWND window) {
+    return ConfirmDropUnsavedSteps(window) ? TRUE : FALSE;
+}
+
+// The process may end without WM_CLOSE after this.
+LRESULT OnEndSession(WPARAM ending) {
+    if (ending) SaveAppSettings();
     return 0;
 }
 
@@ -220,6 +233,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
         case WM_CLOSE:         return OnClose(window);
+        case WM_QUERYENDSESSION: return OnQueryEndSession(window);
+        case WM_ENDSESSION:    return OnEndSession(wParam);
         case WM_DESTROY:       return OnDestroy(window);
     }
     // clang-format on

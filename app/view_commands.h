@@ -52,3 +52,7 @@ bool OnViewKey(HWND window, WPARAM key);
 // scroll (clamped when the image changed size) and shows it. The panel and
 // the readout stay as they were.
 void ShowImageChange(HWND window);
+
+// The title for the current image at the view's zoom, with its place in the
+// folder once the user has moved through it.
+void ShowImageTitle(HWND window);

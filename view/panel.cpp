@@ -139,11 +139,17 @@ void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
 }
 
 void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom) {
+    UpdateWindowTitle(window, image, zoom, 0, 0);
+}
+
+void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom, int place, int count) {
     constexpr wchar_t kPrefix[] = L"Lumarin - ";
     constexpr int kPrefixLength = sizeof kPrefix / sizeof kPrefix[0] - 1;
-    constexpr int kSuffixCapacity = 16;
-    wchar_t suffix[kSuffixCapacity];
-    FormatZoomSuffix(zoom, suffix, kSuffixCapacity);
+    constexpr int kSuffixCapacity = 48;
+    wchar_t suffix[kSuffixCapacity] = L"";
+    if (count > 0) std::swprintf(suffix, kSuffixCapacity, L" [%d/%d]", place, count);
+    const std::size_t placeLength = std::wcslen(suffix);
+    FormatZoomSuffix(zoom, suffix + placeLength, kSuffixCapacity - placeLength);
     const int suffixLength = static_cast<int>(std::wcslen(suffix));
     wchar_t title[kTitleCapacity];
     std::wmemcpy(title, kPrefix, kPrefixLength);
