@@ -211,7 +211,7 @@ bool ConfirmDropUnsavedSteps(HWND window) {
     const OutputFormat format = ImageFileKindOfPath(app.current.path) == ImageFileKind::kBmp
                                     ? OutputFormat::kBmp
                                     : OutputFormatFromPath(app.current.path);
-    if (DocumentHasFile() && format != OutputFormat::kNone) {
+    if (DocumentHasFile() && (format == OutputFormat::kBmp || format == OutputFormat::kPng)) {
         CopyPath(app.commandLinePath, app.current.path);
         return SaveCurrentImage(window, format);
     }

@@ -16,6 +16,23 @@ namespace fs = std::filesystem;
 
 using Names = std::vector<std::wstring>;
 
+// Windows takes a narrow path in the ANSI code page, POSIX as the bytes given.
+fs::path PathOf(const std::wstring& name) {
+#ifdef _WIN32
+    return fs::path(name);
+#else
+    return fs::path(ToUtf8(name));
+#endif
+}
+
+std::wstring WideOf(const fs::path& path) {
+#ifdef _WIN32
+    return path.wstring();
+#else
+    return FromUtf8(path.string());
+#endif
+}
+
 class FolderListTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -29,9 +46,9 @@ class FolderListTest : public testing::Test {
     void TearDown() override { fs::remove_all(folder_); }
 
     void Write(const std::wstring& name, const std::string& bytes = "not a picture") {
-        std::ofstream(folder_ / fs::path(ToUtf8(name)), std::ios::binary) << bytes;
+        std::ofstream(folder_ / PathOf(name), std::ios::binary) << bytes;
     }
-    std::wstring Folder() const { return FromUtf8(folder_.string()); }
+    std::wstring Folder() const { return WideOf(folder_); }
 
     fs::path folder_;
 };
