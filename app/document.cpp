@@ -76,6 +76,14 @@ bool DocumentHasFile() {
 void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation) {
     switch (change) {
         case DocumentChange::kAdopted:
+            if (app.canvas.fullScreen) {
+                // The window keeps the monitor; the new picture fits it.
+                app.canvas.viewport = Viewport{};
+                app.canvas.viewport.fitsView = true;
+                DrawCurrentImage(window);
+                ShowImageChange(window);
+                return;
+            }
             PlaceWindowForImage(window);
             DrawCurrentImage(window);
             if (duringCreation) {

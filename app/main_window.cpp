@@ -12,11 +12,13 @@
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/folder_commands.h"
+#include "app/full_screen.h"
 #include "app/processing.h"
 #include "app/recent_menu.h"
 #include "app/resources/menu_ids.h"
 #include "app/settings_store.h"
 #include "app/view_commands.h"
+#include "app/window_memory.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
 #include "view/panel.h"
@@ -82,6 +84,7 @@ LRESULT OnCreate(HWND window) {
     FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
     EnableImageMenus(window, false);
     RebuildRecentMenu(window);
+    RestoreWindowPlacement(window, app.hasCommandLineFile);
     DragAcceptFiles(window, TRUE);
     if (app.hasCommandLineFile) OpenChosenFile(window, app.commandLinePath, true);
     return 0;
@@ -143,6 +146,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_HELP_IMAGE_PROCESSING: ShowHelpDocument(window, L"ImageProcessing.html"); return 0;
         case IDM_HELP_README:           ShowHelpDocument(window, L"Readme.txt"); return 0;
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
+        case IDM_VIEW_FULL_SCREEN:      ToggleFullScreen(window); return 0;
     }
     // clang-format on
     if (RunFolderCommand(window, id)) return 0;
@@ -179,6 +183,8 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 }
 
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    // Esc: a running operation and a selection come first, then full screen.
+    if (key == VK_ESCAPE && LeaveFullScreen(window)) return 0;
     if (OnFolderKey(window, key)) return 0;
     if (OnViewKey(window, key)) return 0;
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
@@ -186,7 +192,10 @@ LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
 
 LRESULT OnClose(HWND window) {
     if (!ConfirmDropUnsavedSteps(window)) return 0;
+    RememberWindowPlacement(window);
     SaveAppSettings();
+    // The menu back on the window, which destroys it with itself.
+    LeaveFullScreen(window);
     DropDocument();
     ReleaseCanvas(app.canvas);
     DestroyWindow(window);
@@ -200,8 +209,10 @@ LRESULT OnQueryEndSession(HWND window) {
 }
 
 // The process may end without WM_CLOSE after this.
-LRESULT OnEndSession(WPARAM ending) {
-    if (ending) SaveAppSettings();
+LRESULT OnEndSession(HWND window, WPARAM ending) {
+    if (!ending) return 0;
+    RememberWindowPlacement(window);
+    SaveAppSettings();
     return 0;
 }
 
@@ -234,7 +245,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
         case WM_CLOSE:         return OnClose(window);
         case WM_QUERYENDSESSION: return OnQueryEndSession(window);
-        case WM_ENDSESSION:    return OnEndSession(wParam);
+        case WM_ENDSESSION:    return OnEndSession(window, wParam);
         case WM_DESTROY:       return OnDestroy(window);
     }
     // clang-format on
@@ -275,7 +286,7 @@ HWND CreateMainWindowHidden(HINSTANCE instance) {
 bool CreateMainWindow(HINSTANCE instance, int showCommand) {
     HWND window = CreateMainWindowHidden(instance);
     if (window == nullptr) return false;
-    ShowWindow(window, showCommand);
+    ShowWindow(window, StartShowCommand(showCommand));
     UpdateWindow(window);
     return true;
 }

@@ -88,7 +88,9 @@ void DrawReadoutCell(HDC dc, const ImageRecord& image, int64_t px, int64_t py, i
 void DrawPanelBackground(Canvas& canvas) {
     HDC dc = canvas.dc;
     canvas.readoutShown = false;
-    FillBox(dc, kViewBackgroundColour, 0, 0, canvas.viewWidth, canvas.viewHeight);
+    FillBox(dc, ViewBackgroundOf(canvas), 0, 0, canvas.viewWidth, canvas.viewHeight);
+    // Full screen shows the picture alone.
+    if (canvas.fullScreen) return;
     // The frame as two fills rather than one rectangle with a 4-pixel
     // inside-frame pen: the wide pen's round joins leave corner pixels
     // unpainted on some systems, and the bitmap beneath is uninitialized.
@@ -99,6 +101,7 @@ void DrawPanelBackground(Canvas& canvas) {
 }
 
 void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
+    if (canvas.fullScreen) return;
     wchar_t lines[kInfoLineCount][kInfoLineCapacity];
     FormatFileInfoLines(image, lines);
 
@@ -112,6 +115,7 @@ void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
 }
 
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
+    if (canvas.fullScreen) return;
     canvas.readoutShown = true;
     canvas.readoutX = x;
     canvas.readoutY = y;

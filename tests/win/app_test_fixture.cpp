@@ -1,6 +1,7 @@
 // The fixture of the main window tests.
 #include "tests/win/app_test_fixture.h"
 
+#include "app/settings_store.h"
 #include "view/panel.h"
 
 HFONT CreateInfoFont() {
@@ -102,6 +103,9 @@ void MainWindowTest::SetUpTestSuite() {
 }
 
 void MainWindowTest::SetUp() {
+    // What an earlier window remembered (its placement, the recent files)
+    // would otherwise come back in this one.
+    ResetAppSettings();
     app.commandLinePath[0] = L'\0';
     app.hasCommandLineFile = false;
     app.instance = GetModuleHandleW(nullptr);
