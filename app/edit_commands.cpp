@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/clipboard_win.h"
+#include "app/operation_run.h"
 #include "app/resources/menu_ids.h"
 #include "app/view_commands.h"
 #include "app/wait_cursor.h"
@@ -155,4 +156,5 @@ void UpdateEditMenu(HWND window) {
     EnableItem(menu, IDM_EDIT_PASTE, ClipboardHasBitmap());
     EnableItem(menu, IDM_EDIT_COPY_COMMAND, loaded);
     EnableItem(menu, IDM_EDIT_SHOW_ORIGINAL, loaded);
+    GrayEditItemsWhileOperationRuns(menu);
 }

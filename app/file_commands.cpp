@@ -13,6 +13,7 @@
 
 #include "app/app_state.h"
 #include "app/clipboard_win.h"
+#include "app/dialogs/dialogs.h"
 #include "app/document.h"
 #include "app/edit_commands.h"
 #include "app/settings_store.h"
@@ -138,10 +139,23 @@ bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner) {
 bool ChooseSavePath(HWND owner, OutputFormat& chosenType) {
     DWORD index = 1;
     if (!RunFileDialog(app.commandLinePath, owner,
-                       L"24 ビット ビットマップ(*.bmp)\0*.bmp\0PNG (*.png)\0*.png\0",
+                       L"24 ビット ビットマップ(*.bmp)\0*.bmp\0PNG (*.png)\0*.png\0"
+                       L"JPEG (*.jpg;*.jpeg)\0*.jpg;*.jpeg\0",
                        L"ファイルの保存", kSaveFlags, GetSaveFileNameW, &index))
         return false;
-    chosenType = index == 2 ? OutputFormat::kPng : OutputFormat::kBmp;
+    chosenType =
+        index == 2 ? OutputFormat::kPng : (index == 3 ? OutputFormat::kJpeg : OutputFormat::kBmp);
+    return true;
+}
+
+bool AskJpegQuality(HWND owner, int& quality) {
+    // The dialog's boxes start empty, and an empty box reads as 0: the range
+    // starts there, and 0 keeps the default.
+    SetParamSlot(app.params, 0, true, L"画質 (1～100、空欄は 90)", 0, kMaxJpegQuality);
+    for (int i = 1; i < kParamSlotCount; ++i) SetParamSlot(app.params, i, false, L"", 0, 0);
+    if (!RunParamDialog(app.instance, owner, app.params)) return false;
+    const int typed = static_cast<int>(app.params.value[0]);
+    quality = typed < kMinJpegQuality ? kDefaultJpegQuality : typed;
     return true;
 }
 
@@ -150,11 +164,11 @@ bool SaveCurrentImage(HWND window) {
     return SaveCurrentImage(window, format == OutputFormat::kPng ? format : OutputFormat::kBmp);
 }
 
-bool SaveCurrentImage(HWND window, OutputFormat format) {
+bool SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
     ImageSaveResult result;
     {
         WaitCursorScope wait;
-        result = SaveImageFile(app.current, app.commandLinePath, format);
+        result = SaveImageFile(app.current, app.commandLinePath, format, jpegQuality);
     }
     const bool bmp = format == OutputFormat::kBmp;
     switch (result) {
@@ -192,7 +206,9 @@ bool SaveImageAs(HWND window) {
             IDYES)
             return false;
     }
-    return SaveCurrentImage(window, format);
+    int quality = kDefaultJpegQuality;
+    if (format == OutputFormat::kJpeg && !AskJpegQuality(window, quality)) return false;
+    return SaveCurrentImage(window, format, quality);
 }
 
 bool ConfirmDropUnsavedSteps(HWND window) {
@@ -207,7 +223,8 @@ bool ConfirmDropUnsavedSteps(HWND window) {
         default:
             return false;
     }
-    // Its own file in its own format, where this program writes that format.
+    // Its own file in its own format, where this program writes that format
+    // without loss; a JPEG goes through Save As.
     const OutputFormat format = ImageFileKindOfPath(app.current.path) == ImageFileKind::kBmp
                                     ? OutputFormat::kBmp
                                     : OutputFormatFromPath(app.current.path);

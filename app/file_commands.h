@@ -29,16 +29,20 @@ bool ConfirmDropUnsavedSteps(HWND window);
 // Both dialogs start in the folder last used in either, which the settings remember.
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner);
 // The Save As dialog; on true app.commandLinePath holds the path and
-// chosenType the file type chosen (BMP or PNG).
+// chosenType the file type chosen (BMP, PNG or JPEG).
 bool ChooseSavePath(HWND owner, OutputFormat& chosenType);
+// The JPEG quality through the parameter dialog: 1 to 100, an empty box
+// giving kDefaultJpegQuality. False when the user cancels.
+bool AskJpegQuality(HWND owner, int& quality);
 
-// Writes the current image as 24 bits to app.commandLinePath, in format, and
-// makes the saved image the new original. On failure reports it and changes
-// nothing. Without a format: PNG for a .png name, BMP for any other. True when saved.
-bool SaveCurrentImage(HWND window, OutputFormat format);
+// Writes the current image as 24 bits to app.commandLinePath, in format (a
+// JPEG at jpegQuality), and makes the saved image the new original. On
+// failure reports it and changes nothing. Without a format: PNG for a .png
+// name, BMP for any other. True when saved.
+bool SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality = kDefaultJpegQuality);
 bool SaveCurrentImage(HWND window);
-// 40009: ChooseSavePath, the format by ResolveSaveFormat, then SaveCurrentImage.
-// False when cancelled or not saved.
+// 40009: ChooseSavePath, the format by ResolveSaveFormat, the quality for a
+// JPEG (AskJpegQuality), then SaveCurrentImage. False when cancelled or not saved.
 bool SaveImageAs(HWND window);
 
 // program folder of modulePath + fileName into output (kPathCapacity

@@ -13,6 +13,7 @@
 #include "app/file_commands.h"
 #include "app/folder_commands.h"
 #include "app/full_screen.h"
+#include "app/operation_run.h"
 #include "app/processing.h"
 #include "app/recent_menu.h"
 #include "app/resources/menu_ids.h"
@@ -108,6 +109,8 @@ LRESULT OnDropFiles(HWND window, HDROP drop) {
     if (DragQueryFileW(drop, 0, nullptr, 0) < static_cast<UINT>(kPathCapacity))
         DragQueryFileW(drop, 0, path, kPathCapacity);
     DragFinish(drop);
+    // Refused while an operation runs, as the commands that change the image are.
+    if (OperationRunning()) return 0;
     if (ConfirmDropUnsavedSteps(window)) OpenChosenFile(window, path, false);
     return 0;
 }
@@ -132,6 +135,7 @@ void ShowAbout(HWND window) {
 }
 
 LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
+    if (RefusedWhileOperationRuns(id)) return 0;
     // clang-format off
     switch (id) {
         case IDM_FILE_OPEN:             OpenFromDialog(window); return 0;
@@ -183,14 +187,19 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 }
 
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-    // Esc: a running operation and a selection come first, then full screen.
+    // Esc stops a running operation first, before anything else it does;
+    // a selection comes next, then full screen.
+    if (key == VK_ESCAPE && CancelRunningOperation()) return 0;
     if (key == VK_ESCAPE && LeaveFullScreen(window)) return 0;
-    if (OnFolderKey(window, key)) return 0;
+    if (!OperationRunning() && OnFolderKey(window, key)) return 0;
     if (OnViewKey(window, key)) return 0;
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
 
 LRESULT OnClose(HWND window) {
+    // A running operation ends first: its step is then made or not, and the
+    // question below knows which.
+    CancelAndWaitForOperation();
     if (!ConfirmDropUnsavedSteps(window)) return 0;
     RememberWindowPlacement(window);
     SaveAppSettings();
@@ -205,6 +214,7 @@ LRESULT OnClose(HWND window) {
 // Windows is shutting down or the user logging off: the same question as a
 // close; FALSE keeps the session.
 LRESULT OnQueryEndSession(HWND window) {
+    CancelAndWaitForOperation();
     return ConfirmDropUnsavedSteps(window) ? TRUE : FALSE;
 }
 
@@ -216,7 +226,13 @@ LRESULT OnEndSession(HWND window, WPARAM ending) {
     return 0;
 }
 
+LRESULT OnTimer(HWND window, WPARAM timerId, LPARAM lParam) {
+    if (OnOperationTimer(window, timerId)) return 0;
+    return DefWindowProcW(window, WM_TIMER, timerId, lParam);
+}
+
 LRESULT OnDestroy(HWND window) {
+    CancelAndWaitForOperation();
     if (mainWindowHandle == window) mainWindowHandle = nullptr;
     PostQuitMessage(0);
     return 0;
@@ -243,6 +259,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_DROPFILES:     return OnDropFiles(window, ReadDropHandle(wParam));
         case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
+        case WM_TIMER:         return OnTimer(window, wParam, lParam);
         case WM_CLOSE:         return OnClose(window);
         case WM_QUERYENDSESSION: return OnQueryEndSession(window);
         case WM_ENDSESSION:    return OnEndSession(window, wParam);

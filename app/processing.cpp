@@ -6,9 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
-#include "app/edit_commands.h"
-#include "app/view_commands.h"
-#include "app/wait_cursor.h"
+#include "app/operation_run.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "ops/histogram.h"
@@ -28,16 +26,13 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
     return true;
 }
 
+// The operation runs off the window's thread (operation_run.h), which
+// records the step and shows the result when it ends.
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     args.seed = SeedFromClock();
-    {
-        WaitCursorScope wait;
-        RecordCommandStep(window, command, args);
-        RunCommand(command, app.current, args);
-    }
-    ShowImageChange(window);
+    StartOperation(window, command, args);
 }
 
 // The histogram window shows the tables of the image as it is now; the image

@@ -1,15 +1,16 @@
 // lumarin_filter_bench: the 3 x 3 filters on both instruction-set paths,
 // against OpenCV on the same three planes in the same process, and a memcpy
-// of the planes as the floor. One thread; the image is
+// of the planes as the floor; each on one thread, and again on all threads
+// (ours on every logical processor, OpenCV with its default threads, the
+// memcpy in bands over every logical processor: the machine's memory
+// bandwidth, which bounds a filter that moves its bytes once). The image is
 // LUMARIN_BENCH_SIZE x LUMARIN_BENCH_SIZE (4096 unless set). Prints Google
 // Benchmark's table, then a summary of each filter's time and its ratios to
-// its OpenCV counterpart and to the memcpy floor. Figures are for people to
-// read; nothing here passes or fails on speed. The machine's load changes
-// from one benchmark to the next, so for ratios that hold, repeat and
-// interleave: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// its OpenCV counterpart and to the memcpy floor, for one thread and for all. Figures are for
+// people to read; nothing here passes or fails on speed. The machine's load changes from one
+// benchmark to the next, so for ratios that hold, repeat and interleave: --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
-
-#include "bench/bench_support.h"
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -23,10 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "filters/filter_isa.h"
 #include "filters/filters.h"
 #include "image/image_record.h"
 #include "image/memory.h"
+#include "work/work_context.h"
 
 namespace {
 
@@ -65,31 +68,46 @@ Planes& Shared() {
     return planes;
 }
 
+using FilterRun = void (*)(ImageRecord&, const WorkContext&);
+
 struct OurFilter {
     const char* name;
-    void (*run)(ImageRecord&);
+    FilterRun run;
     const char* opencvReference;  // the reference for the ratio
     double target;                // the ratio to stay under
 };
 
 const OurFilter kOurFilters[] = {
-    {"median", [](ImageRecord& i) { Median3x3(i); }, "medianBlur", 1.0},
-    {"mean", [](ImageRecord& i) { SmoothMean3x3(i); }, "blur", 0.5},
-    {"sharpen4", [](ImageRecord& i) { Sharpen3x3(i, 4); }, "filter2D-sharpen4", 1.0},
-    {"sharpen8", [](ImageRecord& i) { Sharpen3x3(i, 8); }, "filter2D-sharpen4", 1.0},
-    {"laplacian4", [](ImageRecord& i) { Laplacian3x3(i, 4); }, "Laplacian-abs", 1.0},
-    {"laplacian8", [](ImageRecord& i) { Laplacian3x3(i, 8); }, "Laplacian-abs", 1.0},
-    {"roberts-x", [](ImageRecord& i) { EdgeRoberts(i, EdgeX); }, "Sobel-x-abs", 1.0},
-    {"roberts-y", [](ImageRecord& i) { EdgeRoberts(i, EdgeY); }, "Sobel-y-abs", 1.0},
-    {"roberts-strength", [](ImageRecord& i) { EdgeRoberts(i, EdgeStrength); }, "Sobel-magnitude",
+    {"median", [](ImageRecord& i, const WorkContext& w) { Median3x3(i, w); }, "medianBlur", 1.0},
+    {"mean", [](ImageRecord& i, const WorkContext& w) { SmoothMean3x3(i, w); }, "blur", 0.5},
+    {"sharpen4", [](ImageRecord& i, const WorkContext& w) { Sharpen3x3(i, 4, w); },
+     "filter2D-sharpen4", 1.0},
+    {"sharpen8", [](ImageRecord& i, const WorkContext& w) { Sharpen3x3(i, 8, w); },
+     "filter2D-sharpen4", 1.0},
+    {"laplacian4", [](ImageRecord& i, const WorkContext& w) { Laplacian3x3(i, 4, w); },
+     "Laplacian-abs", 1.0},
+    {"laplacian8", [](ImageRecord& i, const WorkContext& w) { Laplacian3x3(i, 8, w); },
+     "Laplacian-abs", 1.0},
+    {"roberts-x", [](ImageRecord& i, const WorkContext& w) { EdgeRoberts(i, EdgeX, w); },
+     "Sobel-x-abs", 1.0},
+    {"roberts-y", [](ImageRecord& i, const WorkContext& w) { EdgeRoberts(i, EdgeY, w); },
+     "Sobel-y-abs", 1.0},
+    {"roberts-strength",
+     [](ImageRecord& i, const WorkContext& w) { EdgeRoberts(i, EdgeStrength, w); },
+     "Sobel-magnitude", 1.0},
+    {"prewitt-x", [](ImageRecord& i, const WorkContext& w) { EdgePrewitt(i, EdgeX, w); },
+     "Sobel-x-abs", 1.0},
+    {"prewitt-y", [](ImageRecord& i, const WorkContext& w) { EdgePrewitt(i, EdgeY, w); },
+     "Sobel-y-abs", 1.0},
+    {"prewitt-strength",
+     [](ImageRecord& i, const WorkContext& w) { EdgePrewitt(i, EdgeStrength, w); },
+     "Sobel-magnitude", 1.0},
+    {"sobel-x", [](ImageRecord& i, const WorkContext& w) { EdgeSobel(i, EdgeX, w); }, "Sobel-x-abs",
      1.0},
-    {"prewitt-x", [](ImageRecord& i) { EdgePrewitt(i, EdgeX); }, "Sobel-x-abs", 1.0},
-    {"prewitt-y", [](ImageRecord& i) { EdgePrewitt(i, EdgeY); }, "Sobel-y-abs", 1.0},
-    {"prewitt-strength", [](ImageRecord& i) { EdgePrewitt(i, EdgeStrength); }, "Sobel-magnitude",
+    {"sobel-y", [](ImageRecord& i, const WorkContext& w) { EdgeSobel(i, EdgeY, w); }, "Sobel-y-abs",
      1.0},
-    {"sobel-x", [](ImageRecord& i) { EdgeSobel(i, EdgeX); }, "Sobel-x-abs", 1.0},
-    {"sobel-y", [](ImageRecord& i) { EdgeSobel(i, EdgeY); }, "Sobel-y-abs", 1.0},
-    {"sobel-strength", [](ImageRecord& i) { EdgeSobel(i, EdgeStrength); }, "Sobel-magnitude", 1.0},
+    {"sobel-strength", [](ImageRecord& i, const WorkContext& w) { EdgeSobel(i, EdgeStrength, w); },
+     "Sobel-magnitude", 1.0},
 };
 
 // The most a filter may take, in multiples of the memcpy floor.
@@ -112,19 +130,25 @@ const char* IsaLabel(FilterIsa isa) {
     return isa == FilterIsa::kAvx2 ? "avx2" : "baseline";
 }
 
-void RunOurs(benchmark::State& state, const OurFilter& filter, FilterIsa isa) {
+// Every logical processor, as the window and lumarin-batch use by default.
+unsigned AllThreads() {
+    return LogicalProcessorCount();
+}
+
+void RunOurs(benchmark::State& state, const OurFilter& filter, FilterIsa isa, unsigned threads) {
     if (!SetFilterIsaForTesting(isa)) {
         state.SkipWithError("this CPU does not run this path");
         return;
     }
     Planes& planes = Shared();
-    filter.run(planes.work);  // warm-up: the allocator's first blocks
+    const WorkContext work{threads};
+    filter.run(planes.work, work);  // warm-up: the allocator's first blocks, the pool's threads
     const long faults = MinorFaults();
     for (auto _ : state) {
         state.PauseTiming();
         RestoreOriginal(planes.work, planes.source);
         state.ResumeTiming();
-        filter.run(planes.work);
+        filter.run(planes.work, work);
         benchmark::DoNotOptimize(planes.work.red);
         benchmark::ClobberMemory();
     }
@@ -176,7 +200,9 @@ const OpenCvReference kOpenCvReferences[] = {
      }},
 };
 
-void RunOpenCv(benchmark::State& state, OpenCvStep step) {
+// threads 1, or -1 for OpenCV's default.
+void RunOpenCv(benchmark::State& state, OpenCvStep step, int threads) {
+    cv::setNumThreads(threads);
     Planes& planes = Shared();
     OpenCvBuffers buffers[3];
     for (int c = 0; c < 3; ++c) step(planes.cvSource[c], buffers[c]);  // allocates the outputs
@@ -189,14 +215,25 @@ void RunOpenCv(benchmark::State& state, OpenCvStep step) {
     CountFaults(state, faults);
 }
 
-void RunMemcpy(benchmark::State& state) {
+// The copy of the three planes in bands of rows over threads.
+void RunMemcpy(benchmark::State& state, unsigned threads) {
     Planes& planes = Shared();
-    const std::size_t n = PixelCount(planes.source);
+    const auto w = static_cast<std::size_t>(planes.source.infoHeader.biWidth);
+    const int64_t h = planes.source.infoHeader.biHeight;
+    const WorkContext work{threads};
+    auto copy = [&] {
+        ForEachBand(work, h, 64, [&](int64_t begin, int64_t end) {
+            const std::size_t offset = static_cast<std::size_t>(begin) * w;
+            const std::size_t count = static_cast<std::size_t>(end - begin) * w;
+            std::memcpy(planes.work.red + offset, planes.source.red + offset, count);
+            std::memcpy(planes.work.green + offset, planes.source.green + offset, count);
+            std::memcpy(planes.work.blue + offset, planes.source.blue + offset, count);
+        });
+    };
+    copy();
     const long faults = MinorFaults();
     for (auto _ : state) {
-        std::memcpy(planes.work.red, planes.source.red, n);
-        std::memcpy(planes.work.green, planes.source.green, n);
-        std::memcpy(planes.work.blue, planes.source.blue, n);
+        copy();
         benchmark::DoNotOptimize(planes.work.red);
         benchmark::ClobberMemory();
     }
@@ -241,6 +278,26 @@ void PrintSummary(const std::map<std::string, double>& ms) {
                 counted == 0 ? "nothing measured"
                 : allMet     ? "all met"
                              : "some missed");
+
+    const double floorAll = find("memcpy/all");
+    std::printf(
+        "\nAll threads: ours on %u threads (%s path), OpenCV with its default threads (%d)\n",
+        AllThreads(), IsaLabel(DetectedFilterIsa()), cv::getNumThreads());
+    std::printf("memcpy of the three planes on %u threads: %.2f ms (%.1f x one thread's)\n",
+                AllThreads(), floorAll, floorAll > 0 ? floor / floorAll : 0.0);
+    std::printf("%-17s %9s %9s %8s %-18s %9s %7s %8s\n", "filter", "ours 1", "ours all", "speed-up",
+                "opencv", "opencv ms", "ratio", "x floor");
+    for (const OurFilter& filter : kOurFilters) {
+        const std::string path =
+            std::string("ours/") + filter.name + "/" + IsaLabel(DetectedFilterIsa());
+        const double single = find(path);
+        const double all = find(path + "/all");
+        const double reference = find(std::string("opencv/") + filter.opencvReference + "/all");
+        if (single < 0 || all <= 0 || reference <= 0 || floorAll <= 0) continue;
+        std::printf("%-17s %9.2f %9.2f %8.2f %-18s %9.2f %7.2f %8.2f %5s\n", filter.name, single,
+                    all, single / all, filter.opencvReference, reference, all / reference,
+                    all / floorAll, all <= reference ? "ok" : "MISS");
+    }
     if (BenchSize() < 4096)
         std::printf(
             "(the targets are meant for 4096 x 4096: smaller planes stay in the caches, "
@@ -250,26 +307,39 @@ void PrintSummary(const std::map<std::string, double>& ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    cv::setNumThreads(1);
-    benchmark::RegisterBenchmark("memcpy", RunMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
-    for (const OpenCvReference& reference : kOpenCvReferences)
-        benchmark::RegisterBenchmark((std::string("opencv/") + reference.name).c_str(), RunOpenCv,
-                                     reference.step)
-            ->Unit(benchmark::kMillisecond)
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("memcpy", RunMemcpy, 1u)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("memcpy/all", RunMemcpy, AllThreads())->Unit(ms)->UseRealTime();
+    for (const OpenCvReference& reference : kOpenCvReferences) {
+        const std::string name = std::string("opencv/") + reference.name;
+        benchmark::RegisterBenchmark(name.c_str(), RunOpenCv, reference.step, 1)
+            ->Unit(ms)
             ->UseRealTime();
-    for (const OurFilter& filter : kOurFilters)
+        benchmark::RegisterBenchmark((name + "/all").c_str(), RunOpenCv, reference.step, -1)
+            ->Unit(ms)
+            ->UseRealTime();
+    }
+    for (const OurFilter& filter : kOurFilters) {
         for (FilterIsa isa : {FilterIsa::kBaseline, FilterIsa::kAvx2})
             benchmark::RegisterBenchmark(
                 (std::string("ours/") + filter.name + "/" + IsaLabel(isa)).c_str(), RunOurs, filter,
-                isa)
-                ->Unit(benchmark::kMillisecond)
+                isa, 1u)
+                ->Unit(ms)
                 ->UseRealTime();
+        const FilterIsa detected = DetectedFilterIsa();
+        benchmark::RegisterBenchmark(
+            (std::string("ours/") + filter.name + "/" + IsaLabel(detected) + "/all").c_str(),
+            RunOurs, filter, detected, AllThreads())
+            ->Unit(ms)
+            ->UseRealTime();
+    }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    cv::setNumThreads(-1);
     PrintSummary(reporter.milliseconds);
     SetFilterIsaForTesting(DetectedFilterIsa());
     return 0;

@@ -1,13 +1,12 @@
 // Speed of the point operations on one large image (three 8-bit planes,
-// LUMARIN_BENCH_SIZE x LUMARIN_BENCH_SIZE, 4096 by default), single-threaded,
-// beside OpenCV doing the same work and a memcpy of the three planes as the
-// floor. After the usual table it prints each figure with its ratio to its
-// reference. LUMARIN_BENCH_BASELINE=1 measures the baseline forms only, to
-// see what the AVX2 forms gain. Figures are for people to read; nothing is
+// LUMARIN_BENCH_SIZE x LUMARIN_BENCH_SIZE, 4096 by default), on one thread
+// and on all (ours on every logical processor, OpenCV with its default
+// threads, the memcpy in bands over every logical processor), beside OpenCV
+// doing the same work and a memcpy of the three planes as the floor. After the usual table it
+// prints each figure with its ratio to its reference. LUMARIN_BENCH_BASELINE=1 measures the
+// baseline forms only, to see what the AVX2 forms gain. Figures are for people to read; nothing is
 // asserted.
 #include <benchmark/benchmark.h>
-
-#include "bench/bench_support.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "image/image_record.h"
 #include "image/memory.h"
 #include "ops/binarize_gamma.h"
@@ -27,6 +27,7 @@
 #include "ops/grayscale.h"
 #include "ops/histogram.h"
 #include "ops/simd.h"
+#include "work/work_context.h"
 
 namespace {
 
@@ -82,21 +83,26 @@ void SetPixels(benchmark::State& state) {
 }
 
 // One in-place operation of ours; the copy that restores the input is not timed.
-template <typename Op>
-void RunOurs(benchmark::State& state, Op op) {
+using OurOp = void (*)(ImageRecord&, const WorkContext&);
+
+void RunOurs(benchmark::State& state, OurOp op, unsigned threads) {
     BenchImages& images = Images();
+    const WorkContext work{threads};
+    op(images.work, work);  // warm-up: the pool's threads
     for (auto _ : state) {
         state.PauseTiming();
         images.Restore();
         state.ResumeTiming();
-        op(images.work);
+        op(images.work, work);
         benchmark::ClobberMemory();
     }
     SetPixels(state);
 }
 
+// threads 1, or -1 for OpenCV's default.
 template <typename Op>
-void RunOpenCv(benchmark::State& state, Op op) {
+void RunOpenCv(benchmark::State& state, Op op, int threads) {
+    cv::setNumThreads(threads);
     BenchImages& images = Images();
     for (auto _ : state) {
         op(images);
@@ -145,6 +151,10 @@ const Comparison kComparisons[] = {
     {"ShowHsvComponent/V", "cv::cvtColor/BGR2HSV"},
 };
 
+unsigned AllThreads() {
+    return LogicalProcessorCount();
+}
+
 void PrintSummary(const SummaryReporter& reporter) {
     const double pixels = double(Images().size) * Images().size;
     std::printf("\n%d x %d, three planes, one thread, %s\n", Images().size, Images().size,
@@ -155,35 +165,86 @@ void PrintSummary(const SummaryReporter& reporter) {
         const double ours = reporter.Milliseconds(c.ours);
         const double reference = reporter.Milliseconds(c.reference);
         if (ours < 0 || reference < 0) continue;
-        std::printf("%-22s %10.2f %9.3f  %-24s %10.2f %7.2f\n", c.ours, ours,
-                    ours * 1e6 / pixels, c.reference, reference, ours / reference);
+        std::printf("%-22s %10.2f %9.3f  %-24s %10.2f %7.2f\n", c.ours, ours, ours * 1e6 / pixels,
+                    c.reference, reference, ours / reference);
+    }
+
+    const double floorAll = reporter.Milliseconds("memcpy/three_planes/all");
+    const double floorOne = reporter.Milliseconds("memcpy/three_planes");
+    std::printf("\nAll threads: ours on %u threads, OpenCV with its default threads (%d)\n",
+                AllThreads(), cv::getNumThreads());
+    std::printf("memcpy of the three planes on %u threads: %.2f ms (%.1f x one thread's)\n",
+                AllThreads(), floorAll, floorAll > 0 ? floorOne / floorAll : 0.0);
+    std::printf("%-22s %9s %9s %8s  %-24s %10s %7s %8s\n", "operation", "ours 1", "ours all",
+                "speed-up", "reference", "ms", "ratio", "x floor");
+    for (const Comparison& c : kComparisons) {
+        if (std::strncmp(c.reference, "memcpy", 6) == 0) continue;
+        const double single = reporter.Milliseconds(c.ours);
+        const double all = reporter.Milliseconds(std::string(c.ours) + "/all");
+        const double reference = reporter.Milliseconds(std::string(c.reference) + "/all");
+        if (single < 0 || all <= 0 || reference <= 0 || floorAll <= 0) continue;
+        std::printf("%-22s %9.2f %9.2f %8.2f  %-24s %10.2f %7.2f %8.2f %5s\n", c.ours, single, all,
+                    single / all, c.reference, reference, all / reference, all / floorAll,
+                    all <= reference ? "ok" : "MISS");
     }
 }
 
 void RegisterAll() {
-    auto ours = [](const char* name, void (*op)(ImageRecord&)) {
-        benchmark::RegisterBenchmark(name, [op](benchmark::State& state) { RunOurs(state, op); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    // Each figure on one thread as NAME and on all as NAME/all.
+    auto ours = [](const char* name, OurOp op) {
+        for (const unsigned threads : {1u, AllThreads()})
+            benchmark::RegisterBenchmark(
+                (std::string(name) + (threads == 1 ? "" : "/all")).c_str(),
+                [op, threads](benchmark::State& state) { RunOurs(state, op, threads); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
     };
     auto reference = [](const char* name, void (*op)(BenchImages&)) {
-        benchmark::RegisterBenchmark(name, [op](benchmark::State& state) { RunOpenCv(state, op); })
+        for (const int threads : {1, -1})
+            benchmark::RegisterBenchmark(
+                (std::string(name) + (threads == 1 ? "" : "/all")).c_str(),
+                [op, threads](benchmark::State& state) { RunOpenCv(state, op, threads); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+    };
+
+    // The floor: on one thread a plain copy; on all, the copy in bands of
+    // rows over every logical processor (cv::getNumThreads() says how many
+    // OpenCV takes; the copy takes ours).
+    for (const unsigned threads : {1u, AllThreads()})
+        benchmark::RegisterBenchmark(
+            threads == 1 ? "memcpy/three_planes" : "memcpy/three_planes/all",
+            [threads](benchmark::State& state) {
+                BenchImages& images = Images();
+                const std::size_t w = static_cast<std::size_t>(images.size);
+                const WorkContext work{threads};
+                for (auto _ : state) {
+                    ForEachBand(work, images.size, 64, [&](int64_t begin, int64_t end) {
+                        const std::size_t offset = static_cast<std::size_t>(begin) * w;
+                        const std::size_t count = static_cast<std::size_t>(end - begin) * w;
+                        for (int c = 0; c < 3; ++c)
+                            std::memcpy(images.destination[c].data + offset,
+                                        images.source[c].data + offset, count);
+                    });
+                    benchmark::ClobberMemory();
+                }
+                SetPixels(state);
+            })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
-    };
 
-    reference("memcpy/three_planes", [](BenchImages& images) {
-        for (int c = 0; c < 3; ++c)
-            std::memcpy(images.destination[c].data, images.source[c].data, images.planes[c].size());
-    });
-
-    ours("FlipVertical", FlipVertical);
-    ours("FlipHorizontal", FlipHorizontal);
-    ours("InvertColors", InvertColors);
+    ours("FlipVertical",
+         [](ImageRecord& image, const WorkContext& work) { FlipVertical(image, work); });
+    ours("FlipHorizontal",
+         [](ImageRecord& image, const WorkContext& work) { FlipHorizontal(image, work); });
+    ours("InvertColors",
+         [](ImageRecord& image, const WorkContext& work) { InvertColors(image, work); });
     reference("cv::flip/vertical", [](BenchImages& images) {
         PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::flip(in, out, 0); });
     });
@@ -194,33 +255,47 @@ void RegisterAll() {
         PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::bitwise_not(in, out); });
     });
 
-    ours("ShowRgbComponent/R", [](ImageRecord& image) { ShowRgbComponent(image, 0); });
-    ours("ShowCmyComponent/C", [](ImageRecord& image) { ShowCmyComponent(image, 0); });
-    ours("ShowYuvComponent/U", [](ImageRecord& image) { ShowYuvComponent(image, 1); });
-    ours("ShowHsvComponent/H", [](ImageRecord& image) { ShowHsvComponent(image, 0); });
-    ours("ShowHsvComponent/S", [](ImageRecord& image) { ShowHsvComponent(image, 1); });
-    ours("ShowHsvComponent/V", [](ImageRecord& image) { ShowHsvComponent(image, 2); });
+    ours("ShowRgbComponent/R",
+         [](ImageRecord& image, const WorkContext& work) { ShowRgbComponent(image, 0, work); });
+    ours("ShowCmyComponent/C",
+         [](ImageRecord& image, const WorkContext& work) { ShowCmyComponent(image, 0, work); });
+    ours("ShowYuvComponent/U",
+         [](ImageRecord& image, const WorkContext& work) { ShowYuvComponent(image, 1, work); });
+    ours("ShowHsvComponent/H",
+         [](ImageRecord& image, const WorkContext& work) { ShowHsvComponent(image, 0, work); });
+    ours("ShowHsvComponent/S",
+         [](ImageRecord& image, const WorkContext& work) { ShowHsvComponent(image, 1, work); });
+    ours("ShowHsvComponent/V",
+         [](ImageRecord& image, const WorkContext& work) { ShowHsvComponent(image, 2, work); });
     reference("cv::cvtColor/BGR2HSV", [](BenchImages& images) {
         cv::cvtColor(images.interleaved, images.interleavedOut, cv::COLOR_BGR2HSV);
     });
 
-    ours("Binarize/range", [](ImageRecord& image) { Binarize(image, 200, 60); });
-    ours("GammaCorrect/2.2", [](ImageRecord& image) { GammaCorrect(image, 2.2); });
+    ours("Binarize/range",
+         [](ImageRecord& image, const WorkContext& work) { Binarize(image, 200, 60, work); });
+    ours("GammaCorrect/2.2",
+         [](ImageRecord& image, const WorkContext& work) { GammaCorrect(image, 2.2, work); });
     reference("cv::LUT/gamma_2.2", [](BenchImages& images) {
         static const cv::Mat lut = GammaLut(2.2);
         for (int c = 0; c < 3; ++c) cv::LUT(images.source[c], lut, images.destination[c]);
     });
 
-    ours("EqualizeHistogram", EqualizeHistogram);
+    ours("EqualizeHistogram",
+         [](ImageRecord& image, const WorkContext& work) { EqualizeHistogram(image, work); });
     reference("cv::equalizeHist", [](BenchImages& images) {
         PerPlane(images, [](const cv::Mat& in, cv::Mat& out) { cv::equalizeHist(in, out); });
     });
 
-    ours("GrayscaleAverage", GrayscaleAverage);
-    ours("GrayscaleMidValue", GrayscaleMidValue);
-    ours("GrayscaleGreen", GrayscaleGreen);
-    ours("GrayscaleNtsc", GrayscaleNtsc);
-    ours("GrayscaleHdtv", GrayscaleHdtv);
+    ours("GrayscaleAverage",
+         [](ImageRecord& image, const WorkContext& work) { GrayscaleAverage(image, work); });
+    ours("GrayscaleMidValue",
+         [](ImageRecord& image, const WorkContext& work) { GrayscaleMidValue(image, work); });
+    ours("GrayscaleGreen",
+         [](ImageRecord& image, const WorkContext& work) { GrayscaleGreen(image, work); });
+    ours("GrayscaleNtsc",
+         [](ImageRecord& image, const WorkContext& work) { GrayscaleNtsc(image, work); });
+    ours("GrayscaleHdtv",
+         [](ImageRecord& image, const WorkContext& work) { GrayscaleHdtv(image, work); });
     reference("cv::cvtColor/BGR2GRAY", [](BenchImages& images) {
         cv::cvtColor(images.interleaved, images.destination[0], cv::COLOR_BGR2GRAY);
     });
@@ -229,7 +304,6 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    cv::setNumThreads(1);
     if (const char* baseline = std::getenv("LUMARIN_BENCH_BASELINE"); baseline && *baseline == '1')
         AllowAvx2ForTesting(false);
     benchmark::Initialize(&argc, argv);
@@ -237,6 +311,7 @@ int main(int argc, char** argv) {
     RegisterAll();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    cv::setNumThreads(-1);
     PrintSummary(reporter);
     benchmark::Shutdown();
     return 0;

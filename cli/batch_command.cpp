@@ -13,6 +13,7 @@
 #include "cli/batch_platform.h"
 #include "cli/batch_run.h"
 #include "cli/cli.h"
+#include "cli/cli_files.h"
 #include "cli/operation_plan.h"
 #include "image/wide_text.h"
 #include "ops/random_source.h"
@@ -50,6 +51,7 @@ int RunApplyMany(CliArgs args) {
         }
     }
 
+    SetOutputJpegQuality(options.quality);
     BatchRunSettings settings{options.jobs, options.seed, !options.seedGiven, StderrIsTerminal()};
     if (settings.jobs == 0) settings.jobs = std::max(1U, std::thread::hardware_concurrency());
     if (!options.seedGiven) settings.seed = SeedFromClock();

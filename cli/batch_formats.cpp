@@ -3,6 +3,8 @@
 
 #include <cwctype>
 
+#include "cli/operation_plan.h"
+
 namespace {
 
 std::wstring Lowered(std::wstring text) {
@@ -18,13 +20,29 @@ bool ParseOutputFormat(const std::wstring& text, OutputFormat& format) {
         format = OutputFormat::kBmp;
     else if (name == L"png")
         format = OutputFormat::kPng;
+    else if (name == L"jpg" || name == L"jpeg")
+        format = OutputFormat::kJpeg;
     else
         return false;
     return true;
 }
 
+bool ParseJpegQuality(const std::wstring& text, int& quality) {
+    uint32_t value = 0;
+    if (!ParseSeed(text, value) || value < kMinJpegQuality || value > kMaxJpegQuality) return false;
+    quality = static_cast<int>(value);
+    return true;
+}
+
 std::wstring FormatExtension(OutputFormat format) {
-    return format == OutputFormat::kPng ? L".png" : L".bmp";
+    switch (format) {
+        case OutputFormat::kPng:
+            return L".png";
+        case OutputFormat::kJpeg:
+            return L".jpg";
+        default:
+            return L".bmp";
+    }
 }
 
 OutputFormat DefaultOutputFormat(const std::wstring& inputName) {

@@ -1,15 +1,17 @@
 // Which files the many-files form reads from a folder and which formats it
 // writes: the one place that learns of a new reader or writer. Both builds
-// write BMP and PNG; what they read is image_file.h's to say.
+// write BMP, PNG and JPEG; what they read is image_file.h's to say.
 #pragma once
 
 #include <string>
 
 #include "image/image_file.h"
 
-// "bmp" or "png", in any case.
+// "bmp", "png", "jpg" or "jpeg", in any case.
 bool ParseOutputFormat(const std::wstring& text, OutputFormat& format);
-// ".bmp", ".png".
+// A JPEG quality: a whole number from 1 to 100, digits only.
+bool ParseJpegQuality(const std::wstring& text, int& quality);
+// ".bmp", ".png", ".jpg".
 std::wstring FormatExtension(OutputFormat format);
 // The format without --format: a BMP input gives a BMP, any other a PNG.
 OutputFormat DefaultOutputFormat(const std::wstring& inputName);

@@ -1,6 +1,7 @@
 // Parsing the many-files form's command line; see batch_options.h.
 #include "cli/batch_options.h"
 
+#include "cli/cli_files.h"
 #include "cli/operation_plan.h"
 #include "image/wide_text.h"
 
@@ -68,8 +69,10 @@ std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
         } else if (TakeValue(args, i, nullptr, L"--format", value, problem)) {
             if (problem.empty() && options.formatGiven) problem = "--format given twice";
             if (problem.empty() && !ParseOutputFormat(value, options.format))
-                problem = "--format takes bmp or png, not '" + ToUtf8(value) + "'";
+                problem = "--format takes bmp, png or jpg, not '" + ToUtf8(value) + "'";
             options.formatGiven = true;
+        } else if (TakeQualityOption(args, i, options.quality, problem)) {
+            // a bad value's problem is returned below
         } else if (TakeValue(args, i, nullptr, L"--seed", value, problem)) {
             if (problem.empty() && !ParseSeed(value, options.seed))
                 problem =
@@ -92,17 +95,18 @@ std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
 }
 
 std::string ApplyUsageLines() {
-    return "usage: lumarin-batch apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... "
-           "[--seed N]\n"
-           "       lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] "
-           "OP[=VALUE[,VALUE]][@SEED] ... -- INPUT...\n"
+    return "usage: lumarin-batch apply IN OUT.bmp|OUT.png|OUT.jpg OP[=VALUE[,VALUE]][@SEED] ... "
+           "[--seed N] [--quality Q]\n"
+           "       lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] "
+           "[--seed N] OP[=VALUE[,VALUE]][@SEED] ... -- INPUT...\n"
            "a noise operation draws from its own @SEED, else from --seed, else from the clock\n"
            "many files: every INPUT (a file, or a folder for the files in it that can be read,\n"
            "by name) is read, processed and written to DIR/<its name>.<format>, several at once\n"
            "  -o, --out-dir DIR  the output folder, made if missing\n"
            "  -j, --jobs N       files at once (default: one per logical processor)\n"
            "  -r, --recursive    the subfolders of input folders too, mirrored under DIR\n"
-           "  --format bmp|png   the output format (default: BMP for a BMP input, else PNG)\n"
+           "  --format bmp|png|jpg  the output format (default: BMP for a BMP input, else PNG)\n"
+           "  --quality Q        a JPEG output's quality, 1 to 100 (default 90)\n"
            "  --seed N           the noise seed of every file (default: one from the clock,\n"
            "                     named in the summary)\n"
            "  exit code 0 all done; 1 a file refused; 2 a file not read or written;\n"

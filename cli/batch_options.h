@@ -1,6 +1,6 @@
 // The command line of lumarin-batch apply's many-files form:
 //
-//   apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] OP... -- INPUT...
+//   apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] [--seed N] OP... -- INPUT...
 //
 // with the long forms --out-dir, --jobs and --recursive, and "--opt=VALUE"
 // as well as "--opt VALUE". Options may stand anywhere before "--"; every
@@ -20,6 +20,7 @@ struct BatchOptions {
     bool recursive = false;
     bool formatGiven = false;
     OutputFormat format = OutputFormat::kBmp;
+    int quality = kDefaultJpegQuality;  // of JPEG outputs
     bool seedGiven = false;
     uint32_t seed = 0;
     std::vector<std::wstring> operations;

@@ -1,6 +1,9 @@
 // Load and save with lumarin-batch's messages and exit codes.
 #include "cli/cli_files.h"
 
+#include <atomic>
+
+#include "cli/batch_formats.h"
 #include "cli/cli.h"
 #include "image/bmp.h"
 #include "image/wide_text.h"
@@ -13,7 +16,32 @@ constexpr wchar_t kBmpWriteFailedText[] = L"BMPファイルの書き込みに失
 constexpr wchar_t kImageCannotOpenText[] = L"画像ファイルのオープンに失敗しました。\n";
 constexpr wchar_t kImageWriteFailedText[] = L"画像ファイルの書き込みに失敗しました。\n";
 
+std::atomic<int> outputJpegQuality{kDefaultJpegQuality};
+
 }  // namespace
+
+void SetOutputJpegQuality(int quality) {
+    outputJpegQuality.store(quality, std::memory_order_relaxed);
+}
+
+bool TakeQualityOption(CliArgs args, std::size_t& i, int& quality, std::string& problem) {
+    const std::wstring& arg = args[i];
+    std::wstring text;
+    if (arg.starts_with(L"--quality=")) {
+        text = arg.substr(10);
+    } else if (arg == L"--quality") {
+        if (i + 1 == args.size()) {
+            problem = "--quality needs a number";
+            return true;
+        }
+        text = args[++i];
+    } else {
+        return false;
+    }
+    if (!ParseJpegQuality(text, quality))
+        problem = "--quality takes a whole number from 1 to 100, not '" + ToUtf8(text) + "'";
+    return true;
+}
 
 int LoadOrReport(ImageRecord& image, const std::wstring& path) {
     ResetImage(image);
@@ -47,13 +75,15 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path) {
 int CheckOutputFormat(const std::wstring& path) {
     if (OutputFormatFromPath(path.c_str()) != OutputFormat::kNone) return kExitOk;
     PrintErr("lumarin-batch: cannot write '" + ToUtf8(path) +
-             "'\nusage: the output's extension chooses its format: .bmp or .png, in any case\n");
+             "'\nusage: the output's extension chooses its format: .bmp, .png, .jpg or .jpeg, "
+             "in any case\n");
     return kExitUsage;
 }
 
 int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format) {
     const bool bmp = format == OutputFormat::kBmp;
-    switch (SaveImageFile(image, path.c_str(), format)) {
+    switch (SaveImageFile(image, path.c_str(), format,
+                          outputJpegQuality.load(std::memory_order_relaxed))) {
         case ImageSaveResult::kSaved:
             return kExitOk;
         case ImageSaveResult::kCannotCreate:

@@ -1,10 +1,11 @@
 // Loading and saving for the subcommands, with the messages and exit codes of
 // lumarin-batch: the messages are the window's own texts. Every format that
-// this build reads comes in; .bmp and .png, in any case, go out.
+// this build reads comes in; .bmp, .png, .jpg and .jpeg, in any case, go out.
 #pragma once
 
 #include <string>
 
+#include "cli/cli.h"
 #include "image/image_file.h"
 #include "image/image_record.h"
 
@@ -13,9 +14,21 @@
 // extension of no image format goes to the BMP reader, as it always has.
 int LoadOrReport(ImageRecord& image, const std::wstring& path);
 
-// kExitOk when path ends in .bmp or .png (any case); otherwise prints the
-// usage problem and returns kExitUsage. Called before anything is read.
+// kExitOk when path ends in .bmp, .png, .jpg or .jpeg (any case); otherwise
+// prints the usage problem and returns kExitUsage. Called before anything is
+// read.
 int CheckOutputFormat(const std::wstring& path);
+
+// The quality of every JPEG that SaveOrReport writes from now on
+// (kDefaultJpegQuality until set). Set once from the command line, before
+// any worker starts.
+void SetOutputJpegQuality(int quality);
+
+// Reads a --quality option at args[i] ("--quality Q" or "--quality=Q"),
+// moving i past its value: false when args[i] is none. problem is set, and
+// quality kept, when the value is missing or not a whole number from 1 to
+// 100.
+bool TakeQualityOption(CliArgs args, std::size_t& i, int& quality, std::string& problem);
 
 // Saves image in format to path. Returns kExitOk, or prints the message and
 // returns kExitFileError.

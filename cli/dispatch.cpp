@@ -24,7 +24,7 @@ constexpr Subcommand kSubcommands[] = {
     {"info", "info FILE", RunInfo},
     {"convert", "convert IN OUT.bmp|OUT.png", RunConvert},
     {"apply",
-     "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... [--seed N]\n"
+     "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... [--seed N] [--threads N]\n"
      "  lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] OP... -- INPUT...",
      RunApply},
     {"ops", "ops", RunOps},

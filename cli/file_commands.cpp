@@ -1,5 +1,9 @@
 // lumarin-batch info and convert, for every format that the build reads;
-// convert writes .bmp or .png as the output's extension says.
+// convert writes .bmp, .png or .jpg/.jpeg as the output's extension says, a
+// JPEG at the quality of --quality (default 90).
+#include <string>
+#include <vector>
+
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "image/file_info.h"
@@ -22,14 +26,28 @@ int RunInfo(CliArgs args) {
 }
 
 int RunConvert(CliArgs args) {
-    if (args.size() != 2) {
-        PrintErr("usage: lumarin-batch convert IN OUT.bmp|OUT.png\n");
+    constexpr const char* kUsage =
+        "usage: lumarin-batch convert IN OUT.bmp|OUT.png|OUT.jpg [--quality Q]\n";
+    std::vector<std::wstring> files;
+    int quality = kDefaultJpegQuality;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string problem;
+        if (!TakeQualityOption(args, i, quality, problem)) {
+            files.push_back(args[i]);
+        } else if (!problem.empty()) {
+            PrintErr("lumarin-batch convert: " + problem + "\n" + kUsage);
+            return kExitUsage;
+        }
+    }
+    if (files.size() != 2) {
+        PrintErr(kUsage);
         return kExitUsage;
     }
-    if (const int rc = CheckOutputFormat(args[1]); rc != kExitOk) return rc;
+    if (const int rc = CheckOutputFormat(files[1]); rc != kExitOk) return rc;
+    SetOutputJpegQuality(quality);
     ImageRecord image;
-    int rc = LoadOrReport(image, args[0]);
-    if (rc == kExitOk) rc = SaveOrReport(image, args[1]);
+    int rc = LoadOrReport(image, files[0]);
+    if (rc == kExitOk) rc = SaveOrReport(image, files[1]);
     ClearImage(image);
     return rc;
 }

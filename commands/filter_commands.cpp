@@ -24,19 +24,19 @@ constexpr ProcessingCommand Filter(int id, const char* batchName, const wchar_t*
     return command;
 }
 
-template <void (*Operation)(ImageRecord&)>
-void Run(ImageRecord& image, const CommandArgs&, const WorkContext&) {
-    Operation(image);
+template <void (*Operation)(ImageRecord&, const WorkContext&)>
+void Run(ImageRecord& image, const CommandArgs&, const WorkContext& work) {
+    Operation(image, work);
 }
 
-template <void (*Operation)(ImageRecord&, int), int kNeighbours>
-void RunNeighbours(ImageRecord& image, const CommandArgs&, const WorkContext&) {
-    Operation(image, kNeighbours);
+template <void (*Operation)(ImageRecord&, int, const WorkContext&), int kNeighbours>
+void RunNeighbours(ImageRecord& image, const CommandArgs&, const WorkContext& work) {
+    Operation(image, kNeighbours, work);
 }
 
-template <void (*Operation)(ImageRecord&, EdgeMode), EdgeMode kMode>
-void RunEdge(ImageRecord& image, const CommandArgs&, const WorkContext&) {
-    Operation(image, kMode);
+template <void (*Operation)(ImageRecord&, EdgeMode, const WorkContext&), EdgeMode kMode>
+void RunEdge(ImageRecord& image, const CommandArgs&, const WorkContext& work) {
+    Operation(image, kMode, work);
 }
 
 constexpr ProcessingCommand kFilterCommands[] = {

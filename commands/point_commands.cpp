@@ -38,14 +38,14 @@ constexpr ProcessingCommand Seeded(ProcessingCommand command) {
     return command;
 }
 
-template <void (*Operation)(ImageRecord&)>
-void Run(ImageRecord& image, const CommandArgs&, const WorkContext&) {
-    Operation(image);
+template <void (*Operation)(ImageRecord&, const WorkContext&)>
+void Run(ImageRecord& image, const CommandArgs&, const WorkContext& work) {
+    Operation(image, work);
 }
 
-template <void (*Operation)(ImageRecord&, int32_t), int32_t kComponent>
-void RunComponent(ImageRecord& image, const CommandArgs&, const WorkContext&) {
-    Operation(image, kComponent);
+template <void (*Operation)(ImageRecord&, int32_t, const WorkContext&), int32_t kComponent>
+void RunComponent(ImageRecord& image, const CommandArgs&, const WorkContext& work) {
+    Operation(image, kComponent, work);
 }
 
 // A slot value truncated toward zero, of which the low 8 bits are passed.
@@ -57,30 +57,30 @@ uint8_t LowByteOfInteger(double value) {
     return static_cast<uint8_t>(static_cast<int32_t>(value) & 0xFF);
 }
 
-void RunThreshold(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
-    Binarize(image, 255, LowByteOfInteger(args.values[0]));
+void RunThreshold(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
+    Binarize(image, 255, LowByteOfInteger(args.values[0]), work);
 }
 
 // Slot 0 is the minimum, slot 1 the maximum.
-void RunRange(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
-    Binarize(image, LowByteOfInteger(args.values[1]), LowByteOfInteger(args.values[0]));
+void RunRange(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
+    Binarize(image, LowByteOfInteger(args.values[1]), LowByteOfInteger(args.values[0]), work);
 }
 
 // The dialog asks for the variance; the noise takes the standard deviation.
-void RunGaussian(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
-    AddGaussianNoise(image, std::sqrt(args.values[0]), args.values[1], args.seed);
+void RunGaussian(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
+    AddGaussianNoise(image, std::sqrt(args.values[0]), args.values[1], args.seed, work);
 }
 
-void RunImpulse(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
-    AddImpulseNoise(image, args.values[0], args.seed);
+void RunImpulse(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
+    AddImpulseNoise(image, args.values[0], args.seed, work);
 }
 
-void RunSaltPepper(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
-    AddSaltPepperNoise(image, args.values[0], args.seed);
+void RunSaltPepper(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
+    AddSaltPepperNoise(image, args.values[0], args.seed, work);
 }
 
-void RunGamma(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
-    GammaCorrect(image, args.values[0]);
+void RunGamma(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
+    GammaCorrect(image, args.values[0], work);
 }
 
 constexpr ProcessingCommand kPointCommands[] = {

@@ -1,5 +1,7 @@
-// Filter3x3Pass: the one frame of every 3 x 3 filter. It owns the scratch
-// planes and the border; a rule only computes whole interior rows. Built into
+// Filter3x3Pass: the one frame of every 3 x 3 filter, for one block of
+// interior rows (filter_kernels.h; filter_isa.cpp cuts the image into blocks
+// and owns the outermost rows). It owns the scratch rows and the outermost
+// columns; a rule only computes whole interior rows. Built into
 // each instruction-set namespace of filter_kernels.cpp, so include it only
 // there, with LUMARIN_FILTER_ISA_NAMESPACE defined.
 //
@@ -16,8 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "filters/filters.h"
-#include "image/image_record.h"
+#include "filters/filter_kernels.h"
 #include "image/memory.h"
 
 #ifndef LUMARIN_FILTER_ISA_NAMESPACE
@@ -45,52 +46,41 @@ inline void FilterRow(const Rule& rule, const uint8_t* below, const uint8_t* row
     }
 }
 
-// Every result comes from the planes as they were before the call, yet the
+// Every result comes from the planes as they were before the pass, yet the
 // results are written in place: computing row y needs the old rows y - 1, y
-// and y + 1, and of these only y - 1 and y have been overwritten by then, so
-// the frame keeps copies of those two rows of each colour and reads row y + 1
-// from the plane itself. The scratch is six rows, not three planes: new planes
-// would be fresh memory on every call, and first touching 3 * w * h fresh
-// bytes costs more than computing the filter.
+// and y + 1. Within the block, of these only y - 1 and y have been
+// overwritten by then, so the frame keeps copies of those two rows of each
+// colour and reads row y + 1 from the plane itself; the rows just outside the
+// block come from the copies that the caller made before any block ran. The
+// scratch is six rows, not three planes: new planes would be fresh memory on
+// every call, and first touching 3 * w * h fresh bytes costs more than
+// computing the filter.
 template <class Rule>
-void Filter3x3Pass(ImageRecord& image, BorderMode borderMode, const Rule& rule) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    const std::size_t w = static_cast<std::size_t>(image.infoHeader.biWidth);
-    const std::size_t h = static_cast<std::size_t>(image.infoHeader.biHeight);
-    uint8_t* const planes[3] = {image.red, image.green, image.blue};
-    const bool keep = borderMode == KeepBorder;
-    if (w < 3 || h < 3) {
-        if (!keep)
-            for (uint8_t* plane : planes) std::memset(plane, 0, n);
-        return;
-    }
-
+void Filter3x3Pass(const FilterBlock& block, const Rule& rule) {
+    const std::size_t w = block.width;
+    const bool keep = block.border == KeepBorder;
     // Per colour: the old row below the one being computed, and the old row itself.
     uint8_t* const copies = AllocateBytes(6 * w);
-    uint8_t* below[3];
+    const uint8_t* below[3];
     uint8_t* current[3];
+    uint8_t* spare[3];
     for (int c = 0; c < 3; ++c) {
-        below[c] = copies + (2 * c) * w;
-        current[c] = copies + (2 * c + 1) * w;
-        std::memcpy(below[c], planes[c], w);
+        below[c] = block.rowBelow[c];
+        current[c] = copies + (2 * c) * w;
+        spare[c] = copies + (2 * c + 1) * w;
     }
     const int count = static_cast<int>(w - 2);
-    for (std::size_t y = 1; y + 1 < h; ++y) {
+    for (std::size_t y = block.begin; y < block.end; ++y) {
         for (int c = 0; c < 3; ++c) {
-            uint8_t* row = planes[c] + y * w;
+            uint8_t* row = block.planes[c] + y * w;
+            const uint8_t* above = y + 1 == block.end ? block.rowAbove[c] : row + w;
             std::memcpy(current[c], row, w);
-            FilterRow(rule, below[c] + 1, current[c] + 1, row + w + 1, row + 1, count);
+            FilterRow(rule, below[c] + 1, current[c] + 1, above + 1, row + 1, count);
             if (!keep) row[0] = row[w - 1] = 0;
-            uint8_t* const done = below[c];
             below[c] = current[c];
-            current[c] = done;
-        }
-    }
-    if (!keep) {
-        for (uint8_t* plane : planes) {
-            std::memset(plane, 0, w);
-            std::memset(plane + (h - 1) * w, 0, w);
+            uint8_t* const next = spare[c];
+            spare[c] = current[c];
+            current[c] = next;
         }
     }
     FreeBytes(copies);

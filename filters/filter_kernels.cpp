@@ -1,4 +1,4 @@
-// The filter kernels: every FilterKind as one run of Filter3x3Pass with its
+// The filter kernels: every FilterKind as a block of Filter3x3Pass with its
 // rule. This file is compiled twice (see CMakeLists.txt), for the x86-64-v2
 // baseline and for AVX2, each time into its own namespace
 // (LUMARIN_FILTER_ISA_NAMESPACE).
@@ -22,38 +22,38 @@
 
 namespace LUMARIN_FILTER_ISA_NAMESPACE {
 
-void RunFilter(ImageRecord& image, FilterKind kind) {
+void RunFilterBlock(FilterKind kind, const FilterBlock& block) {
     switch (kind) {
         case FilterKind::kMean:
-            return Filter3x3Pass(image, KeepBorder, MeanRule{});
+            return Filter3x3Pass(block, MeanRule{});
         case FilterKind::kSharpen4:
-            return Filter3x3Pass(image, KeepBorder, Sharpen4Rule{});
+            return Filter3x3Pass(block, Sharpen4Rule{});
         case FilterKind::kSharpen8:
-            return Filter3x3Pass(image, KeepBorder, Sharpen8Rule{});
+            return Filter3x3Pass(block, Sharpen8Rule{});
         case FilterKind::kLaplacian4:
-            return Filter3x3Pass(image, ZeroBorder, Laplacian4Rule{});
+            return Filter3x3Pass(block, Laplacian4Rule{});
         case FilterKind::kLaplacian8:
-            return Filter3x3Pass(image, ZeroBorder, Laplacian8Rule{});
+            return Filter3x3Pass(block, Laplacian8Rule{});
         case FilterKind::kRobertsX:
-            return Filter3x3Pass(image, ZeroBorder, EdgeXRule<Roberts>{});
+            return Filter3x3Pass(block, EdgeXRule<Roberts>{});
         case FilterKind::kRobertsY:
-            return Filter3x3Pass(image, ZeroBorder, EdgeYRule<Roberts>{});
+            return Filter3x3Pass(block, EdgeYRule<Roberts>{});
         case FilterKind::kRobertsStrength:
-            return Filter3x3Pass(image, ZeroBorder, EdgeStrengthRule<Roberts>{});
+            return Filter3x3Pass(block, EdgeStrengthRule<Roberts>{});
         case FilterKind::kPrewittX:
-            return Filter3x3Pass(image, ZeroBorder, EdgeXRule<Prewitt>{});
+            return Filter3x3Pass(block, EdgeXRule<Prewitt>{});
         case FilterKind::kPrewittY:
-            return Filter3x3Pass(image, ZeroBorder, EdgeYRule<Prewitt>{});
+            return Filter3x3Pass(block, EdgeYRule<Prewitt>{});
         case FilterKind::kPrewittStrength:
-            return Filter3x3Pass(image, ZeroBorder, EdgeStrengthRule<Prewitt>{});
+            return Filter3x3Pass(block, EdgeStrengthRule<Prewitt>{});
         case FilterKind::kSobelX:
-            return Filter3x3Pass(image, ZeroBorder, EdgeXRule<Sobel>{});
+            return Filter3x3Pass(block, EdgeXRule<Sobel>{});
         case FilterKind::kSobelY:
-            return Filter3x3Pass(image, ZeroBorder, EdgeYRule<Sobel>{});
+            return Filter3x3Pass(block, EdgeYRule<Sobel>{});
         case FilterKind::kSobelStrength:
-            return Filter3x3Pass(image, ZeroBorder, EdgeStrengthRule<Sobel>{});
+            return Filter3x3Pass(block, EdgeStrengthRule<Sobel>{});
         case FilterKind::kMedian:
-            return Filter3x3Pass(image, KeepBorder, MedianRule{});
+            return Filter3x3Pass(block, MedianRule{});
     }
 }
 

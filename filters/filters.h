@@ -7,10 +7,13 @@
 // Orientation: plane row 0 is the bottom row of the picture, so the kernels'
 // first table row applies to plane row y - 1, the row below on screen.
 //
-// The planes are changed in place; their buffers stay the same.
+// The planes are changed in place; their buffers stay the same. Large images
+// are computed in blocks of rows on up to work.threads threads, with the same
+// result for every number of threads.
 #pragma once
 
 #include "image/image_record.h"
+#include "work/work_context.h"
 
 // What happens to plane rows 0 and h - 1 and columns 0 and w - 1, which have
 // no full neighbourhood. An image 2 pixels wide or high (or smaller) has no
@@ -28,17 +31,17 @@ enum EdgeMode : int {
 };
 
 // Floor of the mean of the nine neighbours. KeepBorder.
-void SmoothMean3x3(ImageRecord& image);
+void SmoothMean3x3(ImageRecord& image, const WorkContext& work = {});
 // The 4- or 8-neighbour sharpening kernel, clamped to 0 ... 255. KeepBorder.
 // Any other neighbours value leaves the image unchanged.
-void Sharpen3x3(ImageRecord& image, int neighbours);
+void Sharpen3x3(ImageRecord& image, int neighbours, const WorkContext& work = {});
 // |4- or 8-neighbour Laplacian|, at most 255. ZeroBorder. Any other
 // neighbours value leaves the image unchanged.
-void Laplacian3x3(ImageRecord& image, int neighbours);
+void Laplacian3x3(ImageRecord& image, int neighbours, const WorkContext& work = {});
 // The edge operators, ZeroBorder. A mode other than the three EdgeMode values
 // leaves the image unchanged.
-void EdgeRoberts(ImageRecord& image, EdgeMode mode);
-void EdgePrewitt(ImageRecord& image, EdgeMode mode);
-void EdgeSobel(ImageRecord& image, EdgeMode mode);
+void EdgeRoberts(ImageRecord& image, EdgeMode mode, const WorkContext& work = {});
+void EdgePrewitt(ImageRecord& image, EdgeMode mode, const WorkContext& work = {});
+void EdgeSobel(ImageRecord& image, EdgeMode mode, const WorkContext& work = {});
 // The fifth smallest of the nine neighbours. KeepBorder.
-void Median3x3(ImageRecord& image);
+void Median3x3(ImageRecord& image, const WorkContext& work = {});

@@ -23,10 +23,12 @@ std::wstring LumarinOutputPath(std::wstring_view path) {
     if (dot == std::wstring_view::npos || dot < nameStart) dot = path.size();
     std::wstring output(path.substr(0, dot));
     output += L"-lumarin";
-    // lumarin-batch writes .bmp and .png only: another image format's output
-    // is a BMP for a BMP file (.dib) and a PNG for any other.
+    // The output keeps a .bmp or .png; another image format's output is a BMP
+    // for a BMP file (.dib) and a PNG for any other, a JPEG's too: the
+    // processed picture is not compressed again with loss.
     const std::wstring whole(path);
-    if (dot == path.size() || OutputFormatFromPath(whole.c_str()) != OutputFormat::kNone)
+    const OutputFormat format = OutputFormatFromPath(whole.c_str());
+    if (dot == path.size() || format == OutputFormat::kBmp || format == OutputFormat::kPng)
         output += path.substr(dot);
     else
         output += ImageFileKindOfPath(whole.c_str()) == ImageFileKind::kBmp ? L".bmp" : L".png";

@@ -1,8 +1,9 @@
 // The codecs for formats other than BMP, behind one interface with a Windows
 // side (codec_win.cpp: the Windows Imaging Component) and a portable side
-// (codec_posix.cpp: libpng and libjpeg-turbo). Both decode from memory, so
-// that the tests and the fuzz target reach them without files, and both end
-// in the same ImageRecord as a BMP (decoded_image.h).
+// (codec_posix.cpp: libpng, libjpeg-turbo, libtiff, giflib and libwebp).
+// Both decode from memory, so that the tests and the fuzz targets reach them
+// without files, and both end in the same ImageRecord as a BMP
+// (decoded_image.h).
 #pragma once
 
 #include <cstddef>
@@ -24,3 +25,9 @@ ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::
 // The complete PNG file of image: 8-bit RGB, not interlaced, top row first.
 // False (and output empty) only when the encoder fails.
 bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output);
+
+// The complete baseline JPEG file of image (YCbCr, 8 bits, top row first,
+// no EXIF: the picture is stored upright) at a quality of image_file.h's
+// scale; one outside 1 to 100 is clamped. False (and output empty) when
+// the encoder fails or a side is longer than JPEG's 65535.
+bool EncodeJpeg(const ImageRecord& image, int quality, std::vector<uint8_t>& output);

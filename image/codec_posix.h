@@ -1,4 +1,4 @@
-// The two decoders of the portable codec side, each over a whole file in
+// The decoders of the portable codec side, each over a whole file in
 // memory; codec_posix.cpp chooses between them by the file's signature.
 #pragma once
 
@@ -9,3 +9,6 @@
 
 ImageLoadResult DecodePng(ImageRecord& record, const uint8_t* data, std::size_t size);
 ImageLoadResult DecodeJpeg(ImageRecord& record, const uint8_t* data, std::size_t size);
+ImageLoadResult DecodeTiff(ImageRecord& record, const uint8_t* data, std::size_t size);
+ImageLoadResult DecodeGif(ImageRecord& record, const uint8_t* data, std::size_t size);
+ImageLoadResult DecodeWebp(ImageRecord& record, const uint8_t* data, std::size_t size);

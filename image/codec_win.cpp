@@ -40,13 +40,28 @@ const WideFormat* FindWideFormat(const WICPixelFormatGUID& format) {
     return nullptr;
 }
 
+// The depth of a pixel format; 0 for one that WIC cannot describe and for
+// the sample formats Lumarin does not read, as the portable side refuses
+// them: floating or fixed point, signed, or more than 16 bits a channel.
 uint16_t BitsPerPixelOf(IWICImagingFactory* factory, const WICPixelFormatGUID& format) {
     ComRef<IWICComponentInfo> info;
     if (FAILED(factory->CreateComponentInfo(format, info.Receive()))) return 0;
     ComRef<IWICPixelFormatInfo> pixelInfo;
     if (FAILED(info->QueryInterface(IID_PPV_ARGS(pixelInfo.Receive())))) return 0;
     UINT bits = 0;
-    if (FAILED(pixelInfo->GetBitsPerPixel(&bits))) return 0;
+    UINT channels = 0;
+    if (FAILED(pixelInfo->GetBitsPerPixel(&bits)) ||
+        FAILED(pixelInfo->GetChannelCount(&channels)) || channels == 0)
+        return 0;
+    if (bits / channels > 16) return 0;
+    ComRef<IWICPixelFormatInfo2> numbers;
+    WICPixelFormatNumericRepresentation kind = WICPixelFormatNumericRepresentationUnspecified;
+    if (SUCCEEDED(info->QueryInterface(IID_PPV_ARGS(numbers.Receive()))) &&
+        SUCCEEDED(numbers->GetNumericRepresentation(&kind)) &&
+        kind != WICPixelFormatNumericRepresentationUnspecified &&
+        kind != WICPixelFormatNumericRepresentationIndexed &&
+        kind != WICPixelFormatNumericRepresentationUnsignedInteger)
+        return 0;
     return static_cast<uint16_t>(bits);
 }
 
@@ -120,6 +135,7 @@ ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::
     const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
     if (jpeg && !JpegReachesItsEnd(data, size)) return kImageRefused;  // cut short
     if (!DeclaredSizeFitsLimit(data, size)) return kImageRefused;      // too many pixels
+    if (!PartsFitFile(data, size)) return kImageRefused;  // a part claims bytes the file lacks
 
     WicSession wic;
     IWICImagingFactory* factory = wic.factory();

@@ -1,5 +1,8 @@
 // Header sizes: PNG's IHDR, the first JPEG frame header (SOFn) before the
-// first scan, and GIF's logical screen.
+// first scan, GIF's logical screen and first image descriptor, the first
+// TIFF directory's ImageWidth and ImageLength, and WebP's extended header
+// (VP8X; a plain VP8 or VP8L image cannot claim more than 16384 x 16384,
+// which the pixel limit holds). Part lengths of the same formats.
 #include "image/declared_size.h"
 
 #include <cstring>
@@ -14,10 +17,38 @@ uint32_t Big16(const uint8_t* p) {
 uint32_t Big32(const uint8_t* p) {
     return Big16(p) << 16 | Big16(p + 2);
 }
+uint32_t Little16(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8;
+}
+uint32_t Little24(const uint8_t* p) {
+    return Little16(p) | uint32_t{p[2]} << 16;
+}
+uint32_t Little32(const uint8_t* p) {
+    return Little16(p) | Little16(p + 2) << 16;
+}
+
+bool IsPng(const uint8_t* data, std::size_t size) {
+    static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= 8 && std::memcmp(data, kPng, 8) == 0;
+}
+bool IsJpeg(const uint8_t* data, std::size_t size) {
+    return size >= 4 && data[0] == 0xFF && data[1] == 0xD8;
+}
+bool IsGif(const uint8_t* data, std::size_t size) {
+    return size >= 13 &&
+           (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
+}
+bool IsWebp(const uint8_t* data, std::size_t size) {
+    return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
+}
 
 bool IsFrameHeader(uint8_t marker) {
     // SOF0 to SOF15 but DHT (C4), JPG (C8) and DAC (CC).
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool SizeFits(uint64_t width, uint64_t height) {
+    return width == 0 || height == 0 || FitsPixelLimit(width, height);
 }
 
 bool JpegFits(const uint8_t* data, std::size_t size) {
@@ -35,9 +66,178 @@ bool JpegFits(const uint8_t* data, std::size_t size) {
             const uint32_t height = Big16(data + at + 5);
             const uint32_t width = Big16(data + at + 7);
             // A height of 0 comes later in a DNL marker: the codec decides.
-            return height == 0 || width == 0 || FitsPixelLimit(width, height);
+            return SizeFits(width, height);
         }
         at += 2 + length;
+    }
+    return true;
+}
+
+// The segments from SOI to the first scan; markers without a length (RSTn,
+// TEM) have none to check.
+bool JpegSegmentsFit(const uint8_t* data, std::size_t size) {
+    std::size_t at = 2;
+    while (at + 2 <= size && data[at] == 0xFF) {
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        if (at + 4 > size) return false;  // a length cut off
+        const std::size_t length = Big16(data + at + 2);
+        if (length < 2 || length > size - at - 2) return false;
+        if (marker == 0xDA) return true;  // the entropy-coded data has no lengths
+        at += 2 + length;
+    }
+    return true;
+}
+
+bool PngChunksFit(const uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    while (at < size) {
+        if (size - at < 12) return false;  // a chunk's length, type or CRC cut off
+        const uint32_t length = Big32(data + at);
+        if (length > 0x7FFFFFFFu || length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + std::size_t{length};
+    }
+    return true;  // no IEND: libpng refuses that itself
+}
+
+bool GifFits(const uint8_t* data, std::size_t size) {
+    if (!SizeFits(Little16(data + 6), Little16(data + 8))) return false;
+    // The first image descriptor, after the global colour table and any
+    // extensions (each a label and sub-blocks up to an empty one).
+    const std::size_t table = (data[10] & 0x80) != 0 ? 3u << ((data[10] & 7) + 1) : 0;
+    std::size_t at = 13 + table;
+    while (at + 2 <= size && data[at] == 0x21) {
+        at += 2;
+        while (at < size && data[at] != 0) at += 1 + std::size_t{data[at]};
+        ++at;  // the empty block
+    }
+    if (at + 10 <= size && data[at] == 0x2C)
+        return SizeFits(Little16(data + at + 5), Little16(data + at + 7));
+    return true;
+}
+
+// The first directory of a classic TIFF (BigTIFF is left to the codec).
+struct TiffReader {
+    const uint8_t* data;
+    std::size_t size;
+    bool little;
+
+    uint32_t U16(std::size_t at) const { return little ? Little16(data + at) : Big16(data + at); }
+    uint32_t U32(std::size_t at) const { return little ? Little32(data + at) : Big32(data + at); }
+
+    // An entry's values as unsigned numbers (SHORT or LONG).
+    struct Entry {
+        uint32_t type = 0;
+        uint32_t count = 0;
+        std::size_t valuesAt = 0;  // where the values lie in the file
+        bool present = false;
+    };
+    uint32_t Value(const Entry& e, uint32_t i) const {
+        return e.type == 3 ? U16(e.valuesAt + 2 * std::size_t{i})
+                           : U32(e.valuesAt + 4 * std::size_t{i});
+    }
+};
+
+bool IsTiff(const uint8_t* data, std::size_t size) {
+    return size >= 8 && ((data[0] == 'I' && data[1] == 'I' && data[2] == 42 && data[3] == 0) ||
+                         (data[0] == 'M' && data[1] == 'M' && data[2] == 0 && data[3] == 42));
+}
+
+// Reads the first directory's entries that matter here. False when the
+// directory itself, or an array of values it points to, lies outside the file.
+struct TiffDirectory {
+    TiffReader::Entry width, height, stripOffsets, stripCounts, tileOffsets, tileCounts;
+};
+
+bool ReadTiffDirectory(const TiffReader& r, TiffDirectory& dir) {
+    const std::size_t at = r.U32(4);
+    if (at > r.size || r.size - at < 2) return false;
+    const std::size_t count = r.U16(at);
+    if ((r.size - at - 2) / 12 < count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t entry = at + 2 + 12 * i;
+        TiffReader::Entry e;
+        e.type = r.U16(entry + 2);
+        if (e.type != 3 && e.type != 4) continue;  // only SHORT and LONG values matter here
+        e.count = r.U32(entry + 4);
+        const uint64_t bytes = uint64_t{e.count} * (e.type == 3 ? 2 : 4);
+        e.valuesAt = bytes <= 4 ? entry + 8 : r.U32(entry + 8);
+        if (bytes > r.size || e.valuesAt > r.size - bytes) return false;  // values past the end
+        e.present = e.count > 0;
+        switch (r.U16(entry)) {
+            case 256:
+                dir.width = e;
+                break;
+            case 257:
+                dir.height = e;
+                break;
+            case 273:
+                dir.stripOffsets = e;
+                break;
+            case 279:
+                dir.stripCounts = e;
+                break;
+            case 324:
+                dir.tileOffsets = e;
+                break;
+            case 325:
+                dir.tileCounts = e;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+bool TiffFits(const uint8_t* data, std::size_t size) {
+    const TiffReader r{data, size, data[0] == 'I'};
+    TiffDirectory dir;
+    if (!ReadTiffDirectory(r, dir)) return true;  // the parts check refuses it
+    if (!dir.width.present || !dir.height.present) return true;
+    return SizeFits(r.Value(dir.width, 0), r.Value(dir.height, 0));
+}
+
+bool TiffPartsFit(const TiffReader& r, const TiffReader::Entry& offsets,
+                  const TiffReader::Entry& counts) {
+    if (!offsets.present || !counts.present) return true;
+    const uint32_t n = offsets.count < counts.count ? offsets.count : counts.count;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint64_t offset = r.Value(offsets, i);
+        const uint64_t length = r.Value(counts, i);
+        if (offset > r.size || length > r.size - offset) return false;
+    }
+    return true;
+}
+
+bool TiffStripsFit(const uint8_t* data, std::size_t size) {
+    const TiffReader r{data, size, data[0] == 'I'};
+    TiffDirectory dir;
+    if (!ReadTiffDirectory(r, dir)) return false;
+    return TiffPartsFit(r, dir.stripOffsets, dir.stripCounts) &&
+           TiffPartsFit(r, dir.tileOffsets, dir.tileCounts);
+}
+
+bool WebpFits(const uint8_t* data, std::size_t size) {
+    if (size >= 30 && std::memcmp(data + 12, "VP8X", 4) == 0)
+        return SizeFits(uint64_t{Little24(data + 24)} + 1, uint64_t{Little24(data + 27)} + 1);
+    return true;
+}
+
+bool WebpChunksFit(const uint8_t* data, std::size_t size) {
+    const uint64_t riffEnd = uint64_t{Little32(data + 4)} + 8;
+    if (riffEnd > size) return false;  // the file is shorter than it says
+    std::size_t at = 12;
+    while (at < riffEnd) {
+        if (riffEnd - at < 8) return false;
+        const uint64_t length = Little32(data + at + 4);
+        if (length > riffEnd - at - 8) return false;
+        at += 8 + static_cast<std::size_t>(length + (length & 1));
     }
     return true;
 }
@@ -45,18 +245,19 @@ bool JpegFits(const uint8_t* data, std::size_t size) {
 }  // namespace
 
 bool DeclaredSizeFitsLimit(const uint8_t* data, std::size_t size) {
-    static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size >= 24 && std::memcmp(data, kPng, 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
-        const uint32_t width = Big32(data + 16);
-        const uint32_t height = Big32(data + 20);
-        return width == 0 || height == 0 || FitsPixelLimit(width, height);
-    }
-    if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) return JpegFits(data, size);
-    if (size >= 10 &&
-        (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0)) {
-        const uint32_t width = uint32_t{data[6]} | uint32_t{data[7]} << 8;
-        const uint32_t height = uint32_t{data[8]} | uint32_t{data[9]} << 8;
-        return width == 0 || height == 0 || FitsPixelLimit(width, height);
-    }
+    if (IsPng(data, size) && size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0)
+        return SizeFits(Big32(data + 16), Big32(data + 20));
+    if (IsJpeg(data, size)) return JpegFits(data, size);
+    if (IsGif(data, size)) return GifFits(data, size);
+    if (IsTiff(data, size)) return TiffFits(data, size);
+    if (IsWebp(data, size)) return WebpFits(data, size);
+    return true;
+}
+
+bool PartsFitFile(const uint8_t* data, std::size_t size) {
+    if (IsPng(data, size)) return PngChunksFit(data, size);
+    if (IsJpeg(data, size)) return JpegSegmentsFit(data, size);
+    if (IsTiff(data, size)) return TiffStripsFit(data, size);
+    if (IsWebp(data, size)) return WebpChunksFit(data, size);
     return true;
 }

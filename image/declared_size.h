@@ -1,13 +1,20 @@
-// The picture size that a PNG, JPEG or GIF file declares in its header, read
-// from the bytes before any codec sees them, so that the pixel limit holds
-// even for a codec that allocates its own pixel memory as soon as it opens a
-// file (Wine's WIC decoders do).
+// What a PNG, JPEG, GIF, TIFF or WebP file declares in its header and in
+// the lengths of its parts, read from the bytes before any codec sees them:
+// the pixel limit holds even for a codec that allocates its own pixel memory
+// as soon as it opens a file (Wine's WIC decoders do), and no library
+// allocates for a part that the file claims but does not hold.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// False when the bytes are a PNG, JPEG or GIF whose header declares more
-// pixels than the limit (decoded_image.h) allows; true otherwise, also when
-// the header is not recognised (the codec then decides).
+// False when the bytes are a PNG, JPEG, GIF, TIFF or WebP whose header
+// declares more pixels than the limit (decoded_image.h) allows; true
+// otherwise, also when the header is not recognised (the codec then decides).
 bool DeclaredSizeFitsLimit(const uint8_t* data, std::size_t size);
+
+// False when a part of the file claims more bytes than follow it: a PNG
+// chunk (up to IEND), a JPEG segment before the first scan, a TIFF's strip
+// or tile tables and the strips or tiles they point to (first image only),
+// or a WebP chunk. True otherwise, also for bytes of no such format.
+bool PartsFitFile(const uint8_t* data, std::size_t size);

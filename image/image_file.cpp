@@ -86,20 +86,24 @@ OutputFormat OutputFormatFromPath(const wchar_t* path) {
     const std::wstring extension = LowerExtension(path);
     if (extension == L".bmp") return OutputFormat::kBmp;
     if (extension == L".png") return OutputFormat::kPng;
+    if (extension == L".jpg" || extension == L".jpeg") return OutputFormat::kJpeg;
     return OutputFormat::kNone;
 }
 
 bool ResolveSaveFormat(wchar_t* path, OutputFormat chosenType, OutputFormat& format) {
     format = OutputFormatFromPath(path);
     if (format != OutputFormat::kNone) return true;
-    format = chosenType == OutputFormat::kPng ? OutputFormat::kPng : OutputFormat::kBmp;
-    const std::wstring longer =
-        std::wstring(path) + (format == OutputFormat::kPng ? L".png" : L".bmp");
+    format = chosenType == OutputFormat::kNone ? OutputFormat::kBmp : chosenType;
+    const wchar_t* extension = format == OutputFormat::kPng    ? L".png"
+                               : format == OutputFormat::kJpeg ? L".jpg"
+                                                               : L".bmp";
+    const std::wstring longer = std::wstring(path) + extension;
     if (longer.size() >= static_cast<std::size_t>(kPathCapacity)) return false;
     return CopyPath(path, longer.c_str());
 }
 
-ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format) {
+ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format,
+                              int jpegQuality) {
     if (format == OutputFormat::kBmp) {
         switch (SaveBmp(image, path)) {
             case BmpSaveResult::kSaved:
@@ -111,10 +115,13 @@ ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFor
         }
         return ImageSaveResult::kWriteFailed;
     }
-    if (format != OutputFormat::kPng) return ImageSaveResult::kCannotCreate;
+    if (format != OutputFormat::kPng && format != OutputFormat::kJpeg)
+        return ImageSaveResult::kCannotCreate;
 
     std::vector<uint8_t> bytes;
-    if (!EncodePng24(image, bytes)) return ImageSaveResult::kWriteFailed;
+    const bool encoded = format == OutputFormat::kPng ? EncodePng24(image, bytes)
+                                                      : EncodeJpeg(image, jpegQuality, bytes);
+    if (!encoded) return ImageSaveResult::kWriteFailed;
     switch (ReplaceFileContents(path, bytes.data(), bytes.size())) {
         case FileWriteResult::kCannotCreate:
             return ImageSaveResult::kCannotCreate;
@@ -124,7 +131,7 @@ ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFor
             break;
     }
     // Only a save that reached the disk changes the record: the panel then
-    // shows the PNG's size and its 24 bits per pixel.
+    // shows the new file's size and its 24 bits per pixel.
     image.fileHeader.bfSize = static_cast<uint32_t>(bytes.size());
     image.infoHeader.biBitCount = 24;
     return ImageSaveResult::kSaved;

@@ -12,7 +12,7 @@
 enum class ImageFileKind {
     kBmp,         // .bmp or .dib: LoadBmp and SaveBmp, with all their rules
     kCodec,       // an extension that goes to this build's codecs
-    kOtherImage,  // an image format that this build does not read (GIF natively)
+    kOtherImage,  // an image format that this build does not read (HEIF, AVIF, JPEG XR natively)
     kUnknown,     // any other extension, or none
 };
 
@@ -22,7 +22,16 @@ enum ImageLoadResult : int {
     kImageCannotOpen = 2,  // the file could not be opened or read
 };
 
-enum class OutputFormat { kBmp, kPng, kNone };
+enum class OutputFormat { kBmp, kPng, kJpeg, kNone };
+
+// JPEG output: quality 1 to 100 (libjpeg's scale; WIC's is the same over
+// 100), kDefaultJpegQuality unless the user says otherwise. Below
+// kJpegFullColourQuality the colour is kept at half the resolution each way
+// (4:2:0), from it at full resolution (4:4:4).
+constexpr int kMinJpegQuality = 1;
+constexpr int kMaxJpegQuality = 100;
+constexpr int kDefaultJpegQuality = 90;
+constexpr int kJpegFullColourQuality = 90;
 
 enum class ImageSaveResult {
     kSaved,
@@ -44,17 +53,19 @@ ImageLoadResult ImageResultOfBmp(BmpLoadResult result);
 // kImageCannotOpen.
 ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path);
 
-// .bmp or .png, in any case; anything else is kNone.
+// .bmp, .png, .jpg or .jpeg, in any case; anything else is kNone.
 OutputFormat OutputFormatFromPath(const wchar_t* path);
 
-// The Save As rule: a name ending in .bmp or .png (any case) decides the
-// format; any other name gets chosenType and its extension appended. path is
-// a buffer of kPathCapacity characters; false (path unchanged) when the
-// longer name would not fit.
+// The Save As rule: a name ending in .bmp, .png, .jpg or .jpeg (any case)
+// decides the format; any other name gets chosenType and its extension
+// (.bmp, .png, .jpg) appended. path is a buffer of kPathCapacity characters;
+// false (path unchanged) when the longer name would not fit.
 bool ResolveSaveFormat(wchar_t* path, OutputFormat chosenType, OutputFormat& format);
 
-// Writes image as 24-bit BMP (SaveBmp) or 24-bit RGB PNG to path through a
-// temporary file that replaces the target only when complete. On kSaved the
-// record's headers describe the file written (its size and 24 bits per
-// pixel); on failure image and any existing file are unchanged.
-ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format);
+// Writes image as 24-bit BMP (SaveBmp), 24-bit RGB PNG or JPEG of the
+// quality given (codec.h's EncodeJpeg) to path through a temporary file that
+// replaces the target only when complete. On kSaved the record's headers
+// describe the file written (its size and 24 bits per pixel); on failure
+// image and any existing file are unchanged.
+ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format,
+                              int jpegQuality = kDefaultJpegQuality);

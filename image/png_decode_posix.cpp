@@ -18,6 +18,12 @@
 
 namespace {
 
+// Every ancillary chunk libpng knows, by name and a zero each.
+constexpr png_byte kSkippedChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+    "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+constexpr png_alloc_size_t kLargestHeldChunk = 1 << 20;
+
 struct PngJob {
     const uint8_t* data;
     std::size_t size;
@@ -102,6 +108,13 @@ ImageLoadResult DecodePng(ImageRecord& record, const uint8_t* data, std::size_t 
     // The pixel limit is Lumarin's own, checked before any plane exists;
     // libpng's default cap of a million pixels a side would refuse long strips.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    // The ancillary chunks are never read here: each is skipped as it comes,
+    // without being stored or decompressed. A chunk of more bytes than that
+    // to be held whole is refused (the image data is read in pieces).
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                static_cast<int>(sizeof kSkippedChunks / 5));
+    png_set_chunk_malloc_max(png, kLargestHeldChunk);
 
     const bool finished = RunGuarded(png, info, &job);
     png_destroy_read_struct(&png, &info, nullptr);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "ops/byte_table.h"
+#include "ops/pixel_blocks.h"
 
 namespace {
 
@@ -28,16 +29,15 @@ uint8_t TruncateToByte(double value) {
 
 }  // namespace
 
-void Binarize(ImageRecord& image, uint8_t upper, uint8_t lower) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    for (uint8_t* plane : {image.red, image.green, image.blue})
-        BinarizePlane(plane, n, upper, lower);
+void Binarize(ImageRecord& image, uint8_t upper, uint8_t lower, const WorkContext& work) {
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        for (uint8_t* plane : {image.red, image.green, image.blue})
+            BinarizePlane(plane + i, count, upper, lower);
+    });
 }
 
-void GammaCorrect(ImageRecord& image, double gamma) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0 || gamma == 0.0) return;
+void GammaCorrect(ImageRecord& image, double gamma, const WorkContext& work) {
+    if (PixelCount(image) == 0 || gamma == 0.0) return;
     const double exponent = 1.0 / gamma;
     ByteTable table;
     for (int v = 0; v < 256; ++v) {
@@ -45,5 +45,8 @@ void GammaCorrect(ImageRecord& image, double gamma) {
         const double y = std::pow(x, exponent) * 255.0;
         table.entry[v] = TruncateToByte(y);
     }
-    for (uint8_t* plane : {image.red, image.green, image.blue}) MapPlane(table, plane, plane, n);
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        for (uint8_t* plane : {image.red, image.green, image.blue})
+            MapPlane(table, plane + i, plane + i, count);
+    });
 }

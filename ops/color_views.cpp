@@ -27,6 +27,7 @@
 #include "image/memory.h"
 #include "ops/byte_table.h"
 #include "ops/grayscale.h"
+#include "ops/pixel_blocks.h"
 #include "ops/simd.h"
 
 namespace {
@@ -45,9 +46,10 @@ uint8_t* Plane(ImageRecord& image, int32_t component) {
     return component == 0 ? image.red : component == 1 ? image.green : image.blue;
 }
 
-void Broadcast(ImageRecord& image, const uint8_t* values, std::size_t n) {
+// Copies pixels [i, i + n) of the plane values into the other two planes.
+void Broadcast(ImageRecord& image, const uint8_t* values, std::size_t i, std::size_t n) {
     for (uint8_t* plane : {image.red, image.green, image.blue})
-        if (plane != values) std::memcpy(plane, values, n);
+        if (plane != values) std::memcpy(plane + i, values + i, n);
 }
 
 // The YUV components as signed 32-bit sums; C++ division truncates toward
@@ -78,11 +80,11 @@ __attribute__((target("avx2"))) void YuvAvx2(uint8_t* red, uint8_t* green, uint8
 }
 
 template <int kRed, int kGreen, int kBlue>
-void YuvComponent(ImageRecord& image, std::size_t n) {
-    if (UseAvx2())
-        YuvAvx2<kRed, kGreen, kBlue>(image.red, image.green, image.blue, n);
-    else
-        YuvBaseline<kRed, kGreen, kBlue>(image.red, image.green, image.blue, n);
+void YuvComponent(ImageRecord& image, const WorkContext& work) {
+    const auto form = UseAvx2() ? YuvAvx2<kRed, kGreen, kBlue> : YuvBaseline<kRed, kGreen, kBlue>;
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        form(image.red + i, image.green + i, image.blue + i, count);
+    });
 }
 
 // The pixels are taken in runs of kRun: the largest and smallest channel
@@ -98,14 +100,9 @@ void LargestAndSmallest(const uint8_t* __restrict red, const uint8_t* __restrict
     }
 }
 
-void HsvValue(ImageRecord& image, std::size_t n) {
-    ByteTable table;
-    for (int m = 0; m < 256; ++m) {
-        const double largest = m / 255.0;
-        table.entry[m] = static_cast<uint8_t>(largest * 255.0);
-    }
-    for (std::size_t start = 0; start < n; start += kRun) {
-        const std::size_t count = n - start < kRun ? n - start : kRun;
+void HsvValueRuns(const ByteTable& table, ImageRecord& image, std::size_t first, std::size_t end) {
+    for (std::size_t start = first; start < end; start += kRun) {
+        const std::size_t count = end - start < kRun ? end - start : kRun;
         uint8_t* red = image.red + start;
         uint8_t* __restrict green = image.green + start;
         uint8_t* __restrict blue = image.blue + start;
@@ -116,7 +113,33 @@ void HsvValue(ImageRecord& image, std::size_t n) {
     }
 }
 
-void HsvSaturation(ImageRecord& image, std::size_t n) {
+void HsvValue(ImageRecord& image, const WorkContext& work) {
+    ByteTable table;
+    for (int m = 0; m < 256; ++m) {
+        const double largest = m / 255.0;
+        table.entry[m] = static_cast<uint8_t>(largest * 255.0);
+    }
+    ForEachPixelBlock(image, work, [&](std::size_t first, std::size_t n) {
+        HsvValueRuns(table, image, first, first + n);
+    });
+}
+
+void HsvSaturationRuns(const uint8_t* entry, ImageRecord& image, std::size_t first,
+                       std::size_t end) {
+    uint8_t largest[kRun];
+    uint8_t smallest[kRun];
+    for (std::size_t start = first; start < end; start += kRun) {
+        const std::size_t count = end - start < kRun ? end - start : kRun;
+        uint8_t* red = image.red + start;
+        LargestAndSmallest(red, image.green + start, image.blue + start, count, largest, smallest);
+        for (std::size_t i = 0; i < count; ++i)
+            red[i] = entry[std::size_t{largest[i]} * 256 + smallest[i]];
+        std::memcpy(image.green + start, red, count);
+        std::memcpy(image.blue + start, red, count);
+    }
+}
+
+void HsvSaturation(ImageRecord& image, const WorkContext& work) {
     // Entry largest * 256 + smallest, for smallest <= largest.
     ScratchBuffer table = AllocateZeroedScratch(256 * 256);
     for (int largest = 1; largest < 256; ++largest) {
@@ -128,17 +151,9 @@ void HsvSaturation(ImageRecord& image, std::size_t n) {
         }
     }
     const uint8_t* entry = table.get();
-    uint8_t largest[kRun];
-    uint8_t smallest[kRun];
-    for (std::size_t start = 0; start < n; start += kRun) {
-        const std::size_t count = n - start < kRun ? n - start : kRun;
-        uint8_t* red = image.red + start;
-        LargestAndSmallest(red, image.green + start, image.blue + start, count, largest, smallest);
-        for (std::size_t i = 0; i < count; ++i)
-            red[i] = entry[std::size_t{largest[i]} * 256 + smallest[i]];
-        std::memcpy(image.green + start, red, count);
-        std::memcpy(image.blue + start, red, count);
-    }
+    ForEachPixelBlock(image, work, [&](std::size_t first, std::size_t n) {
+        HsvSaturationRuns(entry, image, first, first + n);
+    });
 }
 
 // Vectors of kLanes doubles with their masks, channel bytes and integers.
@@ -233,69 +248,76 @@ __attribute__((target("avx2"))) void HueAvx2(const UnitTable& unit, uint8_t* red
     HueLoop<4>(unit, red, green, blue, n);
 }
 
-void HsvHue(ImageRecord& image, std::size_t n) {
+// Pixels [0, n) of the three planes; the last n % 16 one at a time.
+void HueRun(const UnitTable& unit, bool avx2, uint8_t* red, uint8_t* green, uint8_t* blue,
+            std::size_t n) {
+    if (avx2)
+        HueAvx2(unit, red, green, blue, n);
+    else
+        HueBaseline(unit, red, green, blue, n);
+    for (std::size_t i = n / 16 * 16; i < n; ++i) {
+        const auto value = static_cast<uint8_t>(HueGroup<1>(unit, red + i, green + i, blue + i)[0]);
+        red[i] = value;
+        green[i] = value;
+        blue[i] = value;
+    }
+}
+
+void HsvHue(ImageRecord& image, const WorkContext& work) {
     UnitTable unit;
     for (int v = 0; v < 256; ++v) unit.quotient[v] = v / 255.0;
-    if (UseAvx2())
-        HueAvx2(unit, image.red, image.green, image.blue, n);
-    else
-        HueBaseline(unit, image.red, image.green, image.blue, n);
-    // The last pixels one at a time.
-    for (std::size_t i = n / 16 * 16; i < n; ++i) {
-        const auto value = static_cast<uint8_t>(
-            HueGroup<1>(unit, image.red + i, image.green + i, image.blue + i)[0]);
-        image.red[i] = value;
-        image.green[i] = value;
-        image.blue[i] = value;
-    }
+    const bool avx2 = UseAvx2();
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        HueRun(unit, avx2, image.red + i, image.green + i, image.blue + i, count);
+    });
 }
 
 }  // namespace
 
-void ShowRgbComponent(ImageRecord& image, int32_t component) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0 || component < 0 || component > 2) return;
-    Broadcast(image, Plane(image, component), n);
+void ShowRgbComponent(ImageRecord& image, int32_t component, const WorkContext& work) {
+    if (component < 0 || component > 2) return;
+    const uint8_t* source = Plane(image, component);
+    ForEachPixelBlock(
+        image, work, [&](std::size_t i, std::size_t count) { Broadcast(image, source, i, count); });
 }
 
-void ShowCmyComponent(ImageRecord& image, int32_t component) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0 || component < 0 || component > 2) return;
-    uint8_t* __restrict source = Plane(image, component);
-    for (std::size_t i = 0; i < n; ++i) source[i] = static_cast<uint8_t>(255 - source[i]);
-    Broadcast(image, source, n);
+void ShowCmyComponent(ImageRecord& image, int32_t component, const WorkContext& work) {
+    if (component < 0 || component > 2) return;
+    uint8_t* const source = Plane(image, component);
+    ForEachPixelBlock(image, work, [&](std::size_t first, std::size_t count) {
+        uint8_t* __restrict values = source + first;
+        for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<uint8_t>(255 - values[i]);
+        Broadcast(image, source, first, count);
+    });
 }
 
-void ShowYuvComponent(ImageRecord& image, int32_t component) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
+void ShowYuvComponent(ImageRecord& image, int32_t component, const WorkContext& work) {
     switch (component) {
         case 0:
-            GrayscaleNtsc(image);
+            GrayscaleNtsc(image, work);
             break;
         case 1:
-            YuvComponent<-169, -331, 500>(image, n);
+            YuvComponent<-169, -331, 500>(image, work);
             break;
         case 2:
-            YuvComponent<500, -419, -81>(image, n);
+            YuvComponent<500, -419, -81>(image, work);
             break;
         default:
             break;
     }
 }
 
-void ShowHsvComponent(ImageRecord& image, int32_t component) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
+void ShowHsvComponent(ImageRecord& image, int32_t component, const WorkContext& work) {
+    if (PixelCount(image) == 0) return;
     switch (component) {
         case 0:
-            HsvHue(image, n);
+            HsvHue(image, work);
             break;
         case 1:
-            HsvSaturation(image, n);
+            HsvSaturation(image, work);
             break;
         case 2:
-            HsvValue(image, n);
+            HsvValue(image, work);
             break;
         default:
             break;

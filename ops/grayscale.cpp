@@ -33,6 +33,7 @@
 #include <cstring>
 #include <limits>
 
+#include "ops/pixel_blocks.h"
 #include "ops/simd.h"
 
 namespace {
@@ -241,49 +242,8 @@ __attribute__((target("avx2"))) void NtscAvx2(uint8_t* red, uint8_t* green, uint
     NtscTail(red + i, green + i, blue + i, n - i);
 }
 
-}  // namespace
-
-void GrayscaleAverage(ImageRecord& image) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    if (UseAvx2())
-        AverageAvx2(image.red, image.green, image.blue, n);
-    else
-        AverageBaseline(image.red, image.green, image.blue, n);
-}
-
-void GrayscaleMidValue(ImageRecord& image) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    if (UseAvx2())
-        MidValueAvx2(image.red, image.green, image.blue, n);
-    else
-        MidValueBaseline(image.red, image.green, image.blue, n);
-}
-
-void GrayscaleGreen(ImageRecord& image) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    std::memcpy(image.red, image.green, n);
-    std::memcpy(image.blue, image.green, n);
-}
-
-void GrayscaleNtsc(ImageRecord& image) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    if (UseAvx2())
-        NtscAvx2(image.red, image.green, image.blue, n);
-    else
-        NtscSse41(image.red, image.green, image.blue, n);
-}
-
-void GrayscaleHdtv(ImageRecord& image) {
-    const std::size_t n = PixelCount(image);
-    if (n == 0) return;
-    const HdtvTables& tables = Hdtv();
-    uint8_t* __restrict red = image.red;
-    uint8_t* __restrict green = image.green;
-    uint8_t* __restrict blue = image.blue;
+void HdtvLoop(const HdtvTables& tables, uint8_t* __restrict red, uint8_t* __restrict green,
+              uint8_t* __restrict blue, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         double t = tables.blueTerm[blue[i]];
         t = tables.redTerm[red[i]] + t;
@@ -302,4 +262,44 @@ void GrayscaleHdtv(ImageRecord& image) {
         green[i] = gray;
         blue[i] = gray;
     }
+}
+
+}  // namespace
+
+// Every conversion runs over blocks of pixels (pixel_blocks.h); the form
+// (AVX2 or baseline) is chosen once per call.
+void GrayscaleAverage(ImageRecord& image, const WorkContext& work) {
+    const auto form = UseAvx2() ? AverageAvx2 : AverageBaseline;
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        form(image.red + i, image.green + i, image.blue + i, count);
+    });
+}
+
+void GrayscaleMidValue(ImageRecord& image, const WorkContext& work) {
+    const auto form = UseAvx2() ? MidValueAvx2 : MidValueBaseline;
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        form(image.red + i, image.green + i, image.blue + i, count);
+    });
+}
+
+void GrayscaleGreen(ImageRecord& image, const WorkContext& work) {
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        std::memcpy(image.red + i, image.green + i, count);
+        std::memcpy(image.blue + i, image.green + i, count);
+    });
+}
+
+void GrayscaleNtsc(ImageRecord& image, const WorkContext& work) {
+    const auto form = UseAvx2() ? NtscAvx2 : NtscSse41;
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        form(image.red + i, image.green + i, image.blue + i, count);
+    });
+}
+
+void GrayscaleHdtv(ImageRecord& image, const WorkContext& work) {
+    if (PixelCount(image) == 0) return;
+    const HdtvTables& tables = Hdtv();
+    ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
+        HdtvLoop(tables, image.red + i, image.green + i, image.blue + i, count);
+    });
 }

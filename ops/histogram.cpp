@@ -3,13 +3,15 @@
 // equal values do not stall on incrementing one counter over and over.
 // Equalization turns each channel's cumulative counts into a table of 256
 // results, computed with the equalization's own double arithmetic, and then
-// maps the plane through it.
+// maps the plane through it. Both passes run in blocks of rows over the
+// context's threads.
 #include "ops/histogram.h"
 
 #include <cstring>
-#include <initializer_list>
+#include <mutex>
 
 #include "ops/byte_table.h"
+#include "ops/pixel_blocks.h"
 
 namespace {
 
@@ -62,29 +64,54 @@ ByteTable EqualizationTable(const int64_t (&counts)[256], int64_t total) {
     return table;
 }
 
+// counts[c][v] = number of bytes of plane c equal to v, counted per block of
+// rows and summed under a lock: integer sums, so the totals are the same in
+// any order. unitsPerRow is the progress of the count.
+void CountPlanes(const ImageRecord& image, const WorkContext& work, uint64_t unitsPerRow,
+                 int64_t (&counts)[3][256]) {
+    std::memset(counts, 0, sizeof counts);
+    const uint8_t* const planes[] = {image.red, image.green, image.blue};
+    std::mutex lock;
+    ForEachPixelBlock(
+        image, work,
+        [&](std::size_t first, std::size_t count) {
+            int64_t block[3][256];
+            for (int c = 0; c < 3; ++c) CountPlane(planes[c] + first, count, block[c]);
+            const std::lock_guard hold(lock);
+            for (int c = 0; c < 3; ++c)
+                for (int v = 0; v < 256; ++v) counts[c][v] += block[c][v];
+        },
+        unitsPerRow);
+}
+
 }  // namespace
 
-void ComputeHistogram(const ImageRecord& image, HistogramTables& tables) {
+void ComputeHistogram(const ImageRecord& image, HistogramTables& tables, const WorkContext& work) {
     std::memset(&tables, 0, sizeof tables);
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
     tables.pixelCount = static_cast<int32_t>(n);
-    int64_t counts[256];
+    int64_t counts[3][256];
+    CountPlanes(image, work, 3, counts);
     int32_t* const destinations[] = {tables.redCount, tables.greenCount, tables.blueCount};
-    const uint8_t* const planes[] = {image.red, image.green, image.blue};
-    for (int c = 0; c < 3; ++c) {
-        CountPlane(planes[c], n, counts);
-        for (int v = 0; v < 256; ++v) destinations[c][v] = static_cast<int32_t>(counts[v]);
-    }
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v) destinations[c][v] = static_cast<int32_t>(counts[c][v]);
 }
 
-void EqualizeHistogram(ImageRecord& image) {
+// The count makes a third of the progress, the mapping the rest.
+void EqualizeHistogram(ImageRecord& image, const WorkContext& work) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
-    int64_t counts[256];
-    for (uint8_t* plane : {image.red, image.green, image.blue}) {
-        CountPlane(plane, n, counts);
-        const ByteTable table = EqualizationTable(counts, static_cast<int64_t>(n));
-        MapPlane(table, plane, plane, n);
-    }
+    int64_t counts[3][256];
+    CountPlanes(image, work, 1, counts);
+    ByteTable tables[3];
+    for (int c = 0; c < 3; ++c) tables[c] = EqualizationTable(counts[c], static_cast<int64_t>(n));
+    uint8_t* const planes[] = {image.red, image.green, image.blue};
+    ForEachPixelBlock(
+        image, work,
+        [&](std::size_t first, std::size_t count) {
+            for (int c = 0; c < 3; ++c)
+                MapPlane(tables[c], planes[c] + first, planes[c] + first, count);
+        },
+        2);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "image/image_record.h"
+#include "work/work_context.h"
 
 struct HistogramTables {
     int32_t redCount[256];
@@ -13,6 +14,7 @@ struct HistogramTables {
 };
 
 // Fills tables from image; an image without pixels gives pixelCount 0 and zero tables.
-void ComputeHistogram(const ImageRecord& image, HistogramTables& tables);
+void ComputeHistogram(const ImageRecord& image, HistogramTables& tables,
+                      const WorkContext& work = {});
 // Spreads each channel over 0..255 by its own cumulative histogram, in place.
-void EqualizeHistogram(ImageRecord& image);
+void EqualizeHistogram(ImageRecord& image, const WorkContext& work = {});

@@ -12,6 +12,7 @@ packages=(
   wine wine64 fonts-wine xvfb xdotool x11-utils xclip imagemagick fonts-ipafont
   zip unzip python3
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil
+  libtiff-dev libgif-dev libwebp-dev pkg-config
   "$@"
 )
 

@@ -220,9 +220,138 @@ def jpeg_fixtures():
         save_expected(name, upright)
 
 
-def gif_tiff_fixtures():
+def tiff(w, h, tags, strips, order="<", tiles=False):
+    """A TIFF written by hand: tags is a list of (tag, type, values) with the
+    strip (273, 279) or tile (324, 325) offsets and byte counts left out;
+    strips are the stored bytes of each strip or tile (for planar files, of
+    each plane's in turn). order is "<" (II) or ">" (MM). Used for what
+    Pillow does not write: planar, tiled and big-endian 16-bit files, and
+    broken ones."""
+    out = bytearray((b"II*\0" if order == "<" else b"MM\0*") + b"\0\0\0\0")
+    offsets = []
+    for strip in strips:
+        offsets.append(len(out))
+        out += strip
+        if len(out) % 2:
+            out += b"\0"
+    offsets_tag, counts_tag = (324, 325) if tiles else (273, 279)
+    entries = sorted(tags + [(offsets_tag, 4, offsets), (counts_tag, 4, [len(x) for x in strips])])
+    sizes = {3: 2, 4: 4}
+    ifd_at = len(out)
+    ifd = struct.pack(order + "H", len(entries))
+    extra = bytearray()
+    extra_at = ifd_at + 2 + 12 * len(entries) + 4
+    for tag, kind, values in entries:
+        data = b"".join(struct.pack(order + ("H" if kind == 3 else "I"), v) for v in values)
+        if len(data) <= 4:
+            field = data.ljust(4, b"\0")
+        else:
+            field = struct.pack(order + "I", extra_at + len(extra))
+            extra += data
+        ifd += struct.pack(order + "HHI", tag, kind, len(values)) + field
+    ifd += b"\0\0\0\0"
+    out += ifd + extra
+    struct.pack_into(order + "I", out, 4, ifd_at)
+    return bytes(out)
+
+
+def write(name, data):
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(data)
+
+
+def tiff_fixtures():
     rgb = picture(W, H, sharp)
-    # A GIF holds at most 256 colours: a palette picture, first frame of two.
+    rgb.save(os.path.join(OUT, "tiff-rgb.tif"), compression=None)
+    save_expected("tiff-rgb", rgb)
+    rgb.save(os.path.join(OUT, "tiff-rgb-lzw.tif"), compression="tiff_lzw")
+    save_expected("tiff-rgb-lzw", rgb)
+    rgb.save(os.path.join(OUT, "tiff-rgb-deflate.tif"), compression="tiff_adobe_deflate")
+    save_expected("tiff-rgb-deflate", rgb)
+    # Unassociated alpha that varies; the colour samples stay as stored.
+    rgba = rgb.copy()
+    rgba.putalpha(picture(W, H, lambda x, y: ((x * 9 + y) % 255 + 1,) * 3).convert("L"))
+    rgba.save(os.path.join(OUT, "tiff-rgba-lzw.tif"), compression="tiff_lzw")
+    save_expected("tiff-rgba-lzw", rgb)
+    gray = rgb.convert("L")
+    gray.save(os.path.join(OUT, "tiff-gray.tif"), compression=None)
+    save_expected("tiff-gray", gray)
+    gray.save(os.path.join(OUT, "tiff-gray-deflate.tif"), compression="tiff_adobe_deflate")
+    save_expected("tiff-gray-deflate", gray)
+    palette = [((i * 37) % 256, (i * 91) % 256, (i * 13 + 7) % 256) for i in range(256)]
+    indices = Image.new("P", (W, H))
+    indices.putpalette([c for entry in palette for c in entry])
+    indices.putdata([(x * 5 + y * 11) % 256 for y in range(H) for x in range(W)])
+    indices.save(os.path.join(OUT, "tiff-palette.tif"), compression=None)
+    save_expected("tiff-palette", indices.convert("RGB"))
+    # 16-bit gray: the high byte is the picture, the low byte noise.
+    wide = Image.new("I;16", (W, H))
+    levels = list(gray.getdata())
+    wide.putdata([levels[y * W + x] * 256 + (x * 31 + y) % 256 for y in range(H) for x in range(W)])
+    wide.save(os.path.join(OUT, "tiff-gray16.tif"), compression=None)
+    save_expected("tiff-gray16", gray)
+
+    common = [(256, 4, [W]), (257, 4, [H]), (259, 3, [1]), (278, 4, [H])]
+    # Planar: all red samples, then all green, then all blue.
+    planes = [bytes(sharp(x, y)[c] for y in range(H) for x in range(W)) for c in range(3)]
+    write("tiff-rgb-planar.tif", tiff(W, H, common + [(258, 3, [8, 8, 8]), (262, 3, [2]), (277, 3, [3]),
+                                                      (284, 3, [2])], planes))
+    save_expected("tiff-rgb-planar", rgb)
+    # White is zero: stored 255 - v.
+    write("tiff-gray-miniswhite.tif", tiff(W, H, common + [(258, 3, [8]), (262, 3, [0]), (277, 3, [1])],
+                                           [bytes(255 - v for v in gray.getdata())]))
+    save_expected("tiff-gray-miniswhite", gray)
+
+    # Tiles of 16 x 16, the last column and row of them partly outside.
+    tile_tags = [(256, 4, [W]), (257, 4, [H]), (258, 3, [8, 8, 8]), (259, 3, [1]), (262, 3, [2]),
+                 (277, 3, [3]), (322, 4, [16]), (323, 4, [16])]
+    tiles = [bytes(c for ty in range(y0, y0 + 16) for tx in range(x0, x0 + 16)
+                   for c in (sharp(tx, ty) if tx < W and ty < H else (0, 0, 0)))
+             for y0 in range(0, H, 16) for x0 in range(0, W, 16)]
+    write("tiff-rgb-tiled.tif", tiff(W, H, tile_tags, tiles, tiles=True))
+    save_expected("tiff-rgb-tiled", rgb)
+    # 16-bit RGB in big-endian order: the high byte is the picture.
+    wide_rgb = b"".join(struct.pack(">HHH", *(v * 256 + (x * 13 + y * 7 + i * 90) % 256
+                                             for i, v in enumerate(sharp(x, y))))
+                        for y in range(H) for x in range(W))
+    write("tiff-rgb16-big-endian.tif", tiff(W, H, common + [(258, 3, [16, 16, 16]), (262, 3, [2]),
+                                                            (277, 3, [3])], [wide_rgb], order=">"))
+    save_expected("tiff-rgb16-big-endian", rgb)
+    # Inks: the picture with no black, so that the colours are exact.
+    rgb.convert("CMYK").save(os.path.join(OUT, "tiff-cmyk.tif"), compression=None)
+    save_expected("tiff-cmyk", rgb)
+    # One bit a pixel, packbits.
+    bilevel = picture(W, H, lambda x, y: (255,) * 3 if (x // 3 + y // 2) % 2 else (0,) * 3).convert("1")
+    bilevel.save(os.path.join(OUT, "tiff-bilevel.tif"), compression="packbits")
+    save_expected("tiff-bilevel", bilevel)
+
+    # Sample formats that Lumarin does not read.
+    picture(W, H, sharp).convert("F").save(os.path.join(OUT, "refused-tiff-float.tif"), compression=None)
+    picture(W, H, sharp).convert("I").save(os.path.join(OUT, "refused-tiff-int32.tif"), compression=None)
+    # 200 samples a pixel: memory a pixel that no picture shown needs.
+    write("refused-tiff-200-samples.tif", tiff(2, 2, [(256, 4, [2]), (257, 4, [2]), (258, 3, [8] * 200),
+                                                      (259, 3, [1]), (262, 3, [1]), (277, 3, [200]),
+                                                      (278, 4, [2])], [bytes(range(200)) * 4]))
+    gray_strip = bytes(gray.getdata())
+    gray_tags = [(258, 3, [8]), (262, 3, [1]), (277, 3, [1])]
+    # Hostile: a size beyond the pixel limit, a strip that ends past the end
+    # of the file, a strip table whose entries lie outside the file.
+    write("hostile-tiff-huge.tif", tiff(W, H, [(256, 4, [1 << 20]), (257, 4, [1 << 20]), (259, 3, [1]),
+                                            (278, 4, [H])] + gray_tags, [gray_strip]))
+    broken = bytearray(tiff(W, H, common + gray_tags, [gray_strip]))
+    # The one byte count is stored in its entry: make it 2 GB.
+    count_entry = broken.index(struct.pack("<HHI", 279, 4, 1))
+    struct.pack_into("<I", broken, count_entry + 8, 0x7FFFFFF0)
+    write("hostile-tiff-strip-past-end.tif", bytes(broken))
+    broken = bytearray(tiff(W, H, common + gray_tags, [gray_strip]))
+    offsets_entry = broken.index(struct.pack("<HHI", 273, 4, 1))
+    struct.pack_into("<II", broken, offsets_entry + 4, 0x10000000, len(broken) - 4)
+    write("hostile-tiff-strip-table-past-end.tif", bytes(broken))
+
+
+def gif_fixtures():
+    # A GIF holds at most 256 colours: a palette picture, first frame of two,
+    # interlaced (as Pillow writes GIFs taller than 16 rows).
     palette = [((i * 37) % 256, (i * 91) % 256, (i * 13 + 7) % 256) for i in range(256)]
     indices = Image.new("P", (W, H))
     indices.putpalette([c for entry in palette for c in entry])
@@ -231,8 +360,71 @@ def gif_tiff_fixtures():
     indices.save(os.path.join(OUT, "gif-palette.gif"), save_all=True, append_images=[second],
                  optimize=False, duration=100)
     save_expected("gif-palette", indices.convert("RGB"))
-    rgb.save(os.path.join(OUT, "tiff-rgb.tif"), compression=None)
-    save_expected("tiff-rgb", rgb)
+    # 16 colours, index 3 transparent: its pixels show the colour the
+    # palette gives it; not interlaced.
+    small = [((i * 67) % 256, (i * 151 + 30) % 256, (255 - i * 15) % 256) for i in range(16)]
+    few = Image.new("P", (W, H))
+    few.putpalette([c for entry in small for c in entry])
+    few.putdata([(x // 3 + y) % 16 for y in range(H) for x in range(W)])
+    few.save(os.path.join(OUT, "gif-transparent.gif"), transparency=3, optimize=False, interlace=False)
+    save_expected("gif-transparent", few.convert("RGB"))
+
+    whole = open(os.path.join(OUT, "gif-transparent.gif"), "rb").read()
+    huge = bytearray(whole)
+    struct.pack_into("<HH", huge, 6, 65535, 65535)
+    write("hostile-gif-huge.gif", bytes(huge))
+    # The image descriptor's own size beyond the pixel limit, the screen small.
+    at = huge.index(b"\x2c", 13 + 3 * 16)
+    huge = bytearray(whole)
+    struct.pack_into("<HH", huge, at + 5, 65535, 65535)
+    write("hostile-gif-huge-frame.gif", bytes(huge))
+    # An LZW minimum code size of 12: no valid stream has one.
+    bad = bytearray(whole)
+    bad[at + 10] = 12
+    write("hostile-gif-bad-code-size.gif", bytes(bad))
+
+
+def webp_fixtures():
+    rgb = picture(W, H, sharp)
+    rgb.save(os.path.join(OUT, "webp-lossless.webp"), lossless=True)
+    save_expected("webp-lossless", rgb)
+    rgba = rgb.copy()
+    rgba.putalpha(picture(W, H, lambda x, y: ((x * 9 + y) % 255 + 1,) * 3).convert("L"))
+    rgba.save(os.path.join(OUT, "webp-lossless-alpha.webp"), lossless=True, exact=True)
+    save_expected("webp-lossless-alpha", rgb)
+    w, h = 45, 30
+    upright = picture(w, h, lambda x, y: smooth(x, y, w, h))
+    upright.save(os.path.join(OUT, "webp-lossy.webp"), quality=95)
+    save_expected("webp-lossy", upright)
+
+    whole = open(os.path.join(OUT, "webp-lossless.webp"), "rb").read()
+    # A VP8L image can claim at most 16384 x 16384, which is the pixel limit:
+    # an extended header's canvas of 2^24 x 2^24 claims more.
+    assert whole[12:16] == b"VP8L"
+    vp8x = b"VP8X" + struct.pack("<I", 10) + b"\0\0\0\0" + b"\xff" * 6
+    body = b"WEBP" + vp8x + whole[12:]
+    write("hostile-webp-huge.webp", b"RIFF" + struct.pack("<I", len(body)) + body)
+    # The image chunk's size beyond the end of the file.
+    past = bytearray(whole)
+    struct.pack_into("<I", past, 16, 0x7FFFFFF0)
+    write("hostile-webp-chunk-past-end.webp", bytes(past))
+
+
+def png_hostile():
+    """The 290-byte PNG of 4 x 1 pixels whose iTXt chunk claims 1.9 GB: the
+    chunk's length is more than the file holds, so the file is refused before
+    anything is allocated for the chunk."""
+    header = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 1, 8, 2, 0, 0, 0))
+    idat = chunk(b"IDAT", zlib.compress(b"\0" + bytes(range(12)), 9))
+    body = b"iTXt" + b"Comment\0\0\0\0" + b"x" * 300
+    data = header + struct.pack(">I", 1_900_000_000) + body
+    data = data[:290 - len(idat) - 12] + idat + chunk(b"IEND", b"")
+    assert len(data) == 290, len(data)
+    write("hostile-png-itxt-1.9gb.png", data)
+    # The same 4 x 1 picture with a whole iTXt chunk: the text is skipped.
+    whole = header + chunk(b"iTXt", b"Comment\0\0\0\0" + b"x" * 200) + idat + chunk(b"IEND", b"")
+    write("png-itxt.png", whole)
+    save_expected("png-itxt", picture(4, 1, lambda x, y: (3 * x, 3 * x + 1, 3 * x + 2)))
 
 
 def phone_photo():
@@ -255,7 +447,10 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     png_fixtures()
     jpeg_fixtures()
-    gif_tiff_fixtures()
+    tiff_fixtures()
+    gif_fixtures()
+    webp_fixtures()
+    png_hostile()
     phone_photo()
 
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # run-fuzz.sh SECONDS: runs every fuzz target of the fuzz build for SECONDS in
 # all, shared equally, seeded with the BMP test files and the codec fixtures. Any crash, leak or sanitizer report
-# fails the run (libFuzzer exits non-zero and leaves the input beside it).
+# fails the run (libFuzzer exits non-zero and leaves the input beside it), and
+# so does any single allocation over 512 MB: with the targets' lowered pixel
+# limit no input needs a tenth of that, so a large allocation is memory that
+# a file claimed without holding it (the hostile fixtures are among the seeds).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
@@ -23,6 +26,6 @@ for target in "${targets[@]}"; do
   seeds+=("$root/samples")
   [[ -d $root/tests/fixtures/formats ]] && seeds+=("$root/tests/fixtures/formats")
   echo "fuzzing $name for ${share}s"
-  "$target" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  "$target" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "${seeds[@]}"
 done

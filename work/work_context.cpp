@@ -1,11 +1,89 @@
-// Bands over threads (work_context.h). Threads are started for each call:
-// at the sizes where splitting pays (a few hundred rows a band and more), the
-// cost of starting them is small beside the work of a band.
+// Bands over threads (work_context.h), on one pool of helper threads that is
+// made on first use and grows to the largest number of helpers asked for.
+// Starting threads for every call cost 20-60 microseconds a thread, which for
+// the fast point operations was more than the work of a band.
+//
+// A call offers its job to the pool as one ticket per helper it wants and
+// then runs bands itself; every runner (the caller or a helper holding a
+// ticket) claims the next band from the job's counter until none is left. The
+// caller never waits for a band that nobody has claimed, so a call from
+// inside a band, or from several threads at once, cannot deadlock, and a
+// ticket that a helper takes late finds no band and is dropped.
 #include "work/work_context.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <thread>
-#include <vector>
+
+namespace {
+
+struct Job {
+    const std::function<void(int64_t, int64_t)>* body;  // valid until every band is done
+    int64_t rows;
+    int64_t bands;
+    std::atomic<int64_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    int64_t unfinished;  // under mutex
+
+    int64_t BandStart(int64_t b) const { return rows * b / bands; }
+
+    // Runs bands until none is left to claim.
+    void RunBands() {
+        for (;;) {
+            const int64_t b = next.fetch_add(1);
+            if (b >= bands) return;
+            (*body)(BandStart(b), BandStart(b + 1));
+            const std::lock_guard hold(mutex);
+            if (--unfinished == 0) finished.notify_all();
+        }
+    }
+};
+
+class Pool {
+  public:
+    void Offer(const std::shared_ptr<Job>& job, int64_t helpers) {
+        const std::lock_guard hold(mutex_);
+        for (int64_t i = 0; i < helpers; ++i) tickets_.push_back(job);
+        // The pool never shrinks: its threads wait for tickets and end with
+        // the process.
+        while (threadCount_ < helpers) {
+            std::thread(&Pool::Serve, this).detach();
+            ++threadCount_;
+        }
+        wake_.notify_all();
+    }
+
+  private:
+    void Serve() {
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock hold(mutex_);
+                wake_.wait(hold, [&] { return !tickets_.empty(); });
+                job = std::move(tickets_.front());
+                tickets_.pop_front();
+            }
+            job->RunBands();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Job>> tickets_;
+    int64_t threadCount_ = 0;
+};
+
+// Never destroyed: helper threads may still wait on it while the process ends.
+Pool& ThePool() {
+    static Pool* const pool = new Pool;
+    return *pool;
+}
+
+}  // namespace
 
 bool IsCancelled(const WorkContext& work) {
     return work.cancel != nullptr && work.cancel->load(std::memory_order_relaxed);
@@ -29,12 +107,30 @@ void ForEachBand(const WorkContext& work, int64_t rows, int64_t minRows,
         body(0, rows);
         return;
     }
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(bands - 1));
     // Band b covers [rows * b / bands, rows * (b + 1) / bands).
-    auto bandStart = [&](int64_t b) { return rows * b / bands; };
-    for (int64_t b = 1; b < bands; ++b)
-        helpers.emplace_back([&, b] { body(bandStart(b), bandStart(b + 1)); });
-    body(0, bandStart(1));
-    for (std::thread& helper : helpers) helper.join();
+    const auto job = std::make_shared<Job>();
+    job->body = &body;
+    job->rows = rows;
+    job->bands = bands;
+    job->unfinished = bands;
+    ThePool().Offer(job, bands - 1);
+    job->RunBands();
+    std::unique_lock hold(job->mutex);
+    job->finished.wait(hold, [&] { return job->unfinished == 0; });
+}
+
+void ForEachBlock(const WorkContext& work, int64_t rows, int64_t blockRows, uint64_t unitsPerRow,
+                  const std::function<void(int64_t begin, int64_t end)>& body) {
+    if (rows <= 0) return;
+    blockRows = std::max<int64_t>(1, blockRows);
+    const int64_t blocks = (rows + blockRows - 1) / blockRows;
+    ForEachBand(work, blocks, kMinBlocksPerBand, [&](int64_t first, int64_t last) {
+        for (int64_t k = first; k < last; ++k) {
+            if (IsCancelled(work)) return;
+            const int64_t begin = k * blockRows;
+            const int64_t end = std::min(rows, begin + blockRows);
+            body(begin, end);
+            AddProgress(work, static_cast<uint64_t>(end - begin) * unitsPerRow);
+        }
+    });
 }

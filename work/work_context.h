@@ -1,13 +1,20 @@
 // WorkContext: what an operation is told about the work around it: how many
 // threads it may use, whether it has been asked to stop, and where it counts
-// the rows it has finished. The window fills it for an operation that runs
+// the work it has finished. The window fills it for an operation that runs
 // off its own thread, lumarin-batch from its options, the tests as they
 // need; the default is one thread, no cancel and no progress.
+//
+// Progress is counted in plane rows: an image operation adds 3 x the height
+// of the image it was given over its whole run (one unit per row of each
+// plane), however many passes it makes, so that progress * 100 / (3 x height)
+// is its percent. Several steps on one counter add their totals.
 //
 // ForEachBand splits the rows of an operation into bands and runs them on up
 // to `threads` threads. The bands are contiguous and every row is computed
 // from the operation's inputs alone, so the result never depends on how many
-// bands there were. Nothing here knows about images.
+// bands there were. ForEachBlock does the same with blocks of a fixed number
+// of rows, whatever the number of threads, and checks the cancel flag and
+// counts progress between blocks. Nothing here knows about images.
 #pragma once
 
 #include <atomic>
@@ -34,6 +41,19 @@ unsigned LogicalProcessorCount();
 // minRows rows (the last may be shorter), on at most work.threads threads
 // including the calling one, and returns when every band is done. With one
 // thread, or fewer rows than two bands need, body runs once on the calling
-// thread with the whole range.
+// thread with the whole range. The helper threads come from one pool that
+// lives as long as the process; a body may itself call ForEachBand.
 void ForEachBand(const WorkContext& work, int64_t rows, int64_t minRows,
                  const std::function<void(int64_t begin, int64_t end)>& body);
+
+// A band of ForEachBlock holds at least this many blocks, so that work of a
+// few blocks stays on the calling thread.
+constexpr int64_t kMinBlocksPerBand = 4;
+
+// Cuts [0, rows) into blocks of blockRows rows (the last may be shorter) and
+// runs body(begin, end) once per block, over bands of whole blocks
+// (ForEachBand). After each block the band adds (end - begin) * unitsPerRow
+// to the progress, and once the context is cancelled it starts no further
+// block. The blocks are the same for every number of threads.
+void ForEachBlock(const WorkContext& work, int64_t rows, int64_t blockRows, uint64_t unitsPerRow,
+                  const std::function<void(int64_t begin, int64_t end)>& body);

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kUnsupported.c_str()},
         // The output's format is checked first: even a missing input is not
         // looked at.
-        FailureCase{"ConvertToJpeg", {L"convert", L"@five.bmp", L"@out.jpg"}, kExitUsage, nullptr},
+        FailureCase{"ConvertToGif", {L"convert", L"@five.bmp", L"@out.gif"}, kExitUsage, nullptr},
         FailureCase{
             "ConvertToNoExtension", {L"convert", L"@missing.bmp", L"@out"}, kExitUsage, nullptr},
         FailureCase{"ConvertToDib", {L"convert", L"@five.bmp", L"@out.dib"}, kExitUsage, nullptr},

@@ -1,7 +1,7 @@
 """Pictures of other formats as a user opens them: a phone's JPEG stored on
 its side (EXIF orientation 6) standing upright, a PNG shown exactly, a
-PHOTO.BMP with a capital extension, Save As PNG read back, and a broken PNG
-that warns and changes nothing. What the window must show comes from
+PHOTO.BMP with a capital extension, Save As PNG read back, Save As JPEG
+with its quality asked, and a broken PNG that warns and changes nothing. What the window must show comes from
 lumarin-batch, which reads the files with the same codecs, and from the
 pictures the fixture generator meant. Screenshots go to
 build/e2e-screenshots/formats-*/.
@@ -95,6 +95,34 @@ class FormatsSession(h.DesktopSession):
         self.assertEqual(h.batch_apply(target, []), h.batch_apply(PHONE, []))
         window = app.main_window()
         self.assertEqual(window["title"], "Lumarin - saved.png")
+        app.screenshot("saved")
+
+    def test_save_as_jpeg_asks_the_quality(self):
+        target = os.path.join(self.folder, "saved.jpg")
+        app = self.start("save-jpeg", PHONE)
+        app.main_window()
+        h.key("alt+f", "a")
+        app.wait_for(lambda w: w.get("title") == "ファイルの保存", what="the save dialog")
+        app.settle(1.0)
+        h.type_text(h.windows_path(target))
+        h.key("Return")
+        app.wait_for(lambda w: w.get("title") == "パラメータの入力", what="the quality dialog")
+        app.settle(1.0)
+        app.screenshot("quality-dialog")
+        h.type_text("75")
+        h.key("Return")
+        for _ in range(50):
+            if os.path.exists(target):
+                break
+            time.sleep(0.2)
+        app.settle()
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(3), b"\xff\xd8\xff")
+        # lumarin-batch reads it back to the picture's size.
+        width, height, _ = h.batch_apply(target, [])
+        self.assertEqual((width, height), (300, 400))
+        window = app.main_window()
+        self.assertEqual(window["title"], "Lumarin - saved.jpg")
         app.screenshot("saved")
 
     def test_broken_png_warns_and_changes_nothing(self):

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -30,8 +36,15 @@ using test_support::ScopedImage;
 
 #ifdef _WIN32
 constexpr bool kWindowsBuild = true;
+bool RunsUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
 #else
 constexpr bool kWindowsBuild = false;
+bool RunsUnderWine() {
+    return false;
+}
 #endif
 
 ImageLoadResult DecodeBytes(ImageRecord& record, const std::vector<uint8_t>& bytes) {
@@ -39,11 +52,18 @@ ImageLoadResult DecodeBytes(ImageRecord& record, const std::vector<uint8_t>& byt
     return DecodeCodecImage(record, copy.get(), bytes.size());
 }
 
+// What Wine's WIC cannot read, so that only the native build checks it: Wine
+// has no WebP decoder, its TIFF decoder refuses samples stored in planes,
+// and it hands the 16-bit samples of a big-endian (MM) TIFF over in the
+// file's byte order, where WIC's 48-bit formats are little-endian (so the
+// low byte would be taken for the high one; little-endian files are right).
+constexpr uint16_t kNativeOnly = 0xFFFF;
+
 struct FixtureCase {
     const char* file;
     bool exact;
-    uint16_t nativeBits;   // 0: this format is refused natively
-    uint16_t windowsBits;  // the depth WIC reports
+    uint16_t nativeBits;   // the depth the native build reports
+    uint16_t windowsBits;  // the depth WIC reports; kNativeOnly: not checked there
 };
 
 void PrintTo(const FixtureCase& c, std::ostream* out) {
@@ -59,14 +79,9 @@ class DecodesFixture : public testing::TestWithParam<FixtureCase> {};
 TEST_P(DecodesFixture, AsTheGeneratorMeantIt) {
     const FixtureCase& c = GetParam();
     const uint16_t bits = kWindowsBuild ? c.windowsBits : c.nativeBits;
+    if (bits == kNativeOnly) GTEST_SKIP() << "Wine's WIC does not read " << c.file << " right";
     ScopedImage image;
-    const ImageLoadResult result = DecodeBytes(*image, Bytes(c.file));
-    if (bits == 0) {
-        EXPECT_EQ(result, kImageRefused);
-        EXPECT_EQ(image->red, nullptr);
-        return;
-    }
-    ASSERT_EQ(result, kImageDecoded);
+    ASSERT_EQ(DecodeBytes(*image, Bytes(c.file)), kImageDecoded);
     EXPECT_EQ(image->infoHeader.biBitCount, bits);
     ExpectMatchesPicture(*image, Stem(c.file), c.exact);
 }
@@ -94,20 +109,62 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"jpeg-orientation-6.jpg", false, 24, 24},
         FixtureCase{"jpeg-orientation-7.jpg", false, 24, 24},
         FixtureCase{"jpeg-orientation-8.jpg", false, 24, 24},
-        FixtureCase{"gif-palette.gif", true, 0, 8}, FixtureCase{"tiff-rgb.tif", true, 0, 24}));
+        FixtureCase{"png-itxt.png", true, 24, 24}, FixtureCase{"gif-palette.gif", true, 8, 8},
+        FixtureCase{"gif-transparent.gif", true, 8, 8}, FixtureCase{"tiff-rgb.tif", true, 24, 24},
+        FixtureCase{"tiff-rgb-lzw.tif", true, 24, 24},
+        FixtureCase{"tiff-rgb-deflate.tif", true, 24, 24},
+        FixtureCase{"tiff-rgba-lzw.tif", true, 32, 32}, FixtureCase{"tiff-gray.tif", true, 8, 8},
+        FixtureCase{"tiff-gray-deflate.tif", true, 8, 8},
+        FixtureCase{"tiff-gray-miniswhite.tif", true, 8, 8},
+        FixtureCase{"tiff-gray16.tif", true, 16, 16}, FixtureCase{"tiff-palette.tif", true, 8, 8},
+        FixtureCase{"tiff-rgb-planar.tif", true, 24, kNativeOnly},
+        FixtureCase{"tiff-rgb-tiled.tif", true, 24, 24},
+        FixtureCase{"tiff-rgb16-big-endian.tif", true, 48, kNativeOnly},
+        FixtureCase{"tiff-cmyk.tif", true, 32, 32}, FixtureCase{"tiff-bilevel.tif", true, 1, 1},
+        FixtureCase{"webp-lossless.webp", true, 24, kNativeOnly},
+        FixtureCase{"webp-lossless-alpha.webp", true, 32, kNativeOnly},
+        FixtureCase{"webp-lossy.webp", false, 24, kNativeOnly}));
+
+// Files that every build refuses, without planes: sample formats Lumarin
+// does not read, and hostile files whose header or parts claim more than
+// the picture or the file holds.
+TEST(CodecRefuses, SampleFormatsItDoesNotReadAndHostileFiles) {
+    for (const char* name :
+         {"refused-tiff-float.tif", "refused-tiff-int32.tif", "refused-tiff-200-samples.tif",
+          "hostile-tiff-huge.tif", "hostile-tiff-strip-past-end.tif",
+          "hostile-tiff-strip-table-past-end.tif", "hostile-gif-huge.gif",
+          "hostile-gif-huge-frame.gif", "hostile-gif-bad-code-size.gif", "hostile-webp-huge.webp",
+          "hostile-webp-chunk-past-end.webp", "hostile-png-itxt-1.9gb.png"}) {
+        ScopedImage image;
+        EXPECT_EQ(DecodeBytes(*image, Bytes(name)), kImageRefused) << name;
+        EXPECT_EQ(image->red, nullptr) << name;
+    }
+}
 
 // The files every build reads, cut short or with a damaged header.
-const char* const kReadEverywhere[] = {
-    "png-rgb.png",           "png-rgb-interlaced.png", "png-palette4.png",      "png-rgb16.png",
-    "jpeg-baseline-420.jpg", "jpeg-progressive.jpg",   "jpeg-orientation-6.jpg"};
+const char* const kReadEverywhere[] = {"png-rgb.png",
+                                       "png-rgb-interlaced.png",
+                                       "png-palette4.png",
+                                       "png-rgb16.png",
+                                       "jpeg-baseline-420.jpg",
+                                       "jpeg-progressive.jpg",
+                                       "jpeg-orientation-6.jpg",
+                                       "gif-palette.gif",
+                                       "gif-transparent.gif",
+                                       "tiff-rgb.tif",
+                                       "tiff-rgb-lzw.tif",
+                                       "tiff-rgba-lzw.tif",
+                                       "tiff-gray-deflate.tif",
+                                       "tiff-palette.tif"};
 
-// And those only the Windows build reads.
-const char* const kReadOnWindows[] = {"gif-palette.gif", "tiff-rgb.tif"};
+// And those only the native build reads.
+const char* const kReadNatively[] = {"tiff-rgb-planar.tif", "webp-lossless.webp",
+                                     "webp-lossless-alpha.webp", "webp-lossy.webp"};
 
 std::vector<const char*> FilesThisBuildReads() {
     std::vector<const char*> files(std::begin(kReadEverywhere), std::end(kReadEverywhere));
-    if (kWindowsBuild)
-        files.insert(files.end(), std::begin(kReadOnWindows), std::end(kReadOnWindows));
+    if (!kWindowsBuild)
+        files.insert(files.end(), std::begin(kReadNatively), std::end(kReadNatively));
     return files;
 }
 
@@ -250,9 +307,6 @@ TEST(LoadImageFile, RefusesUnknownExtensionsWithoutReading) {
     // Not even a missing file is looked for.
     EXPECT_EQ(LoadImageFile(*image, test_support::WidePath(folder / "missing.txt").c_str()),
               kImageRefused);
-    if (!kWindowsBuild) {
-        EXPECT_EQ(LoadImageFile(*image, File("gif-palette.gif").c_str()), kImageRefused);
-    }
 }
 
 TEST(LoadImageFile, TheFormatsOfThisBuildAreTheReadableOnes) {
@@ -260,8 +314,10 @@ TEST(LoadImageFile, TheFormatsOfThisBuildAreTheReadableOnes) {
     EXPECT_TRUE(IsReadableImagePath(L"a.dib"));
     EXPECT_TRUE(IsReadableImagePath(L"a.png"));
     EXPECT_TRUE(IsReadableImagePath(L"a.JPEG"));
-    EXPECT_EQ(IsReadableImagePath(L"a.gif"), kWindowsBuild);
-    EXPECT_EQ(IsReadableImagePath(L"a.tiff"), kWindowsBuild);
+    EXPECT_TRUE(IsReadableImagePath(L"a.gif"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.tiff"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.WebP"));
+    EXPECT_EQ(IsReadableImagePath(L"a.heic"), kWindowsBuild);
     EXPECT_FALSE(IsReadableImagePath(L"a.txt"));
     EXPECT_FALSE(IsReadableImagePath(L"a"));
 }
@@ -284,10 +340,10 @@ TEST(ImageFileKind, ByTheLastExtensionInAnyCase) {
         {L"a.JPEG", ImageFileKind::kCodec},
         {L"a.jpe", ImageFileKind::kCodec},
         {L"a.jfif", ImageFileKind::kCodec},
-        {L"a.gif", codecOnWindows},
-        {L"a.tif", codecOnWindows},
-        {L"a.TIFF", codecOnWindows},
-        {L"a.webp", codecOnWindows},
+        {L"a.gif", ImageFileKind::kCodec},
+        {L"a.tif", ImageFileKind::kCodec},
+        {L"a.TIFF", ImageFileKind::kCodec},
+        {L"a.webp", ImageFileKind::kCodec},
         {L"a.heic", codecOnWindows},
         {L"a.heif", codecOnWindows},
         {L"a.avif", codecOnWindows},
@@ -304,12 +360,15 @@ TEST(ImageFileKind, ByTheLastExtensionInAnyCase) {
     for (const Case& c : cases) EXPECT_EQ(ImageFileKindOfPath(c.path), c.kind) << ToUtf8(c.path);
 }
 
-TEST(OutputFormat, IsBmpOrPngInAnyCase) {
+TEST(OutputFormat, IsBmpPngOrJpegInAnyCase) {
     EXPECT_EQ(OutputFormatFromPath(L"out.bmp"), OutputFormat::kBmp);
     EXPECT_EQ(OutputFormatFromPath(L"OUT.BMP"), OutputFormat::kBmp);
     EXPECT_EQ(OutputFormatFromPath(L"out.png"), OutputFormat::kPng);
     EXPECT_EQ(OutputFormatFromPath(L"out.Png"), OutputFormat::kPng);
-    for (const wchar_t* other : {L"out.jpg", L"out.dib", L"out", L"out.png.txt", L"png"})
+    EXPECT_EQ(OutputFormatFromPath(L"out.jpg"), OutputFormat::kJpeg);
+    EXPECT_EQ(OutputFormatFromPath(L"OUT.JPEG"), OutputFormat::kJpeg);
+    for (const wchar_t* other :
+         {L"out.jpe", L"out.jfif", L"out.gif", L"out.dib", L"out", L"out.png.txt", L"png"})
         EXPECT_EQ(OutputFormatFromPath(other), OutputFormat::kNone) << ToUtf8(other);
 }
 
@@ -420,7 +479,7 @@ TEST(SavePng, AFailedWriteKeepsTheOldFileAndTheRecord) {
 
 namespace {
 
-TEST(ResolveSaveFormat, ATypedBmpOrPngDecidesElseTheChosenTypeIsAdded) {
+TEST(ResolveSaveFormat, ATypedBmpPngOrJpegDecidesElseTheChosenTypeIsAdded) {
     struct Case {
         const wchar_t* typed;
         OutputFormat chosen;
@@ -432,7 +491,10 @@ TEST(ResolveSaveFormat, ATypedBmpOrPngDecidesElseTheChosenTypeIsAdded) {
         {L"C:\\a\\x.BMP", OutputFormat::kPng, L"C:\\a\\x.BMP", OutputFormat::kBmp},
         {L"C:\\a\\x", OutputFormat::kPng, L"C:\\a\\x.png", OutputFormat::kPng},
         {L"C:\\a\\x", OutputFormat::kBmp, L"C:\\a\\x.bmp", OutputFormat::kBmp},
-        {L"C:\\a\\x.jpg", OutputFormat::kBmp, L"C:\\a\\x.jpg.bmp", OutputFormat::kBmp},
+        {L"C:\\a\\x.jpg", OutputFormat::kBmp, L"C:\\a\\x.jpg", OutputFormat::kJpeg},
+        {L"C:\\a\\x.Jpeg", OutputFormat::kPng, L"C:\\a\\x.Jpeg", OutputFormat::kJpeg},
+        {L"C:\\a\\x", OutputFormat::kJpeg, L"C:\\a\\x.jpg", OutputFormat::kJpeg},
+        {L"C:\\a\\x.gif", OutputFormat::kBmp, L"C:\\a\\x.gif.bmp", OutputFormat::kBmp},
         {L"C:\\a.png\\x", OutputFormat::kPng, L"C:\\a.png\\x.png", OutputFormat::kPng},
     };
     for (const Case& c : cases) {
@@ -511,7 +573,7 @@ std::vector<uint8_t> GifWithSize(uint32_t width, uint32_t height) {
             0};
 }
 
-TEST(DeclaredSize, ReadsPngJpegAndGifHeadersAgainstThePixelLimit) {
+TEST(DeclaredSize, ReadsTheHeadersOfEveryFormatAgainstThePixelLimit) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -527,6 +589,11 @@ TEST(DeclaredSize, ReadsPngJpegAndGifHeadersAgainstThePixelLimit) {
         {"GIF within", GifWithSize(16384, 16384), true},
         {"GIF over", GifWithSize(65535, 65535), false},
         {"a fixture", Bytes("jpeg-orientation-6.jpg"), true},
+        {"GIF frame over", Bytes("hostile-gif-huge-frame.gif"), false},
+        {"TIFF over", Bytes("hostile-tiff-huge.tif"), false},
+        {"TIFF within", Bytes("tiff-rgb.tif"), true},
+        {"WebP canvas over", Bytes("hostile-webp-huge.webp"), false},
+        {"WebP within", Bytes("webp-lossless.webp"), true},
         {"not an image", {'h', 'e', 'l', 'l', 'o'}, true},
         {"empty", {}, true},
     };
@@ -536,12 +603,179 @@ TEST(DeclaredSize, ReadsPngJpegAndGifHeadersAgainstThePixelLimit) {
     }
 }
 
+std::vector<uint8_t> FirstBytes(const std::string& name, std::size_t n) {
+    std::vector<uint8_t> bytes = Bytes(name);
+    bytes.resize(n);
+    return bytes;
+}
+
+TEST(PartsFitFile, RefusesAPartLongerThanTheBytesLeft) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"whole PNG", Bytes("png-rgb.png"), true},
+        {"PNG with a whole iTXt", Bytes("png-itxt.png"), true},
+        {"PNG whose iTXt claims 1.9 GB", Bytes("hostile-png-itxt-1.9gb.png"), false},
+        {"PNG cut inside IDAT", FirstBytes("png-rgb.png", 100), false},
+        {"whole JPEG", Bytes("jpeg-orientation-6.jpg"), true},
+        {"JPEG cut inside its EXIF segment", FirstBytes("jpeg-orientation-6.jpg", 30), false},
+        {"JPEG cut inside its scan", FirstBytes("jpeg-baseline-420.jpg", 700), true},
+        {"whole TIFF", Bytes("tiff-rgb-lzw.tif"), true},
+        {"tiled TIFF", Bytes("tiff-rgb-tiled.tif"), true},
+        {"TIFF strip past the end", Bytes("hostile-tiff-strip-past-end.tif"), false},
+        {"TIFF strip table past the end", Bytes("hostile-tiff-strip-table-past-end.tif"), false},
+        {"TIFF cut before its strips end", FirstBytes("tiff-rgb.tif", 1000), false},
+        {"whole WebP", Bytes("webp-lossy.webp"), true},
+        {"WebP chunk past the end", Bytes("hostile-webp-chunk-past-end.webp"), false},
+        {"WebP cut short", FirstBytes("webp-lossy.webp", 100), false},
+        {"not an image", {'h', 'e', 'l', 'l', 'o'}, true},
+    };
+    for (const Case& c : cases) {
+        const auto copy = ExactCopy(c.bytes);
+        EXPECT_EQ(PartsFitFile(copy.get(), c.bytes.size()), c.fits) << c.what;
+    }
+}
+
 TEST(CodecRefuses, AJpegOrGifThatDeclaresTooManyPixels) {
     for (const auto& bytes : {JpegWithSize(65535, 65535), GifWithSize(65535, 65535)}) {
         ScopedImage image;
         EXPECT_EQ(DecodeBytes(*image, bytes), kImageRefused);
         EXPECT_EQ(image->red, nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+double Psnr(const ImageRecord& a, const ImageRecord& b) {
+    const std::size_t n = PixelCount(a);
+    double squares = 0;
+    for (const auto plane : {&ImageRecord::red, &ImageRecord::green, &ImageRecord::blue})
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d =
+                static_cast<double>((a.*plane)[i]) - static_cast<double>((b.*plane)[i]);
+            squares += d * d;
+        }
+    const double mean = squares / static_cast<double>(3 * n);
+    return mean == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mean);
+}
+
+// What a JPEG's first frame header says: its marker and the first
+// component's sampling factors.
+struct FrameHeader {
+    int marker = 0;
+    int lumaH = 0, lumaV = 0;
+    bool exif = false;
+};
+
+FrameHeader ReadFrameHeader(const std::vector<uint8_t>& jpeg) {
+    FrameHeader frame;
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const int marker = jpeg[at + 1];
+        const std::size_t length = std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
+        if (marker == 0xE1) frame.exif = true;
+        if (marker >= 0xC0 && marker <= 0xC3 && at + 12 <= jpeg.size()) {
+            frame.marker = marker;
+            frame.lumaH = jpeg[at + 11] >> 4;
+            frame.lumaV = jpeg[at + 11] & 15;
+            return frame;
+        }
+        at += 2 + length;
+    }
+    return frame;
+}
+
+// The PSNR (over the three planes) of Lumarin's own JPEG output of
+// samples/sample.bmp (gradients, hard coloured edges, single-pixel lines,
+// a checkerboard) against the planes it was made from, at least. Measured
+// with libjpeg-turbo, decoded by itself: 24.9 dB at quality 10, 29.6 at 50,
+// 32.2 at 89 (4:2:0: the coloured edges lose most), 41.9 at 90 (4:4:4),
+// 53.5 at 100. The floors leave 1.5 dB; a wrong colour order, turn or
+// subsampling costs far more.
+//
+// Wine's WIC JPEG encoder ignores the ImageQuality and JpegYCrCbSubsampling
+// options (Windows' own honours them): whatever is asked, it writes the
+// same file, libjpeg's quality 75 at 4:2:0, 31.1 dB. Under Wine only what
+// does not depend on the quality is checked, with the floor of that file.
+struct QualityCase {
+    int quality;
+    double floor;
+    int lumaSampling;  // 2: 4:2:0, 1: 4:4:4
+};
+constexpr double kWineJpegFloor = 29.6;
+
+TEST(SaveJpeg, DecodesBackCloseToThePlanesAtEveryQuality) {
+    ScopedImage photo;
+    const std::wstring sample =
+        test_support::HostPath(std::string(LUMARIN_SOURCE_DIR) + "/samples/sample.bmp");
+    ASSERT_EQ(LoadImageFile(*photo, sample.c_str()), kImageDecoded);
+    const bool qualityIgnored = RunsUnderWine();
+    std::size_t previousSize = 0;
+    for (const QualityCase& c :
+         {QualityCase{10, 23.4, 2}, QualityCase{50, 28.1, 2}, QualityCase{89, 30.7, 2},
+          QualityCase{90, 40.4, 1}, QualityCase{100, 52.0, 1}}) {
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(EncodeJpeg(*photo, c.quality, jpeg)) << c.quality;
+        const FrameHeader frame = ReadFrameHeader(jpeg);
+        EXPECT_EQ(frame.marker, 0xC0) << "baseline at quality " << c.quality;
+        EXPECT_FALSE(frame.exif) << c.quality;
+        ScopedImage back;
+        ASSERT_EQ(DecodeBytes(*back, jpeg), kImageDecoded) << c.quality;
+        ASSERT_EQ(back->infoHeader.biWidth, photo->infoHeader.biWidth);
+        ASSERT_EQ(back->infoHeader.biHeight, photo->infoHeader.biHeight);
+        const double psnr = Psnr(*back, *photo);
+        std::printf("quality %d: %zu bytes, PSNR %.2f dB\n", c.quality, jpeg.size(), psnr);
+        if (qualityIgnored) {
+            EXPECT_GE(psnr, kWineJpegFloor) << "quality " << c.quality;
+            continue;
+        }
+        EXPECT_EQ(frame.lumaH, c.lumaSampling) << c.quality;
+        EXPECT_EQ(frame.lumaV, c.lumaSampling) << c.quality;
+        EXPECT_GT(jpeg.size(), previousSize) << "a higher quality keeps more: " << c.quality;
+        previousSize = jpeg.size();
+        EXPECT_GE(psnr, c.floor) << "quality " << c.quality;
+    }
+}
+
+TEST(SaveJpeg, KeepsOddSizesAndTheRowOrder) {
+    for (const auto& [w, h] : {std::pair<int32_t, int32_t>{1, 1}, {1, 9}, {9, 1}, {37, 23}}) {
+        // A picture whose top half is white and bottom half black: upside
+        // down, every pixel would be wrong.
+        TestImage image(w, h);
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            const bool top = static_cast<int32_t>(i / static_cast<std::size_t>(w)) >= h / 2;
+            const uint8_t v = top ? 255 : 0;
+            image.Set(i, {v, v, v});
+        }
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(EncodeJpeg(image.record, kDefaultJpegQuality, jpeg));
+        ScopedImage back;
+        ASSERT_EQ(DecodeBytes(*back, jpeg), kImageDecoded) << w << " x " << h;
+        EXPECT_EQ(back->infoHeader.biWidth, w);
+        EXPECT_EQ(back->infoHeader.biHeight, h);
+        EXPECT_LE(format_fixtures::Compare(*back, image.record).mean, 8.0) << w << " x " << h;
+    }
+}
+
+TEST(SaveJpeg, ThroughTheFileAtAQuality) {
+    test_support::TempFolder folder;
+    ScopedImage image;
+    ASSERT_EQ(LoadImageFile(*image, File("png-rgb.png").c_str()), kImageDecoded);
+    const std::wstring out = test_support::WidePath(folder / "out.JPEG");
+    ASSERT_EQ(OutputFormatFromPath(out.c_str()), OutputFormat::kJpeg);
+    ASSERT_EQ(SaveImageFile(*image, out.c_str(), OutputFormat::kJpeg, 75), ImageSaveResult::kSaved);
+    const std::vector<uint8_t> written = test_support::ReadBytes(folder / "out.JPEG");
+    EXPECT_EQ(image->fileHeader.bfSize, written.size());
+    EXPECT_EQ(ReadFrameHeader(written).lumaH, 2);  // 75 is below 90: 4:2:0 (Wine's too)
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.JPEG"});
+    std::vector<uint8_t> direct;
+    ASSERT_TRUE(EncodeJpeg(*image, 75, direct));
+    EXPECT_EQ(written, direct);
 }
 
 }  // namespace

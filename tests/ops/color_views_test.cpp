@@ -8,11 +8,11 @@
 
 namespace {
 
-using ViewOp = void (*)(ImageRecord&, int32_t);
+using ViewOp = void (*)(ImageRecord&, int32_t, const WorkContext&);
 
 uint8_t ViewOf(ViewOp op, int32_t component, Rgb colour) {
     TestImage image(1, 1, {colour});
-    op(image.record, component);
+    op(image.record, component, {});
     EXPECT_EQ(image.record.red[0], image.record.green[0]);
     EXPECT_EQ(image.record.red[0], image.record.blue[0]);
     return image.record.red[0];
@@ -62,7 +62,7 @@ TEST(ColorViews, ComponentOutsideZeroToTwoLeavesTheImageUnchanged) {
     for (ViewOp op : {ShowRgbComponent, ShowCmyComponent, ShowYuvComponent, ShowHsvComponent}) {
         for (int32_t component : {-1, 3, 1000}) {
             TestImage image(source);
-            op(image.record, component);
+            op(image.record, component, {});
             EXPECT_TRUE(SamePixels(image, source)) << component;
         }
     }
@@ -80,9 +80,9 @@ TEST(ColorViews, SecondRunOfAViewOnItsGrayResult) {
                             Repeat{ShowYuvComponent, 1, 127}, Repeat{ShowYuvComponent, 2, 127},
                             Repeat{ShowHsvComponent, 0, 0}, Repeat{ShowHsvComponent, 1, 0}}) {
         TestImage once(source);
-        r.op(once.record, r.component);
+        r.op(once.record, r.component, {});
         TestImage twice(once);
-        r.op(twice.record, r.component);
+        r.op(twice.record, r.component, {});
         for (std::size_t i = 0; i < twice.size(); ++i) {
             const uint8_t v = once.At(i).r;
             const int expected = r.fixed == -1 ? v : r.fixed == -2 ? 255 - v : r.fixed;
@@ -181,7 +181,7 @@ TEST(ColorViews, ImageWithoutPixelsIsLeftAlone) {
     ImageRecord empty;
     ResetImage(empty);
     for (ViewOp op : {ShowRgbComponent, ShowCmyComponent, ShowYuvComponent, ShowHsvComponent})
-        for (int32_t component = 0; component < 3; ++component) op(empty, component);
+        for (int32_t component = 0; component < 3; ++component) op(empty, component, {});
     EXPECT_EQ(empty.red, nullptr);
 }
 

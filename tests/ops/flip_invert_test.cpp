@@ -45,15 +45,15 @@ TEST(Flip, VerticalLeavesOneRowAndHorizontalLeavesOneColumnUnchanged) {
     EXPECT_TRUE(SamePixels(flippedColumn, column));
 }
 
-using Op = void (*)(ImageRecord&);
+using Op = void (*)(ImageRecord&, const WorkContext&);
 
 TEST(Flip, EachOperationTwiceGivesBackTheImage) {
     for (Op op : {FlipVertical, FlipHorizontal, InvertColors}) {
         const TestImage source = RandomImage(13, 7, 5);
         TestImage image(source);
-        op(image.record);
+        op(image.record, {});
         EXPECT_FALSE(SamePixels(image, source));
-        op(image.record);
+        op(image.record, {});
         EXPECT_TRUE(SamePixels(image, source));
     }
 }
@@ -89,10 +89,10 @@ TEST(Invert, MapsEveryValueToItsComplement) {
 TEST(Flip, ImageWithoutPixelsIsLeftAlone) {
     ImageRecord empty;
     ResetImage(empty);
-    for (Op op : {FlipVertical, FlipHorizontal, InvertColors}) op(empty);
+    for (Op op : {FlipVertical, FlipHorizontal, InvertColors}) op(empty, {});
     EXPECT_EQ(empty.red, nullptr);
     TestImage noRows(5, 0);
-    for (Op op : {FlipVertical, FlipHorizontal, InvertColors}) op(noRows.record);
+    for (Op op : {FlipVertical, FlipHorizontal, InvertColors}) op(noRows.record, {});
     EXPECT_EQ(noRows.size(), 0U);
 }
 

@@ -22,11 +22,11 @@ const GrayCase kGrayCases[] = {
     {{10, 20, 31}, 20, 20, 20, 18, 19},
 };
 
-using GrayOp = void (*)(ImageRecord&);
+using GrayOp = void (*)(ImageRecord&, const WorkContext&);
 
 uint8_t GrayOf(GrayOp op, Rgb colour) {
     TestImage image(1, 1, {colour});
-    op(image.record);
+    op(image.record, {});
     EXPECT_EQ(image.record.red[0], image.record.green[0]);
     EXPECT_EQ(image.record.red[0], image.record.blue[0]);
     return image.record.red[0];
@@ -50,7 +50,7 @@ TEST(Grayscale, GrayPixelsKeepTheirValueExceptHdtvLowersFromTwoUp) {
     for (int v = 0; v < 256; ++v) grays.Set(v, {uint8_t(v), uint8_t(v), uint8_t(v)});
     for (GrayOp op : {GrayscaleAverage, GrayscaleMidValue, GrayscaleGreen, GrayscaleNtsc}) {
         TestImage image(grays);
-        op(image.record);
+        op(image.record, {});
         EXPECT_TRUE(SamePixels(image, grays));
     }
     TestImage image(grays);
@@ -71,7 +71,7 @@ TEST(Grayscale, LeavesHeadersAlone) {
     const BmpInfoHeader before = image.record.infoHeader;
     for (GrayOp op :
          {GrayscaleAverage, GrayscaleMidValue, GrayscaleGreen, GrayscaleNtsc, GrayscaleHdtv}) {
-        op(image.record);
+        op(image.record, {});
         EXPECT_EQ(image.record.fileHeader.bfSize, 1234U);
         EXPECT_EQ(std::memcmp(&image.record.infoHeader, &before, sizeof before), 0);
     }
@@ -115,7 +115,7 @@ TEST(Grayscale, IntegerFormulasMatchThePlainFormulaOnRandomImages) {
             for (auto [w, h] : ReferenceSizes()) {
                 const TestImage source = RandomImage(w, h, uint32_t(w * 1000 + h));
                 TestImage image(source);
-                pair.op(image.record);
+                pair.op(image.record, {});
                 EXPECT_TRUE(SamePixels(image, MapPixels(source, pair.plain))) << w << " x " << h;
             }
         }
@@ -146,7 +146,7 @@ TEST(Grayscale, ImageWithoutPixelsIsLeftAlone) {
     ResetImage(empty);
     for (GrayOp op :
          {GrayscaleAverage, GrayscaleMidValue, GrayscaleGreen, GrayscaleNtsc, GrayscaleHdtv}) {
-        op(empty);
+        op(empty, {});
         EXPECT_EQ(empty.red, nullptr);
     }
 }

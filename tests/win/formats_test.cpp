@@ -1,6 +1,7 @@
 // The window with the other formats: PNG and upright-turned JPEG files from
 // the command line, shown with their panel lines; an upper-case .BMP; Save
-// As PNG; and broken or missing files of other formats.
+// As PNG and JPEG (with its quality); and broken or missing files of other
+// formats.
 // clang-format off
 #include "app/file_commands.h"
 #include <dlgs.h>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "app/dialogs/dialog_ids.h"
 #include "image/bmp.h"
+#include "image/codec.h"
 #include "image/file_info.h"
 #include "image/image_file.h"
 #include "image/wide_text.h"
@@ -149,7 +152,7 @@ TEST_F(FormatWindowTest, SaveAsPngWritesAFileThatReadsBackIdentical) {
     });
     Command(40009);
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(types, L"24 ビット ビットマップ(*.bmp)|PNG (*.png)|");
+    EXPECT_EQ(types, L"24 ビット ビットマップ(*.bmp)|PNG (*.png)|JPEG (*.jpg;*.jpeg)|");
 
     const std::wstring saved = temp.File(L"saved.png");
     EXPECT_STREQ(app.current.path, saved.c_str());
@@ -180,24 +183,70 @@ TEST_F(FormatWindowTest, ATypedExtensionDecidesElseTheChosenTypeIsAdded) {
         int typeIndex;
         const wchar_t* typed;
         const wchar_t* written;
-        char firstByteAfterMagic;  // 'M' for BMP ("BM"), 'P' for PNG
+        char firstByteAfterMagic;  // 'M' for BMP ("BM"), 'P' for PNG, 0xD8 for JPEG
     };
     const Case cases[] = {
         {0, L"typed.PNG", L"typed.PNG", 'P'},
         {1, L"typed.bmp", L"typed.bmp", 'M'},
         {0, L"plain", L"plain.bmp", 'M'},
-        {1, L"shot.jpg", L"shot.jpg.png", 'P'},
+        {1, L"shot.gif", L"shot.gif.png", 'P'},
+        {0, L"shot.JPG", L"shot.JPG", static_cast<char>(0xD8)},
+        {2, L"photo", L"photo.jpg", static_cast<char>(0xD8)},
     };
     for (const Case& c : cases) {
         DialogAnswerer answers;
         answers.Then(ChooseTypeAndFile(c.typeIndex, temp.File(c.typed)));
+        const bool jpeg = c.firstByteAfterMagic == static_cast<char>(0xD8);
+        if (jpeg) answers.Then(FillAndOk({}));  // the quality, left at its default
         Command(40009);
-        ASSERT_EQ(answers.seen().size(), 1u) << ToUtf8(c.typed);
+        ASSERT_EQ(answers.seen().size(), jpeg ? 2u : 1u) << ToUtf8(c.typed);
         const std::wstring written = temp.File(c.written);
         EXPECT_STREQ(app.current.path, written.c_str());
         const std::vector<uint8_t> bytes = ReadBytes(written);
         ASSERT_GT(bytes.size(), 2u) << ToUtf8(c.written);
-        EXPECT_EQ(bytes[1], c.firstByteAfterMagic) << ToUtf8(c.written);
+        EXPECT_EQ(static_cast<char>(bytes[1]), c.firstByteAfterMagic) << ToUtf8(c.written);
+    }
+}
+
+// The quality is asked through the parameter dialog: the number typed, or 90
+// for an empty box; Cancel writes nothing.
+TEST_F(FormatWindowTest, SaveAsJpegAsksTheQuality) {
+    Create();
+    Drop({CopyFixture("png-rgb.png", L"source.png")});
+    struct Case {
+        const wchar_t* typed;  // nullptr: Cancel
+        int quality;
+    };
+    for (const Case& c :
+         {Case{L"40", 40}, Case{L"", kDefaultJpegQuality}, Case{L"250", 100}, Case{nullptr, 0}}) {
+        const std::wstring name = L"q" + std::to_wstring(c.quality) + L".jpg";
+        DialogAnswerer answers;
+        std::wstring label;
+        answers.Then(ChooseTypeAndFile(2, temp.File(name)));
+        if (c.typed != nullptr) {
+            answers.Then([&](HWND dialog) {
+                wchar_t text[128] = {};
+                GetDlgItemTextW(dialog, IDC_PARAM_LABEL0, text, 128);
+                label = text;
+                FillAndOk({{IDC_PARAM_EDIT0, c.typed}})(dialog);
+            });
+        } else {
+            answers.Then(PressButton(IDCANCEL));
+        }
+        const std::wstring before = app.current.path;
+        Command(40009);
+        ASSERT_EQ(answers.seen().size(), 2u);
+        if (c.typed == nullptr) {
+            EXPECT_EQ(GetFileAttributesW(temp.File(name).c_str()), INVALID_FILE_ATTRIBUTES);
+            EXPECT_EQ(std::wstring(app.current.path), before);
+            continue;
+        }
+        EXPECT_EQ(label, L"画質 (1～100、空欄は 90)");
+        EXPECT_STREQ(app.current.path, temp.File(name).c_str());
+        std::vector<uint8_t> expected;
+        ASSERT_TRUE(EncodeJpeg(app.current, c.quality, expected));
+        EXPECT_EQ(ReadBytes(temp.File(name)), expected) << c.quality;
+        EXPECT_EQ(app.current.fileHeader.bfSize, expected.size());
     }
 }
 
@@ -206,23 +255,23 @@ TEST_F(FormatWindowTest, ATypedExtensionDecidesElseTheChosenTypeIsAdded) {
 TEST_F(FormatWindowTest, AnAddedExtensionThatNamesAFileAsksBeforeReplacingIt) {
     Create();
     Drop({CopyFixture("png-rgb.png", L"source.png")});
-    const std::wstring existing = temp.File(L"shot.jpg.png");
+    const std::wstring existing = temp.File(L"shot.gif.png");
     const std::vector<uint8_t> old = {'o', 'l', 'd'};
     WriteBytes(existing, old);
     const std::wstring before = app.current.path;
     {
         DialogAnswerer answers;
-        answers.Then(ChooseTypeAndFile(1, temp.File(L"shot.jpg")));
+        answers.Then(ChooseTypeAndFile(1, temp.File(L"shot.gif")));
         answers.Then(PressButton(IDNO));
         Command(40009);
         ASSERT_EQ(answers.seen().size(), 2u);
-        EXPECT_EQ(answers.seen()[1].text, L"shot.jpg.png は既に存在します。\n上書きしますか?");
+        EXPECT_EQ(answers.seen()[1].text, L"shot.gif.png は既に存在します。\n上書きしますか?");
         EXPECT_EQ(answers.seen()[1].owner, window);
         EXPECT_EQ(ReadBytes(existing), old);
         EXPECT_EQ(std::wstring(app.current.path), before);
     }
     DialogAnswerer answers;
-    answers.Then(ChooseTypeAndFile(1, temp.File(L"shot.jpg")));
+    answers.Then(ChooseTypeAndFile(1, temp.File(L"shot.gif")));
     answers.Then(PressButton(IDYES));
     Command(40009);
     ASSERT_EQ(answers.seen().size(), 2u);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,66 @@ TEST(WorkContext, CancelAndProgressAreReadThroughTheContext) {
     AddProgress(work, 5);
     AddProgress(WorkContext{}, 7);  // no counter: nothing to add to
     EXPECT_EQ(progress.load(), 5u);
+}
+
+std::vector<std::pair<int64_t, int64_t>> BlocksOf(const WorkContext& work, int64_t rows,
+                                                  int64_t blockRows) {
+    std::mutex lock;
+    std::vector<std::pair<int64_t, int64_t>> blocks;
+    ForEachBlock(work, rows, blockRows, 3, [&](int64_t begin, int64_t end) {
+        std::lock_guard<std::mutex> hold(lock);
+        blocks.emplace_back(begin, end);
+    });
+    std::sort(blocks.begin(), blocks.end());
+    return blocks;
+}
+
+TEST(ForEachBlock, BlocksAreTheSameForEveryNumberOfThreadsAndCountTheirProgress) {
+    for (int64_t rows : {1, 7, 100, 1001})
+        for (int64_t blockRows : {1, 3, 64}) {
+            const auto single = BlocksOf(WorkContext{1}, rows, blockRows);
+            for (unsigned threads : {2u, 5u, 16u}) {
+                std::atomic<uint64_t> progress{0};
+                const WorkContext work{threads, nullptr, &progress};
+                EXPECT_EQ(BlocksOf(work, rows, blockRows), single) << rows << " " << blockRows;
+                EXPECT_EQ(progress.load(), 3u * static_cast<uint64_t>(rows));
+            }
+            ASSERT_FALSE(single.empty());
+            EXPECT_EQ(single.front().first, 0);
+            EXPECT_EQ(single.back().second, rows);
+            for (std::size_t i = 0; i + 1 < single.size(); ++i) {
+                EXPECT_EQ(single[i].second - single[i].first, blockRows);
+                EXPECT_EQ(single[i].second, single[i + 1].first);
+            }
+        }
+}
+
+TEST(ForEachBlock, StartsNoBlockOnceCancelled) {
+    std::atomic<bool> cancel{false};
+    std::atomic<int> ran{0};
+    const WorkContext work{4, &cancel, nullptr};
+    ForEachBlock(work, 1000, 1, 1, [&](int64_t, int64_t) {
+        if (++ran == 10) cancel = true;
+    });
+    // Each of at most four bands may finish the block it was in.
+    EXPECT_GE(ran.load(), 10);
+    EXPECT_LE(ran.load(), 13);
+}
+
+// A band that itself splits its rows, and several callers at once, all
+// finish: nobody waits for a band that nobody has claimed.
+TEST(ForEachBand, NestedAndConcurrentCallsFinish) {
+    std::atomic<int64_t> rowsDone{0};
+    auto nested = [&] {
+        ForEachBand(WorkContext{8}, 64, 1, [&](int64_t begin, int64_t end) {
+            ForEachBand(WorkContext{8}, (end - begin) * 10, 1,
+                        [&](int64_t b, int64_t e) { rowsDone += e - b; });
+        });
+    };
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 4; ++i) callers.emplace_back(nested);
+    for (std::thread& caller : callers) caller.join();
+    EXPECT_EQ(rowsDone.load(), 4 * 640);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-// EncodePng24 through WIC's PNG encoder, into a memory stream: 24-bit BGR
-// rows, top row first, not interlaced.
+// The encoders of the Windows codec side, into a memory stream through
+// WIC: EncodePng24 (24-bit BGR rows, top row first, not interlaced) and
+// EncodeJpeg (baseline; the quality and the chroma subsampling set through
+// the frame's options). WIC writes no EXIF orientation: the rows are
+// written upright.
 #include <cstring>
 
 #include "image/codec.h"
@@ -10,16 +13,34 @@ namespace {
 
 constexpr UINT kBandRows = 64;
 
-// Asks the frame not to interlace; encoders that do not know the option
-// keep their default, which is the same.
-void TurnInterlaceOff(IPropertyBag2* options) {
+// Sets one encoder option; encoders that do not know it keep their default.
+void WriteOption(IPropertyBag2* options, const wchar_t* name, const VARIANT& value) {
     PROPBAG2 option{};
-    option.pstrName = const_cast<LPOLESTR>(L"InterlaceOption");
+    option.pstrName = const_cast<LPOLESTR>(name);
+    VARIANT copy = value;
+    options->Write(1, &option, &copy);
+}
+
+// Asks the frame not to interlace (the default, which is the same).
+void SetPngOptions(IPropertyBag2* options, int) {
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_BOOL;
     value.boolVal = VARIANT_FALSE;
-    options->Write(1, &option, &value);
+    WriteOption(options, L"InterlaceOption", value);
+}
+
+void SetJpegOptions(IPropertyBag2* options, int quality) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_R4;
+    value.fltVal = static_cast<float>(quality) / 100.0f;
+    WriteOption(options, L"ImageQuality", value);
+    VariantInit(&value);
+    value.vt = VT_UI1;
+    value.bVal = static_cast<BYTE>(quality < kJpegFullColourQuality ? WICJpegYCrCbSubsampling420
+                                                                    : WICJpegYCrCbSubsampling444);
+    WriteOption(options, L"JpegYCrCbSubsampling", value);
 }
 
 bool WriteFrame(IWICBitmapFrameEncode* frame, const ImageRecord& image) {
@@ -35,7 +56,7 @@ bool WriteFrame(IWICBitmapFrameEncode* frame, const ImageRecord& image) {
     for (UINT top = 0; top < h; top += kBandRows) {
         const UINT rows = h - top < kBandRows ? h - top : kBandRows;
         for (UINT i = 0; i < rows; ++i) {
-            // PNG rows go top to bottom; plane row 0 is the bottom of the picture.
+            // Rows go top to bottom; plane row 0 is the bottom of the picture.
             const std::size_t base = static_cast<std::size_t>(h - 1 - (top + i)) * w;
             uint8_t* out = band.get() + stride * i;
             for (UINT x = 0; x < w; ++x) {
@@ -51,9 +72,9 @@ bool WriteFrame(IWICBitmapFrameEncode* frame, const ImageRecord& image) {
     return SUCCEEDED(frame->Commit());
 }
 
-}  // namespace
-
-bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output) {
+bool EncodeWithWic(const ImageRecord& image, const GUID& container,
+                   void (*setOptions)(IPropertyBag2*, int), int setting,
+                   std::vector<uint8_t>& output) {
     output.clear();
     if (image.infoHeader.biWidth <= 0 || image.infoHeader.biHeight <= 0) return false;
     WicSession wic;
@@ -62,13 +83,13 @@ bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output) {
     ComRef<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive()))) return false;
     ComRef<IWICBitmapEncoder> encoder;
-    if (FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Receive())) ||
+    if (FAILED(factory->CreateEncoder(container, nullptr, encoder.Receive())) ||
         FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)))
         return false;
     ComRef<IWICBitmapFrameEncode> frame;
     ComRef<IPropertyBag2> options;
     if (FAILED(encoder->CreateNewFrame(frame.Receive(), options.Receive()))) return false;
-    if (options) TurnInterlaceOff(options.get());
+    if (options) setOptions(options.get(), setting);
     if (FAILED(frame->Initialize(options.get()))) return false;
     if (!WriteFrame(frame.get(), image) || FAILED(encoder->Commit())) return false;
 
@@ -81,4 +102,20 @@ bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output) {
     output.assign(bytes, bytes + stat.cbSize.QuadPart);
     GlobalUnlock(memory);
     return true;
+}
+
+}  // namespace
+
+bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output) {
+    return EncodeWithWic(image, GUID_ContainerFormatPng, SetPngOptions, 0, output);
+}
+
+bool EncodeJpeg(const ImageRecord& image, int quality, std::vector<uint8_t>& output) {
+    if (image.infoHeader.biWidth > 65535 || image.infoHeader.biHeight > 65535) {
+        output.clear();
+        return false;  // JPEG frames hold at most 65535 pixels a side
+    }
+    quality = quality < kMinJpegQuality ? kMinJpegQuality
+                                        : (quality > kMaxJpegQuality ? kMaxJpegQuality : quality);
+    return EncodeWithWic(image, GUID_ContainerFormatJpeg, SetJpegOptions, quality, output);
 }

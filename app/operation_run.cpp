@@ -1,0 +1,257 @@
+// The running operation (operation_run.h): a worker thread with its own copy
+// of the image, a cancel flag and a progress counter that the window reads
+// on a timer. The worker only touches its copy and the two atomics, and sets
+// an event when it ends; everything else happens on the window's thread.
+#include "app/operation_run.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/document.h"
+#include "app/edit_commands.h"
+#include "app/resources/menu_ids.h"
+#include "app/view_commands.h"
+#include "app/wait_cursor.h"
+
+namespace {
+
+constexpr UINT_PTR kTimerId = 0x4C18;  // "L" 18
+constexpr UINT kTimerMilliseconds = 50;
+// A run that ends within this time ends inside the command's own message.
+constexpr DWORD kSynchronousMilliseconds = 100;
+// The progress shows once a run has taken this long.
+constexpr DWORD kProgressDelayMilliseconds = 500;
+constexpr int kBarWidth = 320;
+constexpr int kBarHeight = 22;
+constexpr int kBarMargin = 16;
+
+struct Run {
+    const ProcessingCommand* command;
+    CommandArgs args;
+    ImageRecord image;  // the copy the worker changes
+    std::atomic<bool> cancel{false};
+    std::atomic<uint64_t> progress{0};
+    uint64_t total = 1;
+    HANDLE finished = nullptr;  // manual-reset event, set by the worker at its end
+    std::thread worker;
+    DWORD startTick = 0;
+    HWND bar = nullptr;
+    std::wstring title;        // the window's title before the run
+    std::vector<UINT> grayed;  // menu items this run grayed, to enable again
+    bool imageMenuGrayed = false;
+};
+
+// Window thread only.
+std::unique_ptr<Run> running;
+
+bool Allowed(UINT id) {
+    switch (id) {
+        case IDM_FILE_EXIT:
+        case IDM_EDIT_COPY:
+        case IDM_EDIT_COPY_COMMAND:
+        case IDM_EDIT_SELECT_ALL:
+        case IDM_EDIT_DESELECT:
+        case IDM_VIEW_ZOOM_IN:
+        case IDM_VIEW_ZOOM_OUT:
+        case IDM_VIEW_ACTUAL_SIZE:
+        case IDM_VIEW_FIT:
+        case IDM_VIEW_FULL_SCREEN:
+        case IDM_HELP_IMAGE_PROCESSING:
+        case IDM_HELP_README:
+        case IDM_HELP_ABOUT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ItemEnabled(HMENU menu, UINT id) {
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+// Every command item under menu that is refused now and enabled: grayed and
+// listed.
+void GrayRefusedItems(HMENU menu, HMENU bar, std::vector<UINT>& grayed) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            GrayRefusedItems(sub, bar, grayed);
+            continue;
+        }
+        const UINT id = GetMenuItemID(menu, i);
+        if (id == 0 || id == static_cast<UINT>(-1) || Allowed(id)) continue;
+        if (!ItemEnabled(bar, id)) continue;
+        EnableMenuItem(bar, id, MF_BYCOMMAND | MF_GRAYED);
+        grayed.push_back(id);
+    }
+}
+
+void GrayMenus(HWND window, Run& run) {
+    HMENU bar = GetMenu(window);
+    if (bar == nullptr) return;
+    GrayRefusedItems(bar, bar, run.grayed);
+    // The image menu holds nothing else, so it does not even open.
+    run.imageMenuGrayed = (GetMenuState(bar, kImageMenuPosition, MF_BYPOSITION) & MF_GRAYED) == 0;
+    if (run.imageMenuGrayed) EnableMenuItem(bar, kImageMenuPosition, MF_BYPOSITION | MF_GRAYED);
+    DrawMenuBar(window);
+}
+
+void RestoreMenus(HWND window, const Run& run) {
+    HMENU bar = GetMenu(window);
+    if (bar == nullptr) return;
+    for (UINT id : run.grayed) EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
+    if (run.imageMenuGrayed) EnableMenuItem(bar, kImageMenuPosition, MF_BYPOSITION | MF_ENABLED);
+    // The Edit items follow the history, which the finished step may have changed.
+    UpdateEditMenu(window);
+    DrawMenuBar(window);
+}
+
+unsigned Percent(const Run& run) {
+    const uint64_t done = run.progress.load(std::memory_order_relaxed);
+    return static_cast<unsigned>(done >= run.total ? 99 : done * 100 / run.total);
+}
+
+// The bar sits at the bottom of the view, centred; the canvas's block
+// transfer leaves it alone (WS_CLIPCHILDREN).
+void ShowProgress(HWND window, Run& run) {
+    const unsigned percent = Percent(run);
+    if (run.bar == nullptr) {
+        RECT client{};
+        GetClientRect(window, &client);
+        const int viewWidth = app.canvas.viewWidth > 0 ? app.canvas.viewWidth : client.right;
+        const int width =
+            viewWidth - 2 * kBarMargin < kBarWidth ? viewWidth - 2 * kBarMargin : kBarWidth;
+        const int viewHeight = app.canvas.viewHeight > 0 ? app.canvas.viewHeight : client.bottom;
+        run.bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER,
+                                  (viewWidth - width) / 2, viewHeight - kBarMargin - kBarHeight,
+                                  width > 0 ? width : 1, kBarHeight, window, nullptr, app.instance,
+                                  nullptr);
+        SendMessageW(run.bar, PBM_SETRANGE32, 0, 100);
+    }
+    SendMessageW(run.bar, PBM_SETPOS, percent, 0);
+    const std::wstring title =
+        L"処理中 " + std::to_wstring(percent) + L"% (Esc で中止) - " + run.title;
+    SetWindowTextW(window, title.c_str());
+}
+
+// Ends the run whose worker has finished: the result becomes the current
+// image with its history step, or, when it was cancelled, is thrown away.
+void Finish(HWND window) {
+    std::unique_ptr<Run> run = std::move(running);
+    run->worker.join();
+    CloseHandle(run->finished);
+    KillTimer(window, kTimerId);
+    if (run->bar != nullptr) {
+        DestroyWindow(run->bar);
+        SetWindowTextW(window, run->title.c_str());
+    }
+    DragAcceptFiles(window, TRUE);
+    if (run->cancel.load()) {
+        ClearImage(run->image);
+        RestoreMenus(window, *run);
+        InvalidateRect(window, nullptr, FALSE);
+        return;
+    }
+    RecordCommandStep(window, *run->command, run->args);
+    std::swap(app.current, run->image);
+    ClearImage(run->image);
+    RestoreMenus(window, *run);
+    ShowImageChange(window);
+}
+
+}  // namespace
+
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
+    if (running != nullptr) return;
+    static const bool barClassReady = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+        return InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)barClassReady;
+    auto run = std::make_unique<Run>();
+    run->command = &command;
+    run->args = args;
+    ResetImage(run->image);
+    {
+        WaitCursorScope wait;
+        CopyImage(run->image, app.current);
+    }
+    run->total = 3 * static_cast<uint64_t>(
+                         run->image.infoHeader.biHeight > 0 ? run->image.infoHeader.biHeight : 1);
+    run->finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    run->startTick = GetTickCount();
+    Run* const shared = run.get();
+    running = std::move(run);
+    shared->worker = std::thread([shared] {
+        const WorkContext work{LogicalProcessorCount(), &shared->cancel, &shared->progress};
+        RunCommand(*shared->command, shared->image, shared->args, work);
+        SetEvent(shared->finished);
+    });
+    if (WaitForSingleObject(shared->finished, kSynchronousMilliseconds) == WAIT_OBJECT_0) {
+        Finish(window);
+        return;
+    }
+    wchar_t title[1024] = {};
+    GetWindowTextW(window, title, 1024);
+    shared->title = title;
+    GrayMenus(window, *shared);
+    DragAcceptFiles(window, FALSE);
+    SetTimer(window, kTimerId, kTimerMilliseconds, nullptr);
+}
+
+bool OperationRunning() {
+    return running != nullptr;
+}
+
+bool CancelRunningOperation() {
+    if (running == nullptr) return false;
+    running->cancel = true;
+    return true;
+}
+
+bool OperationCancelRequested() {
+    return running == nullptr || running->cancel.load();
+}
+
+void CancelAndWaitForOperation() {
+    if (running == nullptr) return;
+    running->cancel = true;
+    running->worker.join();
+    CloseHandle(running->finished);
+    ClearImage(running->image);
+    running.reset();
+}
+
+bool RefusedWhileOperationRuns(int commandId) {
+    return running != nullptr && !Allowed(static_cast<UINT>(commandId));
+}
+
+void GrayEditItemsWhileOperationRuns(HMENU menu) {
+    if (running == nullptr || menu == nullptr) return;
+    for (UINT id :
+         {IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_PASTE, IDM_EDIT_CROP, IDM_EDIT_SHOW_ORIGINAL})
+        EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
+}
+
+bool OnOperationTimer(HWND window, UINT_PTR timerId) {
+    if (timerId != kTimerId) return false;
+    if (running == nullptr) {
+        KillTimer(window, kTimerId);
+        return true;
+    }
+    if (WaitForSingleObject(running->finished, 0) == WAIT_OBJECT_0) {
+        Finish(window);
+        return true;
+    }
+    if (!running->cancel.load() &&
+        GetTickCount() - running->startTick >= kProgressDelayMilliseconds)
+        ShowProgress(window, *running);
+    return true;
+}

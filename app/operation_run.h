@@ -1,0 +1,41 @@
+// An operation of the command table run off the window's thread: on a copy
+// of the current image, on every logical processor, while the window keeps
+// painting and answering. After half a second a progress bar shows over the
+// view and the title shows the percent; Esc cancels, leaving the image and
+// the history as they were; the commands that would change the image are
+// grayed and refused until it ends. When it ends the step is recorded and
+// the result shown as for any command. A run that ends within its first
+// tenth of a second ends inside the command's own message, as before.
+// Only the window's thread calls these functions.
+#pragma once
+
+#include <windows.h>
+
+#include "commands/command_table.h"
+
+// Starts command on a copy of app.current. At most one runs at a time; while
+// one runs this does nothing.
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args);
+
+bool OperationRunning();
+
+// Esc: asks the running operation to stop; true when one was running. The
+// window goes on as before when it has stopped.
+bool CancelRunningOperation();
+
+// Closing the window: cancels the running operation and waits for it.
+void CancelAndWaitForOperation();
+
+// While an operation runs: true for the commands that must not run now (all
+// but the view, help, copy, selection and exit commands).
+bool RefusedWhileOperationRuns(int commandId);
+
+// Grays the Edit items that would change the image while an operation runs
+// (after the Edit menu's own update); does nothing otherwise.
+void GrayEditItemsWhileOperationRuns(HMENU menu);
+
+// WM_TIMER: true when the timer was the running operation's.
+bool OnOperationTimer(HWND window, UINT_PTR timerId);
+
+// For tests: the running operation's cancel flag is set, or none runs.
+bool OperationCancelRequested();
