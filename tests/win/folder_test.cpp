@@ -1,6 +1,7 @@
 // Going through a folder, the question before unsaved steps are dropped, the
 // recent files, Lumarin.ini and full screen, in the real window.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <string>
@@ -399,6 +400,46 @@ TEST_F(FolderTest, AHostileSettingsFileIsIgnoredAndRewrittenAtExit) {
     EXPECT_EQ(back.recentFiles, std::vector<std::wstring>{L"Z:\\gone.bmp"});
     EXPECT_EQ(FormatSettings(back),
               std::string(reinterpret_cast<const char*>(written.data()) + 3, written.size() - 3));
+}
+
+// The folder an Explorer-style file dialog shows now: CDM_GETFOLDERPATH of
+// <commdlg.h> (CDM_FIRST + 2), which this file cannot include before
+// <windows.h> in the include order the formatter keeps.
+std::wstring DialogFolder(HWND dialog) {
+    constexpr UINT kGetFolderPath = WM_USER + 100 + 2;
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, kGetFolderPath, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    return folder;
+}
+
+TEST_F(FolderTest, TheOpenAndSaveAsDialogsStartInTheFolderLastUsedInEither) {
+    TempFolder other;
+    const std::wstring picture = WriteFixture(L"a.bmp", 10, 10, Red);
+    Create();
+    AppSettings().folder = other.path();
+    std::wstring shown;
+    {
+        DialogAnswerer answers;
+        answers.Then(
+            InspectThenPress([&](HWND dialog) { shown = DialogFolder(dialog); }, IDCANCEL));
+        Command(IDM_FILE_OPEN);
+    }
+    EXPECT_EQ(CompareStringOrdinal(shown.c_str(), -1, other.path().c_str(), -1, TRUE), CSTR_EQUAL)
+        << shown;
+    {
+        DialogAnswerer answers;
+        answers.Then(ChooseFile(picture));
+        Command(IDM_FILE_OPEN);
+    }
+    EXPECT_EQ(AppSettings().folder, temp.path());
+    {
+        DialogAnswerer answers;
+        answers.Then(
+            InspectThenPress([&](HWND dialog) { shown = DialogFolder(dialog); }, IDCANCEL));
+        Command(IDM_FILE_SAVE_AS);
+    }
+    EXPECT_EQ(CompareStringOrdinal(shown.c_str(), -1, temp.path().c_str(), -1, TRUE), CSTR_EQUAL)
+        << shown;
 }
 
 TEST_F(FolderTest, APlacementOffEveryMonitorIsNotUsed) {
