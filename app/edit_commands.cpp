@@ -36,10 +36,16 @@ std::size_t SystemHistoryBudget() {
     return HistoryBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0);
 }
 
-// The view keeps its zoom and scroll position across the change.
-void ShowChangedImage(HWND window) {
-    ShowImageChange(window);
+// The view keeps its zoom and scroll position across the change; a step
+// that changed the size (a turn, a resize) redraws the panel as well.
+void ShowChangedImage(HWND window, SIZE before) {
+    ShowImageChange(window, app.current.infoHeader.biWidth != before.cx ||
+                                app.current.infoHeader.biHeight != before.cy);
     UpdateEditMenu(window);
+}
+
+SIZE CurrentSize() {
+    return {app.current.infoHeader.biWidth, app.current.infoHeader.biHeight};
 }
 
 // The name a step goes by in the undo and redo items.
@@ -109,11 +115,13 @@ void RecordShowOriginalStep(HWND window) {
 }
 
 void UndoLastStep(HWND window) {
-    if (ImageLoaded() && Undo(history, app.current)) ShowChangedImage(window);
+    const SIZE before = CurrentSize();
+    if (ImageLoaded() && Undo(history, app.current)) ShowChangedImage(window, before);
 }
 
 void RedoNextStep(HWND window) {
-    if (ImageLoaded() && Redo(history, app.current)) ShowChangedImage(window);
+    const SIZE before = CurrentSize();
+    if (ImageLoaded() && Redo(history, app.current)) ShowChangedImage(window, before);
 }
 
 void CopyImageToClipboard(HWND window) {

@@ -125,8 +125,10 @@ void OpenFromDialog(HWND window) {
 void ShowOriginal(HWND window) {
     if (!ImageLoaded()) return;
     RecordShowOriginalStep(window);
+    const bool sizeChanged = app.current.infoHeader.biWidth != app.original.infoHeader.biWidth ||
+                             app.current.infoHeader.biHeight != app.original.infoHeader.biHeight;
     RestoreOriginal(app.current, app.original);
-    ShowImageChange(window);
+    ShowImageChange(window, sizeChanged);
 }
 
 void ShowAbout(HWND window) {

@@ -159,11 +159,13 @@ void Finish(HWND window) {
         InvalidateRect(window, nullptr, FALSE);
         return;
     }
+    const bool sizeChanged = run->image.infoHeader.biWidth != app.current.infoHeader.biWidth ||
+                             run->image.infoHeader.biHeight != app.current.infoHeader.biHeight;
     RecordCommandStep(window, *run->command, run->args);
     std::swap(app.current, run->image);
     ClearImage(run->image);
     RestoreMenus(window, *run);
-    ShowImageChange(window);
+    ShowImageChange(window, sizeChanged);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // panel's file information stays as it was.
 #include "app/processing.h"
 
+#include <string_view>
+
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
+#include "app/dialogs/kernel_dialog.h"
 #include "app/operation_run.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
@@ -26,12 +29,22 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
     return true;
 }
 
-// The operation runs off the window's thread (operation_run.h), which
-// records the step and shows the result when it ends.
+// The rows whose values have a syntax of their own ask through their own dialogs.
+bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandArgs& args) {
+    const std::string_view name = command.batchName;
+    if (name == "rotate") return RunRotateDialog(app.instance, window, app.current, args);
+    if (name == "resize") return RunResizeDialog(app.instance, window, app.current, args);
+    if (name == "kernel") return AskForKernel(app.instance, window, args);
+    return false;
+}
+
 void RunOperation(HWND window, const ProcessingCommand& command) {
     CommandArgs args{};
     if (command.asksForParams && !AskForParams(window, command, args)) return;
+    if (command.ownDialog && !AskThroughOwnDialog(window, command, args)) return;
     args.seed = SeedFromClock();
+    // The operation runs off the window's thread (operation_run.h), which
+    // records the step and shows the result when it ends.
     StartOperation(window, command, args);
 }
 

@@ -329,7 +329,20 @@ bool OnViewKey(HWND window, WPARAM key) {
     return false;
 }
 
-void ShowImageChange(HWND window) {
+void ShowImageChange(HWND window, bool sizeChanged) {
+    if (sizeChanged) {
+        // The panel's file lines and the readout are drawn anew, as after a
+        // load; the view is laid out for the new size, and the window keeps
+        // its size and place.
+        const Zoom before = app.canvas.viewport.zoom;
+        const bool readoutShown = app.canvas.readoutShown;
+        DrawPanelBackground(app.canvas);
+        DrawFileInfo(app.canvas, app.current);
+        app.canvas.readoutShown = readoutShown;
+        RedrawView(window, before, true);
+        UpdateTitle(window);
+        return;
+    }
     // The readout keeps its old values until the mouse next moves.
     RedrawView(window, app.canvas.viewport.zoom, false);
 }

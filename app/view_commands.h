@@ -50,8 +50,10 @@ bool OnViewKey(HWND window, WPARAM key);
 
 // After a command changed the current image: draws it at the kept zoom and
 // scroll (clamped when the image changed size) and shows it. The panel and
-// the readout stay as they were.
-void ShowImageChange(HWND window);
+// the readout stay as they were, unless sizeChanged: then the panel's
+// file lines, the readout and the title follow it as after a load, while the
+// window keeps its size and place.
+void ShowImageChange(HWND window, bool sizeChanged = false);
 
 // The title for the current image at the view's zoom, with its place in the
 // folder once the user has moved through it.

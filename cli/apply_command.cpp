@@ -183,6 +183,12 @@ int RunApply(CliArgs args) {
     ImageRecord image;
     int rc = LoadOrReport(image, words[0]);
     if (rc != kExitOk) return rc;
+    const std::string sizeProblem =
+        CheckStepSizes(image.infoHeader.biWidth, image.infoHeader.biHeight, steps);
+    if (!sizeProblem.empty()) {
+        ClearImage(image);
+        return ApplyUsageError(sizeProblem);
+    }
     if (InterruptRequested()) return Interrupted(image);
     if (!RunWatched(image, steps, seed, threads)) return Interrupted(image);
     rc = SaveOrReport(image, words[1]);
@@ -202,7 +208,9 @@ int RunOps(CliArgs args) {
     std::string text;
     for (const ProcessingCommand& command : ProcessingCommands()) {
         text += std::string(command.batchName) + "\t" + std::to_string(command.id) + "\t" +
-                ToUtf8(command.menuLabel) + "\t" + SlotLabels(command) + "\n";
+                ToUtf8(command.menuLabel) + "\t" +
+                (command.valuesSynopsis != nullptr ? command.valuesSynopsis : SlotLabels(command)) +
+                "\n";
     }
     PrintOut(text);
     return kExitOk;

@@ -3,6 +3,7 @@
 #include "cli/batch_inputs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -60,7 +61,59 @@ struct Collector {
     }
 };
 
+// The whole of a list; false when it cannot be opened or read (a folder).
+bool ReadList(const std::wstring& name, std::string& bytes) {
+    std::FILE* file = OpenForReading(name);
+    if (file == nullptr) return false;
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    const bool read = std::ferror(file) == 0;
+    if (file != stdin) std::fclose(file);
+    return read;
+}
+
 }  // namespace
+
+std::vector<std::wstring> SplitInputList(std::string_view bytes, bool nulSeparated) {
+    // A byte-order mark, as Notepad writes one, is not part of the first name.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const char end = nulSeparated ? '\0' : '\n';
+    std::vector<std::wstring> names;
+    while (!bytes.empty()) {
+        const std::size_t cut = bytes.find(end);
+        std::string_view name = bytes.substr(0, cut);
+        bytes.remove_prefix(cut == std::string_view::npos ? bytes.size() : cut + 1);
+        if (!nulSeparated && name.ends_with('\r')) name.remove_suffix(1);
+        if (!name.empty()) names.push_back(PathOfListEntry(name));
+    }
+    return names;
+}
+
+std::string ReadInputLists(const BatchOptions& options, std::vector<std::wstring>& inputs) {
+    for (const std::wstring& list : options.inputLists) {
+        std::string bytes;
+        if (!ReadList(list, bytes))
+            return "--inputs-from: cannot read " +
+                   (list == L"-" ? std::string("the standard input") : ToUtf8(list));
+        for (std::wstring& name : SplitInputList(bytes, options.nulSeparated))
+            inputs.push_back(std::move(name));
+    }
+    return {};
+}
+
+void KeepShard(BatchFiles& batch, unsigned shard, unsigned shardCount) {
+    if (shardCount <= 1) return;
+    std::vector<BatchFile>& files = batch.files;
+    std::sort(files.begin(), files.end(), [](const BatchFile& a, const BatchFile& b) {
+        if (a.input != b.input) return a.input < b.input;
+        return a.output.native() < b.output.native();
+    });
+    std::vector<BatchFile> kept;
+    for (std::size_t i = shard - 1; i < files.size(); i += shardCount)
+        kept.push_back(std::move(files[i]));
+    files = std::move(kept);
+}
 
 BatchFiles CollectBatchFiles(const BatchOptions& options) {
     Collector collector{options, FsPath(options.outDir), std::nullopt, {}, {}};

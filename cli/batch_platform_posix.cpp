@@ -1,13 +1,16 @@
 // The many-files form's system calls outside Windows: a SIGINT handler that
 // only raises a flag (and restarts interrupted calls, so that the files being
-// written finish), isatty, and stat's device and inode numbers.
+// written finish), isatty, stat's device and inode numbers, and stdio.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 
 #include "cli/batch_platform.h"
+#include "image/bmp_file.h"
 #include "image/wide_text.h"
 
 namespace {
@@ -54,10 +57,24 @@ std::wstring ComparablePath(const std::filesystem::path& path) {
     return WidePathOf(full);
 }
 
+std::FILE* OpenForReading(const std::wstring& name) {
+    if (name == L"-") return stdin;
+    return std::fopen(PathBytes(name).c_str(), "rb");
+}
+
+std::FILE* OpenForWriting(const std::wstring& name) {
+    if (name == L"-") return stdout;
+    return std::fopen(PathBytes(name).c_str(), "wb");
+}
+
 std::filesystem::path FsPath(const std::wstring& path) {
-    return std::filesystem::path(ToUtf8(path));
+    return std::filesystem::path(PathBytes(path));
+}
+
+std::wstring PathOfListEntry(std::string_view bytes) {
+    return WidePathFromBytes(bytes);
 }
 
 std::wstring WidePathOf(const std::filesystem::path& path) {
-    return FromUtf8(Utf8Of(path));
+    return WidePathFromBytes(Utf8Of(path));
 }

@@ -1,12 +1,17 @@
 // The many-files form's system calls on Windows: a console control handler
 // that turns Ctrl+C and Ctrl+Break into a flag, the console check of standard
 // error, the volume serial number and file index of a file, and full path
-// names folded to upper case as NTFS compares them.
+// names folded to upper case as NTFS compares them, and stdio in binary mode.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 
 #include "cli/batch_platform.h"
+#include "image/wide_text.h"
 
 namespace {
 
@@ -61,8 +66,29 @@ std::wstring ComparablePath(const std::filesystem::path& path) {
     return full;
 }
 
+std::FILE* OpenForReading(const std::wstring& name) {
+    if (name == L"-") {
+        // Text mode would end a list at a Ctrl+Z and drop carriage returns.
+        _setmode(_fileno(stdin), _O_BINARY);
+        return stdin;
+    }
+    return _wfopen(name.c_str(), L"rb");
+}
+
+std::FILE* OpenForWriting(const std::wstring& name) {
+    if (name == L"-") {
+        _setmode(_fileno(stdout), _O_BINARY);  // JSON Lines end in "\n" alone
+        return stdout;
+    }
+    return _wfopen(name.c_str(), L"wb");
+}
+
 std::filesystem::path FsPath(const std::wstring& path) {
     return std::filesystem::path(path);
+}
+
+std::wstring PathOfListEntry(std::string_view bytes) {
+    return FromUtf8(bytes);
 }
 
 std::wstring WidePathOf(const std::filesystem::path& path) {

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -17,7 +19,9 @@
 #include "cli/batch_platform.h"
 #include "cli/cli.h"
 #include "cli/cli_files.h"
+#include "image/bmp_file.h"
 #include "image/wide_text.h"
+#include "work/work_context.h"
 
 namespace {
 
@@ -47,28 +51,81 @@ std::string OneLine(const std::string& messages) {
     return line;
 }
 
+// A complete output waiting for its group's flush.
+struct Handed {
+    std::size_t index;
+    FileReplacement file;
+    int32_t width, height;
+    double started;
+};
+
+// Fewer outputs than this wait for a flush at once: each holds a file open.
+constexpr std::size_t kMaxHanded = 256;
+
 struct Shared {
-    Shared(const BatchFiles& files, std::span<const PlannedStep> plan, uint32_t noiseSeed)
-        : batch(files), steps(plan), seed(noiseSeed) {}
+    Shared(const BatchFiles& files, std::span<const PlannedStep> plan,
+           const BatchRunSettings& runSettings)
+        : batch(files), steps(plan), settings(runSettings) {}
 
     const BatchFiles& batch;
     std::span<const PlannedStep> steps;
-    uint32_t seed;
+    const BatchRunSettings& settings;
 
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable changed;
     std::size_t done = 0;
+    std::size_t skipped = 0;
     std::size_t failed = 0;
-    unsigned running = 0;
+    unsigned running = 0;   // workers
+    bool flushing = false;  // the flusher thread runs
     int worst = kExitOk;
     std::vector<std::string> lines;  // failure lines not printed yet
+
+    // With fsync: the outputs handed over and not flushed yet.
+    std::vector<Handed> handed;
+    std::condition_variable handedChanged;
 
     // Inputs that a worker has open: an input named twice (by itself and
     // in a folder) is read by one worker at a time, since the reader opens
     // its file without sharing.
     std::set<FileIdentity> inUse;
     std::condition_variable released;
+
+    // Counts a file's end, queues its failure line and writes its report
+    // line; the mutex is held.
+    void Record(const ReportEntry& entry, int rc) {
+        switch (entry.status) {
+            case FileStatus::kDone:
+                ++done;
+                break;
+            case FileStatus::kSkipped:
+                ++skipped;
+                break;
+            case FileStatus::kFailed:
+                ++failed;
+                worst = std::max(worst, rc);
+                lines.push_back(ToUtf8(entry.input) + ": " + entry.reason + "\n");
+                break;
+        }
+        if (settings.report != nullptr) {
+            const std::string line = ReportLine(entry);
+            std::fwrite(line.data(), 1, line.size(), settings.report);
+            std::fflush(settings.report);  // a killed task leaves whole lines
+        }
+        changed.notify_one();
+    }
+
+    ReportEntry Entry(std::size_t i, FileStatus status, double started) const {
+        const BatchFile& file = batch.files[i];
+        return {file.input,
+                WidePathOf(file.output),
+                status,
+                {},
+                0,
+                0,
+                (SteadySeconds() - started) * 1000.0};
+    }
 };
 
 // Holds file's input in shared.inUse for the scope, waiting while another
@@ -96,45 +153,129 @@ class InputClaim {
     std::optional<FileIdentity> identity_;
 };
 
-// Read, process and write one file, as apply IN OUT OP... does.
-int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps, uint32_t seed,
-                std::string& messages) {
+// Read, process and write one file, as apply IN OUT OP... does; the size
+// of the output.
+int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps,
+                const BatchRunSettings& settings, std::string& messages, int32_t& width,
+                int32_t& height) {
     SetErrSinkForThisThread(&messages);
     ImageRecord image;
     int rc = LoadOrReport(image, file.input);
     if (rc == kExitOk) {
-        RunSteps(image, steps, seed);
-        rc = SaveOrReport(image, WidePathOf(file.output));
+        const std::string sizeProblem =
+            CheckStepSizes(image.infoHeader.biWidth, image.infoHeader.biHeight, steps);
+        if (sizeProblem.empty()) {
+            WorkContext work;
+            work.threads = std::max(1U, settings.threads);
+            RunSteps(image, steps, settings.seed, work);
+            width = image.infoHeader.biWidth;
+            height = std::abs(image.infoHeader.biHeight);
+            rc = SaveOrReport(image, WidePathOf(file.output));
+        } else {
+            PrintErr(sizeProblem + "\n");
+            rc = kExitUsage;
+        }
         ClearImage(image);
     }
     SetErrSinkForThisThread(nullptr);
     return rc;
 }
 
+// An output that is there and not older than its input needs no new run.
+bool IsUpToDate(const BatchFile& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(file.output, error)) return false;
+    const auto output = fs::last_write_time(file.output, error);
+    if (error) return false;
+    const auto input = fs::last_write_time(FsPath(file.input), error);
+    return !error && output >= input;
+}
+
 void Work(Shared& shared) {
     const std::size_t total = shared.batch.files.size();
+    std::vector<FileReplacement> handed;
+    SetCommitRuleForThisThread(shared.settings.fsync ? CommitRule::kHandOver : CommitRule::kNoFlush,
+                               &handed);
     while (!InterruptRequested()) {
         const std::size_t i = shared.next.fetch_add(1);
         if (i >= total) break;
         const BatchFile& file = shared.batch.files[i];
+        const double started = SteadySeconds();
+        if (shared.settings.skipExisting && IsUpToDate(file)) {
+            const std::lock_guard lock(shared.mutex);
+            shared.Record(shared.Entry(i, FileStatus::kSkipped, started), kExitOk);
+            continue;
+        }
         std::string messages;
+        int32_t width = 0, height = 0;
         int rc;
         {
             const InputClaim claim(shared, file);
-            rc = ProcessFile(file, shared.steps, shared.seed, messages);
+            rc = ProcessFile(file, shared.steps, shared.settings, messages, width, height);
         }
-        const std::lock_guard lock(shared.mutex);
+        std::unique_lock lock(shared.mutex);
+        if (rc == kExitOk && !handed.empty()) {
+            shared.handedChanged.wait(lock, [&] { return shared.handed.size() < kMaxHanded; });
+            shared.handed.push_back({i, std::move(handed.back()), width, height, started});
+            handed.clear();
+            shared.handedChanged.notify_all();
+            continue;
+        }
+        ReportEntry entry =
+            shared.Entry(i, rc == kExitOk ? FileStatus::kDone : FileStatus::kFailed, started);
         if (rc == kExitOk) {
-            ++shared.done;
+            entry.width = width;
+            entry.height = height;
         } else {
-            ++shared.failed;
-            shared.worst = std::max(shared.worst, rc);
-            shared.lines.push_back(ToUtf8(file.input) + ": " + OneLine(messages) + "\n");
+            entry.reason = OneLine(messages);
         }
-        shared.changed.notify_one();
+        shared.Record(entry, rc);
     }
+    SetCommitRuleForThisThread(CommitRule::kFlush);
     const std::lock_guard lock(shared.mutex);
     --shared.running;
+    shared.changed.notify_one();
+    shared.handedChanged.notify_all();
+}
+
+// The flusher thread of fsync: takes every output handed over so far as one
+// group, makes it durable, and records each file's end.
+void FlushGroups(Shared& shared) {
+    std::unique_lock lock(shared.mutex);
+    for (;;) {
+        shared.handedChanged.wait(lock,
+                                  [&] { return !shared.handed.empty() || shared.running == 0; });
+        if (shared.handed.empty()) break;
+        std::vector<Handed> group;
+        group.swap(shared.handed);
+        shared.handedChanged.notify_all();
+        lock.unlock();
+        std::vector<FileReplacement> files;
+        files.reserve(group.size());
+        for (Handed& item : group) files.push_back(std::move(item.file));
+        const std::vector<FileWriteResult> results = CommitTogether(files);
+        lock.lock();
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            const Handed& item = group[k];
+            const bool written = results[k] == FileWriteResult::kWritten;
+            ReportEntry entry = shared.Entry(
+                item.index, written ? FileStatus::kDone : FileStatus::kFailed, item.started);
+            if (written) {
+                entry.width = item.width;
+                entry.height = item.height;
+            } else {
+                const ImageSaveResult result = results[k] == FileWriteResult::kCannotCreate
+                                                   ? ImageSaveResult::kCannotCreate
+                                                   : ImageSaveResult::kWriteFailed;
+                const std::wstring output = WidePathOf(shared.batch.files[item.index].output);
+                entry.reason =
+                    OneLine(ToUtf8(SaveFailureText(result, OutputFormatFromPath(output.c_str()))));
+            }
+            shared.Record(entry, written ? kExitOk : kExitFileError);
+        }
+    }
+    shared.flushing = false;
     shared.changed.notify_one();
 }
 
@@ -193,11 +334,95 @@ std::string ProgressText(std::size_t finished, std::size_t total, std::size_t fa
     return text;
 }
 
-std::string SummaryText(std::size_t done, std::size_t failed, std::size_t notStarted,
-                        bool interrupted, double seconds, const BatchRunSettings& settings) {
+namespace {
+
+// text as a JSON string; the flag rises for code units that UTF-8 cannot
+// carry: a POSIX name's bytes that are not UTF-8 (WidePathFromBytes), a lone
+// surrogate of a Windows name, or U+FFFD where a conversion already lost
+// them. ToUtf8 writes each as U+FFFD.
+std::string JsonString(const std::wstring& text, bool& lossy) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<char32_t>(text[i]);
+        const bool pairs = sizeof(wchar_t) == 2 && c >= 0xD800 && c < 0xDC00 &&
+                           i + 1 < text.size() && static_cast<char32_t>(text[i + 1]) >= 0xDC00 &&
+                           static_cast<char32_t>(text[i + 1]) < 0xE000;
+        if (pairs)
+            ++i;
+        else if (c == 0xFFFD || (c >= 0xD800 && c < 0xE000))
+            lossy = true;  // a byte that was not UTF-8, a lone surrogate, or one lost before
+    }
+    std::string json = "\"";
+    for (const char c : ToUtf8(text)) {
+        switch (c) {
+            case '"':
+                json += "\\\"";
+                break;
+            case '\\':
+                json += "\\\\";
+                break;
+            case '\n':
+                json += "\\n";
+                break;
+            case '\r':
+                json += "\\r";
+                break;
+            case '\t':
+                json += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    json += escaped;
+                } else {
+                    json += c;
+                }
+        }
+    }
+    return json + "\"";
+}
+
+const char* StatusName(FileStatus status) {
+    switch (status) {
+        case FileStatus::kDone:
+            return "done";
+        case FileStatus::kSkipped:
+            return "skipped";
+        case FileStatus::kFailed:
+            return "failed";
+    }
+    return "failed";
+}
+
+}  // namespace
+
+std::string ReportLine(const ReportEntry& entry) {
+    bool lossy = false;
+    std::string line = "{\"input\":" + JsonString(entry.input, lossy) + ",\"output\":";
+    line += entry.output ? JsonString(*entry.output, lossy) : std::string("null");
+    line += std::string(",\"status\":\"") + StatusName(entry.status) + "\"";
+    if (entry.status == FileStatus::kFailed) {
+        bool ignored = false;
+        line += ",\"reason\":" + JsonString(FromUtf8(entry.reason), ignored);
+    }
+    if (entry.status == FileStatus::kDone)
+        line += ",\"width\":" + std::to_string(entry.width) +
+                ",\"height\":" + std::to_string(entry.height);
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.1f", entry.milliseconds);
+    line += std::string(",\"milliseconds\":") + figure;
+    if (lossy) line += ",\"lossy_name\":true";
+    return line + "}\n";
+}
+
+std::string SummaryText(std::size_t done, std::size_t skipped, std::size_t failed,
+                        std::size_t notStarted, bool interrupted, double seconds,
+                        const BatchRunSettings& settings) {
     std::string text = "lumarin-batch apply: ";
     if (interrupted) text += "interrupted, ";
-    text += std::to_string(done) + " done, " + std::to_string(failed) + " failed";
+    text += std::to_string(done) + " done, ";
+    if (settings.skipExisting) text += std::to_string(skipped) + " skipped, ";
+    text += std::to_string(failed) + " failed";
     if (interrupted) text += ", " + std::to_string(notStarted) + " not started";
     text += ", " + Seconds(seconds);
     if (settings.seedFromClock) text += ", seed " + std::to_string(settings.seed);
@@ -206,13 +431,14 @@ std::string SummaryText(std::size_t done, std::size_t failed, std::size_t notSta
 
 int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
              const BatchRunSettings& settings, double startSeconds) {
-    Shared shared(batch, steps, settings.seed);
+    Shared shared(batch, steps, settings);
     ErrScreen screen(settings.showProgress);
     const std::size_t total = batch.files.size() + batch.unlisted.size();
-    for (const UnlistedFolder& folder : batch.unlisted) {
-        screen.Line(ToUtf8(folder.folder) + ": " + folder.reason + "\n");
-        ++shared.failed;
-        shared.worst = kExitFileError;
+    {
+        const std::lock_guard lock(shared.mutex);
+        for (const UnlistedFolder& folder : batch.unlisted)
+            shared.Record({folder.folder, std::nullopt, FileStatus::kFailed, folder.reason},
+                          kExitFileError);
     }
 
     CatchInterrupt();
@@ -221,18 +447,21 @@ int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
     const unsigned workers =
         static_cast<unsigned>(std::min<std::size_t>(settings.jobs, batch.files.size()));
     shared.running = workers;
+    shared.flushing = settings.fsync;
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < workers; ++i) threads.emplace_back(Work, std::ref(shared));
+    if (settings.fsync) threads.emplace_back(FlushGroups, std::ref(shared));
 
     const double runStart = SteadySeconds();
     double lastDraw = runStart;
+    const auto finishedNow = [&] { return shared.done + shared.skipped + shared.failed; };
     std::unique_lock lock(shared.mutex);
     for (;;) {
         std::vector<std::string> lines;
         lines.swap(shared.lines);
-        const std::size_t finished = shared.done + shared.failed;
+        const std::size_t finished = finishedNow();
         const std::size_t failed = shared.failed;
-        const bool over = shared.running == 0;
+        const bool over = shared.running == 0 && !shared.flushing;
         lock.unlock();
         for (const std::string& line : lines) screen.Line(line);
         if (over) break;
@@ -245,16 +474,15 @@ int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
         lock.lock();
         // Woken by every finished file, and every so often for the time left.
         shared.changed.wait_for(lock, std::chrono::milliseconds(200), [&] {
-            return shared.running == 0 || shared.done + shared.failed != finished;
+            return (shared.running == 0 && !shared.flushing) || finishedNow() != finished;
         });
     }
     for (std::thread& thread : threads) thread.join();
 
     screen.Erase();
     const bool interrupted = InterruptRequested();
-    const std::size_t finished = shared.done + shared.failed;
-    PrintErr(SummaryText(shared.done, shared.failed, total - finished, interrupted,
-                         SteadySeconds() - startSeconds, settings));
+    PrintErr(SummaryText(shared.done, shared.skipped, shared.failed, total - finishedNow(),
+                         interrupted, SteadySeconds() - startSeconds, settings));
     if (interrupted) return kExitInterrupted;
     return shared.worst;
 }

@@ -1,10 +1,22 @@
 // Running a many-files plan: a pool of worker threads, each taking the next
 // file and reading, processing and writing it, so that at most one image per
 // worker is in memory; failure lines, the progress line on a terminal, and
-// the summary, all printed by the calling thread alone.
+// the summary, all printed by the calling thread alone; the report's lines
+// as each file ends.
+//
+// Outputs go to a temporary in their folder and are renamed over the target
+// when complete. By default nothing is flushed: the system writes them back.
+// With fsync the workers hand their complete temporaries to a flusher
+// thread, which makes each group durable with one pass (start of writeback at
+// the hand-over, a flush of every file, the renames, a flush of each folder:
+// CommitTogether); a group is every output handed over while the previous
+// group was being flushed, so that the flushes overlap the work and their
+// count adapts to the disk.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,7 +28,28 @@ struct BatchRunSettings {
     uint32_t seed;
     bool seedFromClock;  // the summary names the seed so that the run can be repeated
     bool showProgress;
+    unsigned threads = 1;       // for one file's operations (WorkContext::threads)
+    bool fsync = false;         // durable when RunBatch returns
+    bool skipExisting = false;  // an output there and not older than its input is kept
+    std::FILE* report = nullptr;
 };
+
+enum class FileStatus { kDone, kSkipped, kFailed };
+
+// One line of the report.
+struct ReportEntry {
+    std::wstring input;
+    std::optional<std::wstring> output;  // none for a folder that could not be listed
+    FileStatus status;
+    std::string reason;             // a failure's messages, on one line
+    int32_t width = 0, height = 0;  // of a done file's output
+    double milliseconds = 0;
+};
+
+// A JSON object and "\n": "input", "output", "status", "reason" (failed),
+// "width" and "height" (done), "milliseconds", and "lossy_name": true when a
+// name had code units that UTF-8 cannot carry (written as U+FFFD).
+std::string ReportLine(const ReportEntry& entry);
 
 // Runs every file; returns the exit code: 0, the worst of kExitRefused and
 // kExitFileError, or 130 after Ctrl+C. startSeconds is when the command
@@ -30,7 +63,9 @@ double SteadySeconds();
 // The texts, apart so that they can be checked directly.
 std::string ProgressText(std::size_t finished, std::size_t total, std::size_t failed,
                          double elapsedSeconds);
-std::string SummaryText(std::size_t done, std::size_t failed, std::size_t notStarted,
-                        bool interrupted, double seconds, const BatchRunSettings& settings);
+// The skipped count shows when settings.skipExisting is on.
+std::string SummaryText(std::size_t done, std::size_t skipped, std::size_t failed,
+                        std::size_t notStarted, bool interrupted, double seconds,
+                        const BatchRunSettings& settings);
 
 constexpr int kExitInterrupted = 130;  // as a shell reports a process ended by SIGINT

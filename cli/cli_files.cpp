@@ -80,19 +80,18 @@ int CheckOutputFormat(const std::wstring& path) {
     return kExitUsage;
 }
 
-int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format) {
+std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format) {
     const bool bmp = format == OutputFormat::kBmp;
-    switch (SaveImageFile(image, path.c_str(), format,
-                          outputJpegQuality.load(std::memory_order_relaxed))) {
-        case ImageSaveResult::kSaved:
-            return kExitOk;
-        case ImageSaveResult::kCannotCreate:
-            PrintErr(bmp ? kBmpCannotOpenText : kImageCannotOpenText);
-            break;
-        case ImageSaveResult::kWriteFailed:
-            PrintErr(bmp ? kBmpWriteFailedText : kImageWriteFailedText);
-            break;
-    }
+    if (result == ImageSaveResult::kCannotCreate)
+        return bmp ? kBmpCannotOpenText : kImageCannotOpenText;
+    return bmp ? kBmpWriteFailedText : kImageWriteFailedText;
+}
+
+int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format) {
+    const ImageSaveResult result = SaveImageFile(image, path.c_str(), format,
+                                                 outputJpegQuality.load(std::memory_order_relaxed));
+    if (result == ImageSaveResult::kSaved) return kExitOk;
+    PrintErr(SaveFailureText(result, format));
     return kExitFileError;
 }
 

@@ -19,6 +19,9 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path);
 // read.
 int CheckOutputFormat(const std::wstring& path);
 
+// The message of a failed save (the window's text), for the format written.
+std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format);
+
 // The quality of every JPEG that SaveOrReport writes from now on
 // (kDefaultJpegQuality until set). Set once from the command line, before
 // any worker starts.

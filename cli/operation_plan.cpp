@@ -125,3 +125,13 @@ void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t s
         RunCommand(*step.command, image, args, work);
     }
 }
+
+std::string CheckStepSizes(int32_t width, int32_t height, std::span<const PlannedStep> steps) {
+    for (const PlannedStep& step : steps) {
+        if (step.command->sizeAfter == nullptr) continue;
+        const std::string problem = step.command->sizeAfter(step.args, width, height);
+        if (!problem.empty())
+            return "operation '" + std::string(step.command->batchName) + "': " + problem;
+    }
+    return {};
+}

@@ -29,6 +29,11 @@ bool ParseSeed(const std::wstring& text, uint32_t& seed);
 void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
               const WorkContext& work = {});
 
+// Why the steps cannot run on an image of width x height (a step's result
+// would be over the pixel limit), or an empty string. Checked after the input
+// is read and before any step runs, so that a refused run writes nothing.
+std::string CheckStepSizes(int32_t width, int32_t height, std::span<const PlannedStep> steps);
+
 // "NAME", "NAME=V,V" or "NAME=V[@SEED]" as the operation is written on the command line.
 std::string Synopsis(const ProcessingCommand& command);
 // The labels of the enabled slots, ", " between them.

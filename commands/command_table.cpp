@@ -7,7 +7,8 @@ namespace {
 
 std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
-    for (auto family : {PointCommands(), FilterCommands()})
+    for (auto family : {PointCommands(), AutoThresholdCommands(), FilterCommands(),
+                        LargeFilterCommands(), GeometryCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }

@@ -84,9 +84,14 @@ struct ProcessingCommand {
     // The window asks for the values through a dialog of the command's own
     // (app/), not the parameter dialog.
     bool ownDialog = false;
+    // A command that may change the size: turns width x height into the size
+    // of its result and returns why that result cannot be made (over the pixel
+    // limit), or an empty string. Null: the size stays.
+    std::string (*sizeAfter)(const CommandArgs& args, int32_t& width, int32_t& height) = nullptr;
 };
 
-// Every processing command, point operations first, then the 3 x 3 filters.
+// Every processing command, point operations first, then the 3 x 3 filters, then
+// the turns, the rotation and the resize.
 std::span<const ProcessingCommand> ProcessingCommands();
 
 // Null when no command has that id or name.
@@ -96,6 +101,9 @@ const ProcessingCommand* FindCommandByName(std::string_view batchName);
 // The rows of each family; ProcessingCommands() joins them.
 std::span<const ProcessingCommand> PointCommands();
 std::span<const ProcessingCommand> FilterCommands();
+std::span<const ProcessingCommand> GeometryCommands();
+std::span<const ProcessingCommand> LargeFilterCommands();
+std::span<const ProcessingCommand> AutoThresholdCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);

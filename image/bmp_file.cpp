@@ -4,12 +4,47 @@
 #include "image/bmp_file.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
 std::size_t writeLimit = SIZE_MAX;
 
+thread_local CommitRule threadRule = CommitRule::kFlush;
+thread_local std::vector<FileReplacement>* threadGroup = nullptr;
+
 }  // namespace
+
+void SetCommitRuleForThisThread(CommitRule rule, std::vector<FileReplacement>* group) {
+    threadRule = rule;
+    threadGroup = group;
+}
+
+CommitRule CommitRuleOfThisThread() {
+    return threadRule == CommitRule::kHandOver && threadGroup == nullptr ? CommitRule::kFlush
+                                                                         : threadRule;
+}
+
+void HandOverToThisThreadsGroup(FileReplacement&& file) {
+    threadGroup->push_back(std::move(file));
+}
+
+// The handle's "none" is -1 on both sides (INVALID_HANDLE_VALUE on Windows).
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept {
+    *this = std::move(other);
+}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this == &other) return *this;
+    Discard();
+    handle_ = std::exchange(other.handle_, -1);
+    target_ = std::move(other.target_);
+    temporary_ = std::exchange(other.temporary_, std::wstring());
+    rule_ = other.rule_;
+    written_ = other.written_;
+    writebackFrom_ = other.writebackFrom_;
+    return *this;
+}
 
 void SetWriteLimitForTesting(std::size_t bytes) {
     writeLimit = bytes;

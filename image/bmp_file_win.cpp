@@ -1,11 +1,18 @@
 // File access on Windows: CreateFileW with no sharing, so that no other
 // program changes a file while it is read or written; a save is written to a
 // temporary file in the target's folder and moved over the target with
-// MoveFileExW once it has been flushed.
+// MoveFileExW once it is complete (and flushed, by the commit rule).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cwchar>
+#include <cwctype>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "image/bmp_file.h"
 
@@ -21,6 +28,28 @@ intptr_t Stored(HANDLE handle) {
     return reinterpret_cast<intptr_t>(handle);
 }
 const intptr_t kNoHandle = Stored(INVALID_HANDLE_VALUE);
+
+constexpr wchar_t kTemporaryPrefix[] = L".lumarin-save-";
+
+// The prefix, eight hexadecimal digits and ".tmp".
+bool IsTemporaryName(const wchar_t* name) {
+    const std::wstring text = name;
+    const std::size_t prefix = std::wcslen(kTemporaryPrefix);
+    if (text.size() != prefix + 12 || text.compare(0, prefix, kTemporaryPrefix) != 0 ||
+        text.compare(prefix + 8, 4, L".tmp") != 0)
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix),
+                       text.begin() + static_cast<std::ptrdiff_t>(prefix + 8),
+                       [](wchar_t c) { return std::iswxdigit(static_cast<wint_t>(c)) != 0; });
+}
+
+std::wstring TemporaryName() {
+    thread_local std::mt19937 random{std::random_device{}() ^ GetCurrentThreadId()};
+    wchar_t name[32];
+    std::swprintf(name, 32, L"%ls%08lx.tmp", kTemporaryPrefix,
+                  static_cast<unsigned long>(random()));
+    return name;
+}
 
 std::wstring FolderOf(const std::wstring& path) {
     const std::size_t cut = path.find_last_of(L"\\/:");
@@ -99,18 +128,24 @@ FileWriteResult FileReplacement::Begin(const wchar_t* path) {
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
         return FileWriteResult::kCannotCreate;
 
-    wchar_t temporary[MAX_PATH];
-    if (GetTempFileNameW(FolderOf(path).c_str(), L"lmr", 0, temporary) == 0)
-        return FileWriteResult::kCannotCreate;
-    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DeleteFileW(temporary);
-        return FileWriteResult::kCannotCreate;
+    const std::wstring folder = FolderOf(path);
+    const std::wstring joined =
+        folder.empty() || folder.back() == L'\\' || folder.back() == L'/' ? folder : folder + L"\\";
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::wstring temporary;
+    for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = joined + TemporaryName();
+        // No sharing: RemoveLeftoverTemporaries cannot delete it while it is open.
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return FileWriteResult::kCannotCreate;
     }
+    if (file == INVALID_HANDLE_VALUE) return FileWriteResult::kCannotCreate;
     handle_ = Stored(file);
     target_ = path;
     temporary_ = temporary;
+    rule_ = CommitRuleOfThisThread();
     written_ = 0;
     return FileWriteResult::kWritten;
 }
@@ -135,18 +170,67 @@ bool FileReplacement::Write(const uint8_t* data, std::size_t size) {
 
 FileWriteResult FileReplacement::Commit() {
     if (handle_ == kNoHandle) return FileWriteResult::kWriteFailed;
-    const bool flushed = FlushFileBuffers(Handle(handle_)) != 0;
-    const bool closed = CloseHandle(Handle(handle_)) != 0;
-    handle_ = kNoHandle;
-    if (!flushed || !closed) {
+    if (rule_ == CommitRule::kHandOver) {
+        HandOverToThisThreadsGroup(std::move(*this));
+        return FileWriteResult::kWritten;
+    }
+    if (rule_ == CommitRule::kFlush && !FlushFileBuffers(Handle(handle_))) {
         Discard();
         return FileWriteResult::kWriteFailed;
     }
-    if (!MoveFileExW(temporary_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return Move();
+}
+
+// Closes the temporary (a file open without sharing cannot be renamed) and
+// moves it over the target; with a flush rule the move itself is written
+// through to the disk before MoveFileExW returns.
+FileWriteResult FileReplacement::Move() {
+    const bool closed = CloseHandle(Handle(handle_)) != 0;
+    handle_ = kNoHandle;
+    if (!closed) {
+        Discard();
+        return FileWriteResult::kWriteFailed;
+    }
+    const DWORD flags =
+        MOVEFILE_REPLACE_EXISTING | (rule_ == CommitRule::kNoFlush ? 0 : MOVEFILE_WRITE_THROUGH);
+    if (!MoveFileExW(temporary_.c_str(), target_.c_str(), flags)) {
         Discard();
         return FileWriteResult::kCannotCreate;
     }
     temporary_.clear();
     return FileWriteResult::kWritten;
+}
+
+std::vector<FileWriteResult> CommitTogether(std::vector<FileReplacement>& group) {
+    std::vector<FileWriteResult> results(group.size(), FileWriteResult::kWritten);
+    // Windows has no flush of a folder for a program without administrator
+    // rights: each move is written through instead.
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (!FlushFileBuffers(Handle(group[i].handle_))) {
+            group[i].Discard();
+            results[i] = FileWriteResult::kWriteFailed;
+        }
+    }
+    for (std::size_t i = 0; i < group.size(); ++i)
+        if (results[i] == FileWriteResult::kWritten) results[i] = group[i].Move();
+    group.clear();
+    return results;
+}
+
+std::size_t RemoveLeftoverTemporaries(const wchar_t* folder) {
+    std::wstring joined = folder;
+    if (!joined.empty() && joined.back() != L'\\' && joined.back() != L'/') joined += L'\\';
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((joined + kTemporaryPrefix + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    std::size_t removed = 0;
+    do {
+        // A live save holds its temporary open without sharing, so that the
+        // deletion fails.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            IsTemporaryName(found.cFileName) && DeleteFileW((joined + found.cFileName).c_str()))
+            ++removed;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
 }

@@ -62,11 +62,19 @@ void CopyImage(ImageRecord& destination, const ImageRecord& source) {
 }
 
 void RestoreOriginal(ImageRecord& current, const ImageRecord& original) {
+    const std::size_t had = PixelCount(current);
     CopyPath(current.path, original.path);
     current.fileHeader = original.fileHeader;
     current.infoHeader = original.infoHeader;
     current.rowStride = original.rowStride;
     const std::size_t n = PixelCount(original);
+    if (had != n) {
+        // A turn or a resize changed the current image's size.
+        FreePlanes(current);
+        current.red = AllocateBytes(n);
+        current.green = AllocateBytes(n);
+        current.blue = AllocateBytes(n);
+    }
     if (n == 0) return;
     std::memcpy(current.red, original.red, n);
     std::memcpy(current.green, original.green, n);

@@ -35,7 +35,8 @@ void ClearImage(ImageRecord& record);
 void FreePlanes(ImageRecord& record);
 // Makes destination, which must be empty, a deep copy of source.
 void CopyImage(ImageRecord& destination, const ImageRecord& source);
-// Copies original over current in place; both must have the same size.
+// Copies original over current, in place when both have the same number of
+// pixels, else into new planes (a turn or a resize changed current's size).
 void RestoreOriginal(ImageRecord& current, const ImageRecord& original);
 
 // Gives record new planes of width x height (owned by the record from now on)

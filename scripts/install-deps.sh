@@ -13,6 +13,7 @@ packages=(
   zip unzip python3
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil
   libtiff-dev libgif-dev libwebp-dev pkg-config
+  slurm-wlm munge parallel
   "$@"
 )
 

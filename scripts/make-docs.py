@@ -54,11 +54,14 @@ OPERATIONS = [
     "roberts-x", "roberts-y", "roberts-strength",
     "prewitt-x", "prewitt-y", "prewitt-strength",
     "sobel-x", "sobel-y", "sobel-strength", "median",
+    "otsu", "triangle",
+    "gauss", "box", "median-r", "min", "max", "open", "close", "unsharp", "kernel",
     "flip-vertical", "flip-horizontal", "invert",
     "rgb-r", "rgb-g", "rgb-b", "cmy-c", "cmy-m", "cmy-y",
     "yuv-y", "yuv-u", "yuv-v", "hsv-h", "hsv-s", "hsv-v",
     "noise-gaussian", "noise-impulse", "noise-salt-pepper",
     "gamma", "equalize",
+    "rotate90", "rotate270", "rotate180", "rotate", "resize",
 ]
 SEEDED = {"noise-gaussian", "noise-impulse", "noise-salt-pepper"}
 
@@ -160,7 +163,8 @@ class Builder:
 
     def pictures(self, bmp, zoom, caption):
         alt = html.escape(caption, quote=True)
-        parts = ['<img src="%s" width="400" height="300" alt="%s">' % (self.png(bmp), alt)]
+        width, height = bmp_size(bmp)  # the turns and the resize change the size
+        parts = ['<img src="%s" width="%d" height="%d" alt="%s">' % (self.png(bmp), width, height, alt)]
         if zoom:
             parts.append('<img class="zoom" src="%s" width="%d" height="%d" alt="%s（拡大図）">'
                          % (self.png(bmp, "-crop", ZOOM_CROP, "+repage"), ZOOM_SIZE[0], ZOOM_SIZE[1], alt))
@@ -248,6 +252,14 @@ class Builder:
 
 
 # ---------------------------------------------------------------- histograms
+
+def bmp_size(path):
+    """The width and height of a BMP file."""
+    with open(path, "rb") as f:
+        header = f.read(26)
+    width, height = struct.unpack_from("<ii", header, 18)
+    return width, abs(height)
+
 
 def count_bmp24(path):
     """The channel counts of a bottom-up 24-bit BMP and its number of pixels."""

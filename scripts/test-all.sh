@@ -7,13 +7,15 @@
 #   bench     the benchmarks on a small image, so that they keep building and running
 #   e2e       the real program under Wine in Xvfb, driven by keyboard and mouse
 #   package   the release zip, unpacked into a fresh Wine prefix and started
+#   cluster   the README's "Many machines" examples: GNU parallel, a Kubernetes
+#             Indexed Job's command, a Slurm job array on a one-node Slurm
 # Usage: test-all.sh [STEP...]   (default: all steps, in this order)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 steps=("$@")
-((${#steps[@]})) || steps=(native sanitize windows fuzz bench e2e package)
+((${#steps[@]})) || steps=(native sanitize windows fuzz bench e2e package cluster)
 
 "$root/scripts/install-deps.sh"
 
@@ -58,6 +60,10 @@ for step in "${steps[@]}"; do
     package)
       build windows
       "$root/scripts/test-package.sh"
+      ;;
+    cluster)
+      build native
+      "$root/tests/cluster/run.sh"
       ;;
     *)
       echo "test-all: unknown step '$step'" >&2

@@ -93,6 +93,17 @@ void AddProgress(const WorkContext& work, uint64_t units) {
     if (work.progress != nullptr) work.progress->fetch_add(units, std::memory_order_relaxed);
 }
 
+void AddProgressShare(const WorkContext& work, int64_t begin, int64_t end, int64_t rows,
+                      uint64_t units) {
+    if (rows <= 0) return;
+    // The shares telescope: the bands of [0, rows) add up to units exactly.
+    // Images hold at most 2^28 pixels, so units x row stays far below 2^64.
+    auto upTo = [&](int64_t row) {
+        return units * static_cast<uint64_t>(row) / static_cast<uint64_t>(rows);
+    };
+    AddProgress(work, upTo(end) - upTo(begin));
+}
+
 unsigned LogicalProcessorCount() {
     return std::max(1u, std::thread::hardware_concurrency());
 }

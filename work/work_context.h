@@ -33,6 +33,11 @@ bool IsCancelled(const WorkContext& work);
 
 // Adds units to the context's progress counter, if it has one.
 void AddProgress(const WorkContext& work, uint64_t units);
+// For an operation whose rows are not the input's (a turn or a resize writes
+// rows of another height): adds the share of units that rows [begin, end) of
+// rows make, so that all the rows together add exactly units.
+void AddProgressShare(const WorkContext& work, int64_t begin, int64_t end, int64_t rows,
+                      uint64_t units);
 
 // The number of logical processors, at least 1.
 unsigned LogicalProcessorCount();

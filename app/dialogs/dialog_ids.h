@@ -20,3 +20,36 @@
 constexpr int kParamEditIds[] = {IDC_PARAM_EDIT0, IDC_PARAM_EDIT1, IDC_PARAM_EDIT2};
 constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_LABEL2};
 #endif
+
+// The rotation dialog (rotation by an angle).
+#define IDD_ROTATE_DIALOG 120
+#define IDC_ROTATE_ANGLE 1201
+#define IDC_ROTATE_NEAREST 1202
+#define IDC_ROTATE_BILINEAR 1203
+#define IDC_ROTATE_BICUBIC 1204
+#define IDC_ROTATE_GROW 1205
+#define IDC_ROTATE_KEEP 1206
+#define IDC_ROTATE_RED 1207
+#define IDC_ROTATE_GREEN 1208
+#define IDC_ROTATE_BLUE 1209
+
+// The resize dialog.
+#define IDD_RESIZE_DIALOG 121
+#define IDC_RESIZE_CURRENT 1301
+#define IDC_RESIZE_WIDTH 1302
+#define IDC_RESIZE_HEIGHT 1303
+#define IDC_RESIZE_PIXELS 1304
+#define IDC_RESIZE_PERCENT 1305
+#define IDC_RESIZE_KEEP_ASPECT 1306
+#define IDC_RESIZE_NEAREST 1307
+#define IDC_RESIZE_BOX 1308
+#define IDC_RESIZE_BILINEAR 1309
+#define IDC_RESIZE_BICUBIC 1310
+#define IDC_RESIZE_LANCZOS 1311
+
+// The custom kernel dialog: the coefficient rows, the divisor and the offset.
+#define IDD_KERNEL_DIALOG 122
+#define IDC_KERNEL_TEXT 1401
+#define IDC_KERNEL_DIVISOR 1402
+#define IDC_KERNEL_OFFSET 1403
+#define IDC_KERNEL_HELP 1404

@@ -1,10 +1,13 @@
-// The two modal dialogs of the main window: the parameter input dialog
-// (resource 105) and the histogram window (resource 106).
+// The modal dialogs of the main window: the parameter input dialog
+// (resource 105), the histogram window (resource 106), and the dialogs of
+// the rotation by an angle (120) and of the resize (121).
 #pragma once
 
 #include <windows.h>
 
+#include "commands/command_table.h"
 #include "commands/param_block.h"
+#include "image/image_record.h"
 #include "ops/histogram.h"
 
 // Opens dialog 105 over owner with the slots of block; on OK (true) every
@@ -20,3 +23,13 @@ INT_PTR CALLBACK HistogramDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 // Draws one chart: frame, 256 bars in colour, the cumulative curve, labels.
 void DrawHistogram(HDC deviceContext, const int32_t counts[256], int32_t pixelCount,
                    COLORREF colour, int baseY);
+
+// Opens dialog 120 over owner for image; on OK (true) args holds the
+// rotation's values (RotateCommandArgs), all checked, its seed kept.
+bool RunRotateDialog(HINSTANCE instance, HWND owner, const ImageRecord& image, CommandArgs& args);
+INT_PTR CALLBACK RotateDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Opens dialog 121 over owner for image; on OK (true) args holds the resize
+// (ResizeCommandArgs, the filter always named), its size checked.
+bool RunResizeDialog(HINSTANCE instance, HWND owner, const ImageRecord& image, CommandArgs& args);
+INT_PTR CALLBACK ResizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

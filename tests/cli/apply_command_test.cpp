@@ -11,6 +11,7 @@
 #include "cli/cli.h"
 #include "commands/command_table.h"
 #include "image/bmp.h"
+#include "image/decoded_image.h"
 #include "image/wide_text.h"
 #include "ops/binarize_gamma.h"
 #include "ops/noise.h"
@@ -116,9 +117,21 @@ TEST_F(CliFiles, ValuesAreClampedAndTruncatedAsTheDialogDoes) {
     }
 }
 
+// Values of the words that have a syntax of their own.
+const wchar_t* OwnWordValues(const ProcessingCommand& command) {
+    const std::string name = command.batchName;
+    if (name == "rotate") return L"30";
+    if (name == "resize") return L"50%";
+    if (name == "kernel") return L"3x3:1,2,1,0,0,0,-1,-2,-1,off=128";
+    ADD_FAILURE() << name << " has a syntax of its own: give it values here";
+    return L"";
+}
+
 // A value for each slot a batch name takes, within range.
+
 std::wstring WordFor(const ProcessingCommand& command) {
     std::wstring word = FromUtf8(command.batchName);
+    if (command.parseValues != nullptr) return word + L"=" + OwnWordValues(command);
     const wchar_t* values[] = {L"=40", L",30"};
     for (int i = 0; i < EnabledSlotCount(command); ++i) word += values[i];
     return word;
@@ -140,6 +153,9 @@ TEST_F(CliFiles, EveryOperationOfTheTableRunsAsItsCommandDoes) {
         CommandArgs args = {{0, 0, 0}, 99};
         const double values[] = {40, 30};
         for (int i = 0; i < EnabledSlotCount(command); ++i) args.values[i] = values[i];
+        if (command.parseValues != nullptr) {
+            ASSERT_EQ(command.parseValues(OwnWordValues(command), true, args), "");
+        }
         RunCommand(command, expected.record, args);
         EXPECT_TRUE(SamePixels(result, expected)) << ToUtf8(word);
     }
@@ -202,6 +218,12 @@ TEST_F(CliFiles, UsageErrorsNameTheOperationListTheNamesAndWriteNothing) {
         {{L"noise-impulse=5@-1"}, "the seed in 'noise-impulse=5@-1' is not"},
         {{L"noise-impulse=5@4294967296"}, "the seed in 'noise-impulse=5@4294967296' is not"},
         {{L"noise-impulse@3"}, "noise-impulse=VALUE[@SEED]"},  // the value is still needed
+        {{L"resize=0,5"}, "the size '0' must be a whole number of pixels from 1 to 65535"},
+        {{L"resize=-4,5"}, "the size '-4' must be"},
+        {{L"resize=5,5,sharp"}, "unknown filter 'sharp'"},
+        {{L"resize=60000,60000"}, "more than the limit of 268435456 pixels"},
+        {{L"resize"}, "resize=W,H[,FILTER]"},
+        {{L"rotate=400"}, "the angle must be from -360 to 360"},
         {{}, "usage"},
     };
     for (const UsageCase& c : cases) {
@@ -217,6 +239,40 @@ TEST_F(CliFiles, UsageErrorsNameTheOperationListTheNamesAndWriteNothing) {
         EXPECT_FALSE(fs::exists(dir_ / "out.bmp")) << c.mentioned;
     }
     EXPECT_EQ(Cli({L"apply", in}), kExitUsage);
+}
+
+// Sizes that only the input decides are checked once it is read, before any
+// step runs: the output is not written.
+TEST_F(CliFiles, AResultOverTheSizeLimitsIsAUsageErrorOnceTheInputIsRead) {
+    const std::wstring in = Write("in.bmp", RandomImage(100, 100, 5));
+    const std::wstring out = Path("out.bmp");
+    struct Case {
+        std::vector<std::wstring> ops;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {{L"resize=70000%"}, "operation 'resize': the result would be 70000 x 70000 pixels"},
+        {{L"resize=100,1", L"resize=auto,1000"},
+         "the result would be 100000 x 1000 pixels; each side must be from 1 to 65535"},
+        {{L"rotate90", L"resize=65535,auto"}, "65535 x 65535"},
+        {{L"rotate=45"}, "operation 'rotate': the turned picture would be 142 x 142 pixels"},
+    };
+    SetPixelLimitForTesting(100 * 100);  // the input just fits
+    for (const Case& c : cases) {
+        std::vector<std::wstring> args = {L"apply", in, out};
+        args.insert(args.end(), c.ops.begin(), c.ops.end());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Cli(args), kExitUsage) << c.mentioned;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.mentioned), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dir_ / "out.bmp")) << c.mentioned;
+    }
+    SetPixelLimitForTesting(0);
+    ASSERT_EQ(Cli({L"apply", in, out, L"rotate=45", L"resize=50%,box", L"rotate90"}), kExitOk);
+    TestImage result(1, 1);
+    ASSERT_TRUE(Read(out, result));
+    EXPECT_EQ(result.record.infoHeader.biWidth, 71);  // 142 x 142 halved, then turned
+    EXPECT_EQ(result.record.infoHeader.biHeight, 71);
 }
 
 TEST_F(CliFiles, RefusedAndUnreadableInputsAndUnwritableOutputs) {
@@ -265,6 +321,8 @@ TEST_F(CliFiles, OpsListsEveryBatchNameWithItsIdAndLabel) {
     EXPECT_NE(listing.find("gamma\t40133\tガンマ補正(&G)...\tガンマ値 (0.0～100.0)\n"),
               std::string::npos);
     EXPECT_NE(listing.find("histogram\t40129\t"), std::string::npos);
+    // A word with a syntax of its own shows it where the others show their slots.
+    EXPECT_NE(listing.find("resize\t40194\tサイズ変更(&S)...\tW,H[,FILTER] | "), std::string::npos);
     EXPECT_EQ(Cli({L"ops", L"extra"}), kExitUsage);
 }
 

@@ -103,7 +103,42 @@ INSTANTIATE_TEST_SUITE_P(
             "BadSeed", {L"-o", L"@out", L"--seed", L"-3", L"median", L"--", L"@in"}, "--seed"},
         UsageCase{"OutputFolderIsAFile",
                   {L"-o", L"@plain-file", L"median", L"--", L"@in"},
-                  "not a folder"}),
+                  "not a folder"},
+        UsageCase{
+            "ShardZero", {L"-o", L"@out", L"--shard", L"0/3", L"median", L"--", L"@in"}, "'0/3'"},
+        UsageCase{"ShardPastItsCount",
+                  {L"-o", L"@out", L"--shard=4/3", L"median", L"--", L"@in"},
+                  "'4/3'"},
+        UsageCase{"ShardWithoutCount",
+                  {L"-o", L"@out", L"--shard", L"2", L"median", L"--", L"@in"},
+                  "'2'"},
+        UsageCase{"ShardOfNoTasks",
+                  {L"-o", L"@out", L"--shard", L"1/0", L"median", L"--", L"@in"},
+                  "'1/0'"},
+        UsageCase{"ShardNotNumbers",
+                  {L"-o", L"@out", L"--shard", L"a/b", L"median", L"--", L"@in"},
+                  "'a/b'"},
+        UsageCase{"UnreadableList",
+                  {L"-o", L"@out", L"--inputs-from", L"@no-list", L"median", L"--", L"@in"},
+                  "cannot read"},
+        UsageCase{
+            "ListIsAFolder", {L"-o", L"@out", L"--inputs-from", L"@in", L"median"}, "cannot read"},
+        UsageCase{"NulWithoutList", {L"-o", L"@out", L"-0", L"median", L"--", L"@in"}, "-0"},
+        UsageCase{"ReportCannotBeOpened",
+                  {L"-o", L"@out", L"--report", L"@in", L"median", L"--", L"@in"},
+                  "--report"},
+        UsageCase{"ReportInAMissingFolder",
+                  {L"-o", L"@out", L"--report", L"@none/r.jsonl", L"median", L"--", L"@in"},
+                  "--report"},
+        UsageCase{"ZeroThreads",
+                  {L"-o", L"@out", L"median", L"--threads", L"0", L"--", L"@in"},
+                  "--threads"},
+        UsageCase{"TooManyThreads",
+                  {L"-o", L"@out", L"--threads=1025", L"median", L"--", L"@in"},
+                  "--threads"},
+        UsageCase{"ThreadsTwice",
+                  {L"-o", L"@out", L"--threads=2", L"--threads=3", L"median", L"--", L"@in"},
+                  "twice"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Tiny images, so that the outputs of both forms can be compared byte for byte.
@@ -349,9 +384,9 @@ TEST(BatchTexts, ProgressGivesRateAndTimeLeftOnceAFileIsDone) {
 TEST(BatchTexts, SummaryCountsAndNamesOnlyAClockSeed) {
     const BatchRunSettings clock{4, 1766382000, true, false};
     const BatchRunSettings given{4, 9, false, false};
-    EXPECT_EQ(SummaryText(62, 2, 0, false, 1.234, given),
+    EXPECT_EQ(SummaryText(62, 0, 2, 0, false, 1.234, given),
               "lumarin-batch apply: 62 done, 2 failed, 1.23 s\n");
-    EXPECT_EQ(SummaryText(10, 0, 54, true, 0.5, clock),
+    EXPECT_EQ(SummaryText(10, 0, 0, 54, true, 0.5, clock),
               "lumarin-batch apply: interrupted, 10 done, 0 failed, 54 not started, 0.50 s, seed "
               "1766382000\n");
 }

@@ -1,6 +1,8 @@
 // apply over many files where only POSIX lets a test reach: the progress line
 // on a pseudo-terminal (and not without one), SIGINT in the middle of a run,
-// and outputs that would replace an input through a symbolic or hard link.
+// SIGKILL in the middle of a run and --skip-existing after it, a list of
+// inputs on standard input, and outputs that would replace an input through
+// a symbolic or hard link.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -154,6 +157,152 @@ TEST_F(ManyFilesPosix, SigintStopsStartingFilesAndLeavesOnlyCompleteOutputs) {
             << name;
         EXPECT_EQ(image->infoHeader.biWidth, 600);
     }
+}
+
+// Starts the tool with standard input from inPath (when given) and standard
+// output and error into files.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& errPath,
+            const std::string& inPath = "", const std::string& outPath = "/dev/null") {
+    std::vector<std::string> words = Command(args);
+    std::vector<char*> argv = Argv(words);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!inPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
+}
+
+std::string Text(const std::string& path) {
+    const std::vector<uint8_t> bytes = test_support::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The files of folder under their own names, not the temporaries.
+std::size_t Outputs(const fs::path& folder) {
+    const Names names = FilesUnder(folder);
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const auto& n) {
+        return n.rfind(".lumarin-save-", 0) != 0;
+    }));
+}
+
+// A task killed outright (a lost node) in the middle of a run, under both
+// commit rules: every output under its own name is complete; the rerun with
+// --skip-existing removes the temporaries, keeps the outputs that are there
+// and does the rest, which then equal those of one whole run.
+TEST_F(ManyFilesPosix, SkipExistingResumesAfterSigkill) {
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i)
+        WriteImage(folder_ / "in" / Join({"f", std::to_string(100 + i), ".bmp"}), i, 600, 400);
+    const std::vector<std::string> ops = {"median",         "sobel-strength", "median",
+                                          "sobel-strength", "median",         "sobel-strength"};
+    std::vector<std::string> whole = {"apply", "-o", P("whole")};
+    whole.insert(whole.end(), ops.begin(), ops.end());
+    whole.insert(whole.end(), {"--", P("in")});
+    int rc = -1;
+    RunOnTerminal(whole, rc);
+    ASSERT_EQ(rc, kExitOk);
+
+    for (const char* rule : {"", "--fsync"}) {
+        fs::remove_all(folder_ / "out");
+        std::vector<std::string> args = {"apply", "-o", P("out"), "-j", "1"};
+        if (*rule != '\0') args.push_back(rule);
+        args.insert(args.end(), ops.begin(), ops.end());
+        args.insert(args.end(), {"--", P("in")});
+        const pid_t pid = Spawn(args, P("stderr.txt"));
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        pid_t ended = 0;
+        while (Outputs(folder_ / "out") < 3 && (ended = waitpid(pid, &status, WNOHANG)) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ASSERT_EQ(ExitCode(status), 128 + SIGKILL) << rule << ": the run ended first";
+
+        // What a kill in the middle of a write leaves, beside what this one left.
+        test_support::WriteBytes(folder_ / "out" / ".lumarin-save-K1ll3d", {'B', 'M', 0});
+        std::size_t complete = 0;
+        for (const std::string& name : FilesUnder(folder_ / "out")) {
+            if (name.rfind(".lumarin-save-", 0) == 0) continue;
+            EXPECT_EQ(test_support::ReadBytes(folder_ / "out" / name),
+                      test_support::ReadBytes(folder_ / "whole" / name))
+                << rule << ": " << name << " is complete";
+            ++complete;
+        }
+        ASSERT_GE(complete, 3U);
+
+        args.insert(args.begin() + 1, {"--skip-existing", "--report", P("report.jsonl")});
+        RunOnTerminal(args, rc);
+        EXPECT_EQ(rc, kExitOk) << rule;
+        const std::string report = Text(P("report.jsonl"));
+        std::size_t skipped = 0, done = 0;
+        for (std::size_t at = 0; (at = report.find("\"status\":\"", at)) != std::string::npos;
+             ++at) {
+            skipped += report.compare(at + 10, 7, "skipped") == 0;
+            done += report.compare(at + 10, 4, "done") == 0;
+        }
+        EXPECT_EQ(skipped, complete) << rule << ": " << report;
+        EXPECT_EQ(done, kFiles - complete) << rule << ": " << report;
+        EXPECT_EQ(FilesUnder(folder_ / "out"), FilesUnder(folder_ / "whole"))
+            << rule << ": no temporary is left";
+        for (const std::string& name : FilesUnder(folder_ / "whole"))
+            EXPECT_EQ(test_support::ReadBytes(folder_ / "out" / name),
+                      test_support::ReadBytes(folder_ / "whole" / name))
+                << rule << ": " << name;
+    }
+}
+
+// "--inputs-from -" with find -print0's kind of list on standard input.
+TEST_F(ManyFilesPosix, NulListOnStandardInput) {
+    const std::vector<std::string> names = {"a b.bmp", "改\n行.bmp"};
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        WriteImage(folder_ / "in" / names[i], static_cast<uint32_t>(i));
+        list += P("in/" + names[i]) + '\0';
+    }
+    test_support::WriteBytes(folder_ / "list", std::vector<uint8_t>(list.begin(), list.end()));
+    const pid_t pid =
+        Spawn({"apply", "-o", P("out"), "--inputs-from", "-", "-0", "--report", "-", "invert"},
+              P("stderr.txt"), P("list"), P("stdout.txt"));
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(ExitCode(status), kExitOk) << Text(P("stderr.txt"));
+    EXPECT_EQ(FilesUnder(folder_ / "out"), (Names{"a b.bmp", "改\n行.bmp"}));
+    const std::string report = Text(P("stdout.txt"));
+    EXPECT_NE(report.find("改\\n行.bmp\",\"status\":\"done\""), std::string::npos) << report;
+}
+
+// A name that is not UTF-8, in a folder and in a NUL-ended list: read and
+// written under its own bytes, reported with U+FFFD and the lossy flag.
+TEST_F(ManyFilesPosix, NamesThatAreNotUtf8AreProcessedAndFlagged) {
+    const std::string bad = "bad\xFF\xFE.bmp";
+    WriteImage(folder_ / "in" / "good.bmp", 1);
+    WriteImage(fs::path(P("in") + "/" + bad), 2);
+    WriteImage(fs::path(P("listed") + "/" + bad), 3);
+    const std::string list = P("listed") + "/" + bad + '\0';
+    test_support::WriteBytes(folder_ / "list", std::vector<uint8_t>(list.begin(), list.end()));
+    int rc = -1;
+    RunOnTerminal({"apply", "-o", P("out"), "--report", P("report"), "invert", "--", P("in")}, rc);
+    EXPECT_EQ(rc, kExitOk);
+    RunOnTerminal({"apply", "-o", P("out2"), "-0", "--inputs-from", P("list"), "invert"}, rc);
+    EXPECT_EQ(rc, kExitOk);
+    EXPECT_TRUE(fs::exists(fs::path(P("out") + "/" + bad)));
+    EXPECT_TRUE(fs::exists(fs::path(P("out2") + "/" + bad)));
+    const std::string report = Text(P("report"));
+    EXPECT_NE(report.find(Join({"{\"input\":\"", P("in"), "/bad\xEF\xBF\xBD\xEF\xBF\xBD.bmp\""})),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2);
+    EXPECT_EQ(report.find("lossy_name"), report.rfind("lossy_name")) << "the bad name alone";
+    EXPECT_NE(report.find("\"lossy_name\":true}\n"), std::string::npos) << report;
 }
 
 struct LinkCase {

@@ -67,7 +67,8 @@ bool InFamily(const ProcessingCommand& command, std::span<const ProcessingComman
 // The families whose operations count progress in plane rows exactly and
 // stop at once when cancelled before they start.
 bool CountsExactly(const ProcessingCommand& command) {
-    return InFamily(command, PointCommands()) || InFamily(command, FilterCommands());
+    return InFamily(command, PointCommands()) || InFamily(command, FilterCommands()) ||
+           InFamily(command, GeometryCommands());
 }
 
 // Odd sizes that make several bands: wide and short (blocks of one row),
@@ -144,12 +145,12 @@ TEST(CommandThreads, ACancelledRunStopsBeforeItsWork) {
         CommandArgs args;
         ASSERT_TRUE(ArgumentsFor(command, args));
         TestImage image = RandomImage(1531, command.usesSeed ? 61 : 1373, 9);
+        const uint64_t height = static_cast<uint64_t>(image.record.infoHeader.biHeight);
         const std::atomic<bool> cancel{true};
         std::atomic<uint64_t> progress{0};
         RunCommand(command, image.record, args, WorkContext{3, &cancel, &progress});
         // The outermost rows of a filter may still count; the bulk of the work may not.
-        EXPECT_LT(progress.load(),
-                  3u * static_cast<uint64_t>(image.record.infoHeader.biHeight) / 2);
+        EXPECT_LT(progress.load(), 3u * height / 2);
     }
 }
 

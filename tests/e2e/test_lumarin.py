@@ -20,8 +20,22 @@ DIALOG_INPUT = {
     40108: (["400", "20"], "noise-gaussian=400,20"),
     40112: (["10"], "noise-impulse=10"),
     40114: (["10"], "noise-salt-pepper=10"),
+    40200: (["3"], "gauss=3"),
+    40201: (["2"], "box=2"),
+    40202: (["3"], "median-r=3"),
+    40203: (["2"], "min=2"),
+    40204: (["2"], "max=2"),
+    40205: (["2"], "open=2"),
+    40206: (["2"], "close=2"),
+    40207: (["2", "1.5"], "unsharp=2,1.5"),
 }
+# The custom kernel's own dialog, taken as it opens (a 3 x 3 smoothing):
+# Alt+D moves to the divisor field, where Enter is OK.
+KERNEL_DIALOG = ("カスタムフィルタ", "kernel=3x3:1,2,1,2,4,2,1,2,1")
 NOISE = {40108, 40112, 40114}
+# The rotation by an angle and the resize ask through dialogs of their own
+# (test_geometry_* below).
+OWN_DIALOGS = {40193, 40194}
 BACKGROUND = (164, 164, 175)
 
 
@@ -78,7 +92,8 @@ class LumarinSession(h.DesktopSession):
         self.assert_image_shows(app, window, self.sample_pixels, "sample")
 
     def test_every_processing_command_matches_the_batch_tool(self):
-        ids = sorted(i for i in self.names if i in self.menu and self.names[i] != "histogram")
+        ids = sorted(i for i in self.names
+                     if i in self.menu and self.names[i] != "histogram" and i not in OWN_DIALOGS)
         self.assertGreater(len(ids), 40)
         for command_id in ids:
             with self.subTest(command=command_id, name=self.names[command_id]):
@@ -102,6 +117,12 @@ class LumarinSession(h.DesktopSession):
                 h.type_text(value)
             before = time.time()
             h.key("Return")
+        elif command_id == 40208:
+            title, op = KERNEL_DIALOG
+            app.wait_for(lambda w: w.get("title") == title, what="the kernel dialog")
+            app.screenshot("dialog")
+            h.key("alt+d")
+            h.key("Return")
         app.settle()
         after = time.time()
         if command_id in NOISE:
@@ -112,6 +133,77 @@ class LumarinSession(h.DesktopSession):
         else:
             self.assert_image_shows(app, window, h.batch_apply(h.SAMPLE, [op]), "after")
         app.kill()
+
+    def assert_view_starts_with(self, app, window, pixels, width, height, label):
+        """The top-left width x height of the view shows the same corner of pixels."""
+        full_width, _, rgb = pixels
+        corner = b"".join(rgb[y * full_width * 3:(y * full_width + width) * 3] for y in range(height))
+        for _ in range(20):
+            shot = app.screenshot(label)
+            if self.image_region(shot, window, width, height) == corner:
+                return
+            time.sleep(0.3)
+        self.fail("the view's corner in %s does not show the expected pixels" % shot.path)
+
+    def test_geometry_key_r_turns_the_sample_clockwise(self):
+        app = self.start("geometry-rotate90-key")
+        window = app.main_window()
+        h.key("r")
+        app.settle()
+        turned = h.batch_apply(h.SAMPLE, ["rotate90"])
+        self.assertEqual(turned[:2], (300, 400))
+        self.assert_image_shows(app, window, turned, "turned")
+        # The window stays where and as large as it was; the title too.
+        self.assertEqual(app.main_window()["client"], window["client"])
+        self.assertEqual(app.main_window()["title"], "Lumarin - sample.bmp")
+
+    def test_geometry_resize_to_half_with_lanczos(self):
+        app = self.start("geometry-resize-half")
+        window = app.main_window()
+        h.key("ctrl+r")
+        app.wait_for(lambda w: w.get("title") == "サイズ変更", what="the resize dialog")
+        app.screenshot("dialog")
+        h.key("alt+e")   # percent
+        h.key("alt+w")   # the width, its text selected
+        h.type_text("50")  # the height follows; the filter becomes Lanczos 3
+        app.screenshot("dialog-filled")
+        h.key("Return")
+        app.settle()
+        half = h.batch_apply(h.SAMPLE, ["resize=50%,lanczos"])
+        self.assertEqual(half[:2], (200, 150))
+        self.assert_image_shows(app, window, half, "resized")
+
+    def test_geometry_rotate_15_degrees_on_a_grown_canvas(self):
+        app = self.start("geometry-rotate-15")
+        window = app.main_window()
+        self.choose(40193)
+        app.wait_for(lambda w: w.get("title") == "回転(角度を指定)", what="the rotation dialog")
+        h.type_text("15")  # the angle's text is selected; bilinear and a grown canvas by default
+        app.screenshot("dialog")
+        h.key("Return")
+        app.settle()
+        turned = h.batch_apply(h.SAMPLE, ["rotate=15"])
+        self.assertEqual(turned[:2], (465, 394))
+        # Larger than the 400 x 400 view at 100 %: the scroll bars take their
+        # share and the view shows the top-left corner.
+        self.assert_view_starts_with(app, window, turned, 360, 360, "rotated")
+
+    def test_geometry_bad_angle_warns_and_runs_nothing(self):
+        app = self.start("geometry-bad-angle")
+        window = app.main_window()
+        self.choose(40193)
+        app.wait_for(lambda w: w.get("title") == "回転(角度を指定)", what="the rotation dialog")
+        h.type_text("400")
+        h.key("Return")
+        box = app.wait_for(lambda w: any("角度は -360 から 360" in t for t in w.get("texts", [])),
+                           what="the warning")
+        app.screenshot("warning")
+        h.key("Return")   # closes the warning; the dialog is still there
+        app.wait_for(lambda w: w.get("title") == "回転(角度を指定)", what="the dialog again")
+        h.key("Escape")
+        app.settle()
+        self.assertTrue(box)
+        self.assert_image_shows(app, window, self.sample_pixels, "unchanged")
 
     def test_cancelled_dialog_leaves_the_image(self):
         app = self.start("dialog-cancel")

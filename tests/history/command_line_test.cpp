@@ -330,4 +330,54 @@ TEST_F(SessionRun, TheWrittenLineGivesThePixelsOfTheStepsRunInProcess) {
     ClearHistory(history);
 }
 
+// The turns, the rotation and the resize change the size; their words must
+// carry every value, so that the copied line gives the very same picture.
+TEST_F(SessionRun, TheGeometryStepsWriteWordsThatReproduceTheView) {
+    const TestImage loaded = RandomImage(37, 23, 13);
+    const std::wstring in = Write("in.bmp", loaded);
+    History history;
+    ResetHistory(history, in, kLarge);
+    TestImage image(loaded);
+    struct Written {
+        const char* name;
+        const wchar_t* values;  // null: none
+    };
+    const Written written[] = {
+        {"rotate90", nullptr},    {"rotate", L"15,bicubic,keep,102030"},
+        {"resize", L"20,31,box"}, {"rotate", L"-7.5"},
+        {"resize", L"150%"},      {"resize", L"auto,40,nearest"},
+        {"rotate270", nullptr},   {"rotate180", nullptr},
+    };
+    for (const Written& w : written) {
+        HistoryStep step = Command(w.name);
+        if (w.values != nullptr) {
+            ASSERT_EQ(step.command->parseValues(w.values, true, step.args), "") << w.name;
+        }
+        PushStep(history, image.record, step);
+        RunCommand(*step.command, image.record, step.args);
+    }
+    std::wstring line;
+    ASSERT_EQ(WriteSessionCommand(history, line), CommandLineResult::kWritten);
+    EXPECT_NE(line.find(L"\" rotate90 rotate=15,bicubic,keep,102030 resize=20,31,box rotate=-7.5 "
+                        L"resize=150% resize=auto,40,nearest rotate270 rotate180"),
+              std::wstring::npos)
+        << ToUtf8(line);
+    std::vector<std::wstring> words = SplitWords(line);
+    const std::wstring out = words[3];
+    ASSERT_EQ(CliMain(std::vector<std::wstring>(words.begin() + 1, words.end())), kExitOk)
+        << ToUtf8(line);
+    TestImage result(1, 1);
+    ClearImage(result.record);
+    ASSERT_EQ(LoadBmp(result.record, out.c_str()), kBmpDecoded);
+    EXPECT_TRUE(SamePixels(result, image)) << ToUtf8(line);
+
+    // Undo and redo across the changes of size bring back each size with its pixels.
+    const TestImage last(image);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Undo(history, image.record));
+    EXPECT_TRUE(SamePixels(image, loaded));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(Redo(history, image.record));
+    EXPECT_TRUE(SamePixels(image, last));
+    ClearHistory(history);
+}
+
 }  // namespace

@@ -94,6 +94,19 @@ TEST(ImageRecord, RestoreOriginalCopiesPlanesAndHeadersInPlace) {
     ClearImage(current);
 }
 
+// A resize leaves current smaller than the original: copying in place would
+// write past its planes.
+TEST(ImageRecord, RestoreOriginalAfterAChangeOfSizeGivesPlanesOfTheOriginalsSize) {
+    ImageRecord original = MakeImage(7, 5, 3);
+    ImageRecord current = MakeImage(2, 3, 9);
+    RestoreOriginal(current, original);
+    EXPECT_EQ(current.infoHeader.biWidth, 7);
+    EXPECT_EQ(current.infoHeader.biHeight, 5);
+    EXPECT_TRUE(PlanesEqual(current, original));
+    ClearImage(original);
+    ClearImage(current);
+}
+
 TEST(ImageRecord, RestoreOriginalWithNoImageCopiesNothing) {
     ImageRecord original, current;
     ResetImage(original);

@@ -113,34 +113,10 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
             EXPECT_EQ(FindCommandById(static_cast<int>(id)), nullptr) << "id " << id;
         }
     }
-    // Items of processing commands whose rows the table may not hold yet.
-    const std::map<UINT, std::wstring> tableCommandsToCome = {
-        {40124, L"自動(大津)(&O)"},
-        {40125, L"自動(三角法)(&A)"},
-        {40190, L"右に90度回転(&R)\tR"},
-        {40191, L"左に90度回転(&L)\tL"},
-        {40192, L"180度回転"},
-        {40193, L"回転(角度を指定)(&A)..."},
-        {40194, L"サイズ変更(&S)...\tCtrl+R"},
-        {40200, L"ガウスぼかし(&G)..."},
-        {40201, L"平均(&A)..."},
-        {40202, L"メディアン(&M)..."},
-        {40203, L"最小値(収縮)(&N)..."},
-        {40204, L"最大値(膨張)(&X)..."},
-        {40205, L"オープニング(&O)..."},
-        {40206, L"クロージング(&C)..."},
-        {40207, L"アンシャープマスク(&U)..."},
-        {40208, L"カスタムフィルタ(&K)..."},
-    };
-    std::size_t toCome = 0;
-    for (const auto& [id, label] : tableCommandsToCome) {
-        EXPECT_EQ(labels[id], label) << "id " << id;
-        if (FindCommandById(static_cast<int>(id)) == nullptr) ++toCome;
-    }
     // Every menu item is either a processing command or one of the above.
     std::size_t tableRowsInMenu = ProcessingCommands().size();
     if (FindCommandById(40180) != nullptr) --tableRowsInMenu;  // crop, counted with Edit's items
-    EXPECT_EQ(labels.size(), tableRowsInMenu + otherCommands.size() + toCome);
+    EXPECT_EQ(labels.size(), tableRowsInMenu + otherCommands.size());
     const wchar_t* bar[] = {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"画像処理(&I)",
                             L"ヘルプ(&H)"};
     ASSERT_EQ(GetMenuItemCount(menu), 5);

@@ -4,6 +4,7 @@
 // command opens its window. And no GDI object outlives its drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -47,7 +48,11 @@ TEST_F(ProcessingTest, EveryOperationWithoutParametersRedrawsTheViewButNotThePan
     Drop({WriteFixture(L"colours.bmp", 37, 23, Gradient)});
     int ran = 0;
     for (const ProcessingCommand& command : ProcessingCommands()) {
-        if (command.kind != CommandKind::kOperation || command.asksForParams) continue;
+        // Rows with their own dialogs, and turns that change the size (which
+        // redraws the panel), have tests of their own (geometry_window_test).
+        if (command.kind != CommandKind::kOperation || command.asksForParams || command.ownDialog ||
+            command.sizeAfter != nullptr)
+            continue;
         ++ran;
         Command(40012);
         MoveMouse(4, 5);
@@ -140,7 +145,8 @@ TEST_F(ProcessingTest, ThresholdAsksInTheParameterDialogAndRunsWithTheTypedValue
 TEST_F(ProcessingTest, CancelledParameterDialogChangesNothing) {
     CreateShown();
     Drop({WriteFixture(L"colours.bmp", 37, 23, Gradient)});
-    for (int id : {40108, 40112, 40114, 40122, 40123, 40133}) {
+    for (int id : {40108, 40112, 40114, 40122, 40123, 40133, 40200, 40201, 40202, 40203, 40204,
+                   40205, 40206, 40207, 40208}) {
         const std::vector<uint32_t> canvas = ReadCanvas(app.canvas).values;
         UpdateWindow(window);
         DialogAnswerer answers;
@@ -169,7 +175,9 @@ TEST_F(ProcessingTest, EveryDialogCommandRunsWithTheDialogsValues) {
         ASSERT_EQ(answers.seen().size(), 1u) << command.batchName;
         CommandArgs args{};
         for (int i = 0; i < 3; ++i) args.values[i] = app.params.value[i];
-        EXPECT_DOUBLE_EQ(args.values[0], 40) << command.batchName;
+        // 40, or the end of the slot's range where it ends below (sigma 30).
+        EXPECT_DOUBLE_EQ(args.values[0], std::min(40.0, command.slots[0].maxValue))
+            << command.batchName;
         EXPECT_DOUBLE_EQ(args.values[2], 0) << command.batchName << ": slot 2 is not used";
         // The noise commands draw from the clock's seed, which may have
         // ticked while the command ran.
@@ -184,7 +192,7 @@ TEST_F(ProcessingTest, EveryDialogCommandRunsWithTheDialogsValues) {
         EXPECT_TRUE(same) << command.batchName;
         ExpectViewShows(app.current, command.batchName);
     }
-    EXPECT_EQ(ran, 6);
+    EXPECT_EQ(ran, 14);
 }
 
 TEST_F(ProcessingTest, HistogramCommandFillsTheTablesAndOpensTheWindowOverTheMainWindow) {
@@ -216,7 +224,7 @@ TEST_F(ProcessingTest, NoGdiObjectOutlivesMouseMovesCommandsAndLoads) {
                                      40 + 71 * i, Gradient));
     std::vector<int> plain;
     for (const ProcessingCommand& command : ProcessingCommands())
-        if (command.kind == CommandKind::kOperation && !command.asksForParams)
+        if (command.kind == CommandKind::kOperation && !command.asksForParams && !command.ownDialog)
             plain.push_back(command.id);
     ASSERT_FALSE(plain.empty());
 

@@ -1,0 +1,101 @@
+// Box mean by running sums: per column, the sum of the 2r + 1 rows around
+// the output row, kept from one row to the next by adding the row that
+// enters and subtracting the one that leaves; then along the row, a running
+// sum of 2r + 1 of those column sums. Constant work per pixel whatever the
+// radius. The mean of the (2r + 1)^2 values is rounded to nearest; the count
+// is odd, so there is no tie. Compiled once per instruction set (see
+// CMakeLists.txt).
+#include <cstring>
+
+#include "filters/large_kernel_support.h"
+
+namespace LUMARIN_FILTER_ISA_NAMESPACE {
+
+namespace {
+
+// round(sum / count) for count odd and sum + count / 2 below 2^24: a float
+// estimate of the quotient, within 1 of the true one, then corrected with
+// exact integer products.
+void DivideRow(const int32_t* __restrict sums, int32_t count, int32_t w, uint8_t* __restrict out) {
+    const int32_t half = count / 2;
+    const float inverse = 1.0f / static_cast<float>(count);
+    for (int32_t x = 0; x < w; ++x) {
+        const int32_t total = sums[x] + half;
+        int32_t q = static_cast<int32_t>(static_cast<float>(total) * inverse);
+        q = q * count > total ? q - 1 : q;
+        q = (q + 1) * count <= total ? q + 1 : q;
+        out[x] = static_cast<uint8_t>(q);
+    }
+}
+
+// Parameters marked restrict, so that the loops are vectorised without a
+// run-time check of overlap.
+void AddRow(int32_t* __restrict column, const uint8_t* __restrict row, int32_t w) {
+    for (int32_t x = 0; x < w; ++x) column[x] += row[x];
+}
+
+void MoveRow(int32_t* __restrict column, const uint8_t* __restrict entering,
+             const uint8_t* __restrict leaving, int32_t w) {
+    for (int32_t x = 0; x < w; ++x)
+        column[x] += static_cast<int32_t>(entering[x]) - static_cast<int32_t>(leaving[x]);
+}
+
+// prefix[i] = padded[0] + ... + padded[i - 1]: eight values at a time, a
+// scan within the vector by three shifted adds and the carry of the eight
+// before, instead of one add and one store after the other.
+void PrefixSums(const int32_t* __restrict padded, int32_t length, int32_t* __restrict prefix) {
+    typedef int32_t Lanes __attribute__((vector_size(32)));
+    const Lanes zero = {0, 0, 0, 0, 0, 0, 0, 0};
+    Lanes carry = zero;
+    prefix[0] = 0;
+    int32_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        Lanes v;
+        std::memcpy(&v, padded + i, sizeof v);
+        v += __builtin_shuffle(zero, v, Lanes{0, 8, 9, 10, 11, 12, 13, 14});
+        v += __builtin_shuffle(zero, v, Lanes{0, 1, 8, 9, 10, 11, 12, 13});
+        v += __builtin_shuffle(zero, v, Lanes{0, 1, 2, 3, 8, 9, 10, 11});
+        v += carry;
+        std::memcpy(prefix + i + 1, &v, sizeof v);
+        carry = __builtin_shuffle(v, Lanes{7, 7, 7, 7, 7, 7, 7, 7});
+    }
+    int32_t sum = prefix[i];
+    for (; i < length; ++i) {
+        sum += padded[i];
+        prefix[i + 1] = sum;
+    }
+}
+
+// sums[x] = column[x - r] + ... + column[x + r], a difference of prefixes.
+void WindowSums(const int32_t* __restrict prefix, int32_t k, int32_t w, int32_t* __restrict sums) {
+    for (int32_t x = 0; x < w; ++x) sums[x] = prefix[x + k] - prefix[x];
+}
+
+}  // namespace
+
+void BoxRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end) {
+    const int32_t w = plane.width;
+    const int32_t r = radius;
+    const int32_t side = 2 * r + 1;
+    Scratch<int32_t> columnSums(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(r));
+    Scratch<int32_t> rowSums(static_cast<std::size_t>(w));
+    Scratch<int32_t> prefixSums(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(r) + 1);
+    int32_t* prefix = prefixSums.data();
+    int32_t* column = columnSums.data() + r;
+    int32_t* sums = rowSums.data();
+
+    for (int32_t x = 0; x < w; ++x) column[x] = 0;
+    for (int64_t i = begin - r; i <= begin + r; ++i) AddRow(column, SourceRow(plane, i), w);
+    for (int64_t y = begin; y < end; ++y) {
+        if (y > begin) MoveRow(column, SourceRow(plane, y + r), SourceRow(plane, y - r - 1), w);
+        for (int32_t i = 1; i <= r; ++i) {
+            column[-i] = column[0];
+            column[w - 1 + i] = column[w - 1];
+        }
+        PrefixSums(column - r, w + 2 * r, prefix);
+        WindowSums(prefix, side, w, sums);
+        DivideRow(sums, side * side, w, plane.dst + y * w);
+    }
+}
+
+}  // namespace LUMARIN_FILTER_ISA_NAMESPACE

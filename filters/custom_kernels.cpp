@@ -1,0 +1,196 @@
+// Custom kernel of up to 15 x 15 by a direct sum: each output row adds, for
+// every tap, the coefficient times the source row it applies to, shifted by
+// the tap's column, over chunks of a row whose sums stay in registers. The
+// rows around the output row are kept as padded copies (edge values past the
+// sides) in float, or in double when the kernel is not exact (CustomPlan).
+// Compiled once per instruction set (see CMakeLists.txt).
+#include <cstring>
+
+#include "filters/large_kernel_support.h"
+
+namespace LUMARIN_FILTER_ISA_NAMESPACE {
+
+namespace {
+
+constexpr int32_t kChunk = 32;
+
+// Whole vectors of floats, 8 where AVX2 is on, else 4 (a wider type would be
+// split, and passing it would change the baseline build's ABI).
+#ifdef __AVX2__
+typedef float Floats __attribute__((vector_size(32)));
+typedef int32_t Ints __attribute__((vector_size(32)));
+typedef uint8_t Bytes __attribute__((vector_size(8)));
+#else
+typedef float Floats __attribute__((vector_size(16)));
+typedef int32_t Ints __attribute__((vector_size(16)));
+typedef uint8_t Bytes __attribute__((vector_size(4)));
+#endif
+constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Floats) / sizeof(float));
+constexpr int32_t kVectors = kChunk / kLanes;
+
+// floor(n / d2) for d2 > 0, clamped to a byte: a float estimate, kept within
+// -1 ... 256 so that the products below stay in range, then moved by one
+// where the exact integer products say so. (A comparison of vectors gives
+// -1 where it holds.)
+inline Bytes FloorQuotientBytes(Ints n, int32_t d2, float inverse) {
+    const Floats estimate = __builtin_convertvector(n, Floats) * inverse;
+    Ints q = __builtin_convertvector(estimate, Ints);                          // toward zero
+    q += __builtin_convertvector(q, Floats) > estimate ? Ints{} - 1 : Ints{};  // floor
+    q = q < -1 ? Ints{} - 1 : q;
+    q = q > 256 ? Ints{} + 256 : q;
+    const Ints low = q * d2;
+    q += low > n ? Ints{} - 1 : Ints{};
+    q += low + d2 <= n ? Ints{} + 1 : Ints{};
+    q = q < 0 ? Ints{} : q;
+    q = q > 255 ? Ints{} + 255 : q;
+    return __builtin_convertvector(q, Bytes);
+}
+
+inline uint8_t RoundDoubleToByte(double value) {
+    double v = value + 0.5;
+    v = v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v);
+    return static_cast<uint8_t>(static_cast<int32_t>(__builtin_floor(v)));
+}
+
+template <class T>
+void PadRow(const PlaneRows& plane, int64_t y, int32_t cx, T* out) {
+    const uint8_t* row = SourceRow(plane, y);
+    const int32_t w = plane.width;
+    for (int32_t i = 0; i < cx; ++i) {
+        out[i] = static_cast<T>(row[0]);
+        out[cx + w + i] = static_cast<T>(row[w - 1]);
+    }
+    for (int32_t x = 0; x < w; ++x) out[cx + x] = static_cast<T>(row[x]);
+}
+
+// Sums of the chunk x0 ... x0 + n - 1; rows[i] is the padded row of tap row i.
+template <class T, bool kFull>
+void SumChunk(const CustomPlan& plan, const T* taps, T* const* rows, int32_t x0, int32_t count,
+              T* sum) {
+    const int32_t n = kFull ? kChunk : count;
+    for (int32_t k = 0; k < n; ++k) sum[k] = 0;
+    for (int32_t i = 0; i < plan.height; ++i) {
+        const T* row = rows[i] + x0;
+        for (int32_t j = 0; j < plan.width; ++j) {
+            const T c = taps[i * plan.width + j];
+            if (c == 0) continue;
+            const T* at = row + j;
+            for (int32_t k = 0; k < n; ++k) sum[k] += c * at[k];
+        }
+    }
+}
+
+// A whole chunk of an exact kernel, its sums in vector registers.
+void ExactVectors(const CustomPlan& plan, float* const* rows, int32_t x0, uint8_t* out) {
+    Floats sum[kVectors] = {};
+    for (int32_t i = 0; i < plan.height; ++i) {
+        const float* row = rows[i] + x0;
+        for (int32_t j = 0; j < plan.width; ++j) {
+            const float c = plan.floatTaps[i * plan.width + j];
+            if (c == 0) continue;
+            for (int32_t m = 0; m < kVectors; ++m) {
+                Floats v;
+                std::memcpy(&v, row + j + m * kLanes, sizeof v);
+                sum[m] += c * v;
+            }
+        }
+    }
+    const int32_t d2 = 2 * plan.intDivisor;
+    const float inverse = 1.0f / static_cast<float>(d2);
+    for (int32_t m = 0; m < kVectors; ++m) {
+        const Ints n = __builtin_convertvector(sum[m], Ints) * 2 + plan.bias;
+        const Bytes result = FloorQuotientBytes(n, d2, inverse);
+        std::memcpy(out + x0 + m * kLanes, &result, sizeof result);
+    }
+}
+
+// A row narrower than a chunk, one pixel at a time.
+void ExactShort(const CustomPlan& plan, float* const* rows, int32_t w, uint8_t* out) {
+    const int32_t d2 = 2 * plan.intDivisor;
+    const float inverse = 1.0f / static_cast<float>(d2);
+    for (int32_t x = 0; x < w; ++x) {
+        float sum = 0;
+        for (int32_t i = 0; i < plan.height; ++i)
+            for (int32_t j = 0; j < plan.width; ++j)
+                sum += plan.floatTaps[i * plan.width + j] * rows[i][x + j];
+        Ints n = {};
+        n[0] = 2 * static_cast<int32_t>(sum) + plan.bias;
+        out[x] = FloorQuotientBytes(n, d2, inverse)[0];
+    }
+}
+
+void DoubleResults(const double* __restrict sum, int32_t n, double divisor, double offset,
+                   uint8_t* __restrict out) {
+    for (int32_t k = 0; k < n; ++k) out[k] = RoundDoubleToByte(sum[k] / divisor + offset);
+}
+
+template <bool kFull>
+void DoubleChunk(const CustomPlan& plan, double* const* rows, int32_t x0, int32_t count,
+                 uint8_t* out) {
+    const int32_t n = kFull ? kChunk : count;
+    double sum[kChunk];
+    SumChunk<double, kFull>(plan, plan.doubleTaps, rows, x0, count, sum);
+    DoubleResults(sum, n, plan.divisor, plan.offset, out + x0);
+}
+
+template <class T, class Chunk, class ShortChunk>
+void RunRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, int64_t end,
+             Chunk chunk, ShortChunk shortChunk) {
+    const int32_t w = plane.width;
+    const int32_t h = plan.height;
+    const int32_t cx = (plan.width - 1) / 2;
+    const int32_t cy = (plan.height - 1) / 2;
+    const std::size_t paddedWidth = static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(cx);
+    Scratch<T> ring(paddedWidth * static_cast<std::size_t>(h));
+    Scratch<T*> rows(static_cast<std::size_t>(h));
+    // rows[i]: plane row y + cy - i, so rows[h - 1] is the lowest.
+    for (int32_t i = 0; i < h; ++i) {
+        rows.data()[i] = ring.data() + i * paddedWidth;
+        PadRow(plane, begin + cy - i, cx, rows.data()[i]);
+    }
+    for (int64_t y = begin; y < end; ++y) {
+        if (y > begin) {
+            // The lowest row leaves; the new top one is plane row y + cy.
+            T* lowest = rows.data()[h - 1];
+            for (int32_t i = h - 1; i > 0; --i) rows.data()[i] = rows.data()[i - 1];
+            rows.data()[0] = lowest;
+            PadRow(plane, y + cy, cx, lowest);
+        }
+        uint8_t* out = plane.dst + y * w;
+        if (w < kChunk) {
+            shortChunk(rows.data(), w, out);
+            continue;
+        }
+        for (int32_t x0 = 0;; x0 += kChunk) {
+            if (x0 + kChunk >= w) {
+                chunk(rows.data(), w - kChunk, out);
+                break;
+            }
+            chunk(rows.data(), x0, out);
+        }
+    }
+}
+
+}  // namespace
+
+void CustomRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, int64_t end) {
+    if (plan.exact) {
+        RunRows<float>(
+            plane, plan, begin, end,
+            [&](float* const* rows, int32_t x0, uint8_t* out) {
+                ExactVectors(plan, rows, x0, out);
+            },
+            [&](float* const* rows, int32_t n, uint8_t* out) { ExactShort(plan, rows, n, out); });
+    } else {
+        RunRows<double>(
+            plane, plan, begin, end,
+            [&](double* const* rows, int32_t x0, uint8_t* out) {
+                DoubleChunk<true>(plan, rows, x0, kChunk, out);
+            },
+            [&](double* const* rows, int32_t n, uint8_t* out) {
+                DoubleChunk<false>(plan, rows, 0, n, out);
+            });
+    }
+}
+
+}  // namespace LUMARIN_FILTER_ISA_NAMESPACE

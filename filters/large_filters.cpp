@@ -1,0 +1,182 @@
+// The filters of any size (large_filters.h): each plane goes through its row
+// kernel (large_kernels.h) in bands of rows over the work's threads, into a
+// scratch plane that then takes the plane's place, with the instruction-set
+// build chosen in filter_isa.cpp.
+#include "filters/large_filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "filters/filter_isa.h"
+#include "filters/large_kernels.h"
+#include "image/memory.h"
+
+namespace {
+
+// Rows a band gets at least, and rows a kernel is called for at once between
+// two looks at the cancel flag: enough to pay for a kernel's start, which
+// reads the 2r + 1 rows around its first row.
+int64_t MinimumBandRows(int32_t radius) {
+    return std::max<int64_t>(64, 4 * (2 * static_cast<int64_t>(radius) + 1));
+}
+
+// Runs rows(plane, begin, end) over every row of each plane of image, the
+// plane read as it was and written anew. False when cancelled. Pass `pass`
+// of `passes` (opening, closing) counts its share of each chunk's rows, so
+// that a whole operation counts every plane row once.
+template <class Rows>
+bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, Rows rows,
+                  int pass = 0, int passes = 1) {
+    const std::size_t n = PixelCount(image);
+    if (n == 0) return true;
+    const int32_t w = image.infoHeader.biWidth;
+    const int32_t h = image.infoHeader.biHeight;
+    const int64_t chunkRows = MinimumBandRows(radius);
+    ScratchBuffer spare = AllocateScratch(n);
+    for (uint8_t** plane : {&image.red, &image.green, &image.blue}) {
+        const PlaneRows rowsOf = {*plane, spare.get(), w, h};
+        ForEachBand(work, h, chunkRows, [&](int64_t begin, int64_t end) {
+            for (int64_t first = begin; first < end; first += chunkRows) {
+                if (IsCancelled(work)) return;
+                const int64_t last = std::min(end, first + chunkRows);
+                rows(rowsOf, first, last);
+                const uint64_t count = static_cast<uint64_t>(last - first);
+                const uint64_t before = count * static_cast<uint64_t>(pass) / passes;
+                AddProgress(work, count * static_cast<uint64_t>(pass + 1) / passes - before);
+            }
+        });
+        if (IsCancelled(work)) return false;
+        uint8_t* old = *plane;
+        *plane = spare.release();
+        spare.reset(old);
+    }
+    return true;
+}
+
+bool UseAvx2() {
+    return ActiveFilterIsa() == FilterIsa::kAvx2;
+}
+
+bool RankPass(ImageRecord& image, int32_t radius, bool maximum, const WorkContext& work,
+              int pass = 0, int passes = 1) {
+    const auto kernel = UseAvx2() ? filters_avx2::RankRows : filters_baseline::RankRows;
+    return FilterPlanes(
+        image, work, radius,
+        [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, radius, maximum, b, e); },
+        pass, passes);
+}
+
+void GaussianPass(ImageRecord& image, double sigma, bool unsharp, double amount,
+                  const WorkContext& work) {
+    const std::vector<double> weights = GaussianWeights(sigma);
+    std::vector<float> floatWeights(weights.begin(), weights.end());
+    const GaussianPlan plan = {floatWeights.data(), GaussianRadius(sigma), unsharp,
+                               static_cast<float>(amount)};
+    const auto kernel = UseAvx2() ? filters_avx2::GaussianRows : filters_baseline::GaussianRows;
+    FilterPlanes(image, work, plan.radius,
+                 [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, plan, b, e); });
+}
+
+bool IsInteger(double value) {
+    return std::isfinite(value) && value == std::floor(value);
+}
+
+}  // namespace
+
+int32_t GaussianRadius(double sigma) {
+    if (!(sigma > 0)) return 1;
+    return static_cast<int32_t>(std::max(1.0, std::ceil(3 * std::min(sigma, 1e6))));
+}
+
+std::vector<double> GaussianWeights(double sigma) {
+    const int32_t r = GaussianRadius(sigma);
+    std::vector<double> weights(static_cast<std::size_t>(r) + 1);
+    double total = 0;
+    for (int32_t i = 0; i <= r; ++i) {
+        weights[i] = std::exp(-static_cast<double>(i) * i / (2 * sigma * sigma));
+        total += i == 0 ? weights[i] : 2 * weights[i];
+    }
+    for (double& weight : weights) weight /= total;
+    return weights;
+}
+
+void GaussianBlur(ImageRecord& image, double sigma, const WorkContext& work) {
+    GaussianPass(image, sigma, false, 0, work);
+}
+
+void UnsharpMask(ImageRecord& image, double sigma, double amount, const WorkContext& work) {
+    GaussianPass(image, sigma, true, amount, work);
+}
+
+void BoxMean(ImageRecord& image, int32_t radius, const WorkContext& work) {
+    const auto kernel = UseAvx2() ? filters_avx2::BoxRows : filters_baseline::BoxRows;
+    FilterPlanes(image, work, radius, [&](const PlaneRows& plane, int64_t b, int64_t e) {
+        kernel(plane, radius, b, e);
+    });
+}
+
+void MedianFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
+    const auto kernel = UseAvx2() ? filters_avx2::MedianRows : filters_baseline::MedianRows;
+    FilterPlanes(image, work, radius, [&](const PlaneRows& plane, int64_t b, int64_t e) {
+        kernel(plane, radius, b, e);
+    });
+}
+
+void MinimumFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
+    RankPass(image, radius, false, work);
+}
+
+void MaximumFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
+    RankPass(image, radius, true, work);
+}
+
+void OpeningFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
+    if (RankPass(image, radius, false, work, 0, 2)) RankPass(image, radius, true, work, 1, 2);
+}
+
+void ClosingFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
+    if (RankPass(image, radius, true, work, 0, 2)) RankPass(image, radius, false, work, 1, 2);
+}
+
+void CustomKernelFilter(ImageRecord& image, const CustomKernel& kernel, const WorkContext& work) {
+    const int32_t w = kernel.width;
+    const int32_t h = kernel.height;
+    if (w < 1 || h < 1 || w > kCustomKernelMaxSide || h > kCustomKernelMaxSide || w % 2 == 0 ||
+        h % 2 == 0 || kernel.coefficients.size() != static_cast<std::size_t>(w) * h ||
+        kernel.divisor == 0)
+        return;
+
+    // Exact in float when every product and partial sum is an integer below
+    // 2^24, and the divisor and offset are small integers.
+    double magnitude = 0;
+    bool integers = IsInteger(kernel.divisor) && IsInteger(kernel.offset) &&
+                    std::fabs(kernel.divisor) <= 65536 && std::fabs(kernel.offset) <= 255;
+    for (double c : kernel.coefficients) {
+        integers = integers && IsInteger(c);
+        magnitude += std::fabs(c);
+    }
+    const bool exact = integers && magnitude * 255 < 16777216.0;
+
+    const double sign = kernel.divisor < 0 ? -1 : 1;
+    std::vector<float> floatTaps;
+    std::vector<double> doubleTaps;
+    CustomPlan plan = {};
+    plan.width = w;
+    plan.height = h;
+    plan.exact = exact;
+    if (exact) {
+        for (double c : kernel.coefficients) floatTaps.push_back(static_cast<float>(sign * c));
+        plan.floatTaps = floatTaps.data();
+        plan.intDivisor = static_cast<int32_t>(std::fabs(kernel.divisor));
+        plan.bias = (2 * static_cast<int32_t>(kernel.offset) + 1) * plan.intDivisor;
+    } else {
+        doubleTaps = kernel.coefficients;
+        plan.doubleTaps = doubleTaps.data();
+        plan.divisor = kernel.divisor;
+        plan.offset = kernel.offset;
+    }
+    const auto rows = UseAvx2() ? filters_avx2::CustomRows : filters_baseline::CustomRows;
+    FilterPlanes(image, work, std::max(w, h) / 2,
+                 [&](const PlaneRows& plane, int64_t b, int64_t e) { rows(plane, plan, b, e); });
+}

@@ -1,0 +1,65 @@
+// Internal to filters/: the row kernels of the filters of any size
+// (large_filters.h), each a function of a range of output rows of one plane,
+// so that large_filters.cpp can hand bands of rows to threads. Each kernel
+// file is compiled once per instruction set into its own namespace, as
+// filter_kernels.cpp is; the types here hold data only.
+//
+// A kernel reads any row of src (replicating the edge rows and columns) and
+// writes rows [begin, end) of dst; src and dst never overlap, and nothing
+// else is shared, so bands may run at the same time.
+#pragma once
+
+#include <cstdint>
+
+struct PlaneRows {
+    const uint8_t* src;
+    uint8_t* dst;
+    int32_t width;
+    int32_t height;
+};
+
+// The Gaussian or the unsharp mask: weights[0 ... radius] (float, summing to
+// 1 over -radius ... radius).
+struct GaussianPlan {
+    const float* weights;
+    int32_t radius;
+    bool unsharp;  // v + amount * (v - g) instead of g
+    float amount;
+};
+
+// A custom kernel laid out over the plane: taps[i * width + j] multiplies
+// src at plane row y + rowOffset - i and column x + j - columnOffset. With
+// exact set, every tap is an integer and every sum of taps times bytes is a
+// float integer below 2^24, and the result is
+// floor((2 S + bias) / (2 divisor)) for the integer divisor (positive) and
+// bias = (2 offset + 1) * divisor, computed without rounding error.
+// Otherwise taps, divisor and offset are doubles and the sum is a double.
+struct CustomPlan {
+    int32_t width;
+    int32_t height;
+    const float* floatTaps;    // exact
+    const double* doubleTaps;  // not exact
+    bool exact;
+    int32_t intDivisor;  // exact: 1 ... 2^16
+    int32_t bias;        // exact
+    double divisor;      // not exact
+    double offset;
+};
+
+#define LUMARIN_DECLARE_LARGE_KERNELS                                                    \
+    void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begin,   \
+                      int64_t end);                                                      \
+    void BoxRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end);    \
+    void RankRows(const PlaneRows& plane, int32_t radius, bool maximum, int64_t begin,   \
+                  int64_t end);                                                          \
+    void MedianRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end); \
+    void CustomRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, int64_t end);
+
+namespace filters_baseline {
+LUMARIN_DECLARE_LARGE_KERNELS
+}
+namespace filters_avx2 {
+LUMARIN_DECLARE_LARGE_KERNELS
+}
+
+#undef LUMARIN_DECLARE_LARGE_KERNELS

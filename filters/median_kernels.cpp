@@ -1,0 +1,152 @@
+// Median of a (2r + 1)^2 square. Radius 1: the nine values as three sorted
+// columns, whose lows' maximum, middles' median and highs' minimum hold the
+// median (a branch-free network over whole rows). Radius 2: a pruned
+// selection network of the 25 values (median25_network.inc, generated), run
+// on vectors of 32 (AVX2) or 16 pixels at once. Larger radii: Huang's
+// sliding histogram along each row: moving one pixel right takes the 2r + 1
+// values of the column that leaves out of a 256-bin histogram and puts those
+// of the column that enters in, and the median moves from the previous one
+// by counting the values below it; linear in the radius. The rows around the
+// output row are kept padded by their edge values, so no index is clamped in
+// the inner loops. Compiled once per instruction set (see CMakeLists.txt).
+#include <cstring>
+
+#include "filters/large_kernel_support.h"
+
+namespace LUMARIN_FILTER_ISA_NAMESPACE {
+
+namespace {
+
+// Row y of the source, padded by r edge values on each side, into out.
+void PadRow(const PlaneRows& plane, int64_t y, int32_t r, uint8_t* out) {
+    const uint8_t* row = SourceRow(plane, y);
+    const int32_t w = plane.width;
+    for (int32_t i = 0; i < r; ++i) {
+        out[i] = row[0];
+        out[r + w + i] = row[w - 1];
+    }
+    for (int32_t x = 0; x < w; ++x) out[r + x] = row[x];
+}
+
+inline uint8_t MedianOf3(uint8_t a, uint8_t b, uint8_t c) {
+    return HigherByte(LowerByte(a, b), LowerByte(HigherByte(a, b), c));
+}
+
+void Median3x3Row(const uint8_t* below, const uint8_t* row, const uint8_t* above, uint8_t* out,
+                  int32_t w) {
+    // Padded by one: index 1 is column 0.
+    for (int32_t x = 0; x < w; ++x) {
+        uint8_t lo[3], mid[3], hi[3];
+        for (int32_t c = 0; c < 3; ++c) {
+            const uint8_t a = below[x + c], b = row[x + c], d = above[x + c];
+            const uint8_t minAB = LowerByte(a, b), maxAB = HigherByte(a, b);
+            lo[c] = LowerByte(minAB, d);
+            hi[c] = HigherByte(maxAB, d);
+            mid[c] = HigherByte(minAB, LowerByte(maxAB, d));
+        }
+        const uint8_t maxLo = HigherByte(HigherByte(lo[0], lo[1]), lo[2]);
+        const uint8_t minHi = LowerByte(LowerByte(hi[0], hi[1]), hi[2]);
+        out[x] = MedianOf3(maxLo, MedianOf3(mid[0], mid[1], mid[2]), minHi);
+    }
+}
+
+// Whole vectors of pixels: 32 bytes where AVX2 is on, else 16 (a wider type
+// would be split, and passing it would change the baseline build's ABI).
+#ifdef __AVX2__
+typedef uint8_t Pixels __attribute__((vector_size(32)));
+#else
+typedef uint8_t Pixels __attribute__((vector_size(16)));
+#endif
+constexpr int32_t kPixels = static_cast<int32_t>(sizeof(Pixels));
+
+template <class V>
+inline V Lo(V a, V b) {
+    return a < b ? a : b;
+}
+template <class V>
+inline V Hi(V a, V b) {
+    return a > b ? a : b;
+}
+
+#include "filters/median25_network.inc"
+
+// rows[i] padded by two: index x + j is column x + j - 2.
+void Median5x5Row(uint8_t* const* rows, int32_t w, uint8_t* out) {
+    if (w < kPixels) {
+        for (int32_t x = 0; x < w; ++x) {
+            uint8_t in[25];
+            for (int32_t i = 0; i < 5; ++i)
+                for (int32_t j = 0; j < 5; ++j) in[5 * i + j] = rows[i][x + j];
+            out[x] = Median25Network(in);
+        }
+        return;
+    }
+    for (int32_t x = 0;; x += kPixels) {
+        if (x + kPixels > w) x = w - kPixels;  // the last vector overlaps the one before
+        Pixels in[25];
+        for (int32_t i = 0; i < 5; ++i)
+            for (int32_t j = 0; j < 5; ++j) std::memcpy(&in[5 * i + j], rows[i] + x + j, kPixels);
+        const Pixels median = Median25Network(in);
+        std::memcpy(out + x, &median, kPixels);
+        if (x + kPixels >= w) return;
+    }
+}
+
+void HistogramRow(uint8_t* const* rows, int32_t r, int32_t w, uint8_t* out) {
+    const int32_t k = 2 * r + 1;
+    const int32_t rank = (k * k) / 2;  // 0-based rank of the median
+    int32_t count[256] = {};
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j) ++count[rows[i][j]];
+    int32_t median = 0;
+    int32_t below = 0;  // values < median
+    while (below + count[median] <= rank) below += count[median++];
+    out[0] = static_cast<uint8_t>(median);
+    for (int32_t x = 1; x < w; ++x) {
+        // Column x - 1 - r leaves (padded index x - 1), x + r enters (x + 2r).
+        for (int32_t i = 0; i < k; ++i) {
+            const uint8_t leaving = rows[i][x - 1];
+            const uint8_t entering = rows[i][x + 2 * r];
+            --count[leaving];
+            ++count[entering];
+            below += (entering < median) - (leaving < median);
+        }
+        while (below > rank) below -= count[--median];
+        while (below + count[median] <= rank) below += count[median++];
+        out[x] = static_cast<uint8_t>(median);
+    }
+}
+
+}  // namespace
+
+void MedianRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end) {
+    const int32_t w = plane.width;
+    const int32_t r = radius;
+    const int32_t k = 2 * r + 1;
+    const std::size_t paddedWidth = static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(r);
+    // A ring of the k padded rows around the output row.
+    Scratch<uint8_t> ring(paddedWidth * static_cast<std::size_t>(k));
+    Scratch<uint8_t*> rows(static_cast<std::size_t>(k));
+    for (int32_t i = 0; i < k; ++i) {
+        rows.data()[i] = ring.data() + i * paddedWidth;
+        PadRow(plane, begin - r + i, r, rows.data()[i]);
+    }
+    for (int64_t y = begin; y < end; ++y) {
+        if (y > begin) {
+            // The oldest row leaves the top of the window and becomes the newest.
+            uint8_t* oldest = rows.data()[0];
+            for (int32_t i = 0; i + 1 < k; ++i) rows.data()[i] = rows.data()[i + 1];
+            rows.data()[k - 1] = oldest;
+            PadRow(plane, y + r, r, oldest);
+        }
+        uint8_t* out = plane.dst + y * w;
+        if (r == 1)
+            Median3x3Row(rows.data()[0], rows.data()[1], rows.data()[2], out, w);
+        else if (r == 2)
+            Median5x5Row(rows.data(), w, out);
+        else
+            HistogramRow(rows.data(), r, w, out);
+    }
+}
+
+}  // namespace LUMARIN_FILTER_ISA_NAMESPACE

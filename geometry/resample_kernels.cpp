@@ -1,0 +1,196 @@
+// The resampling loops of resample_kernels.h.
+#include "geometry/resample_kernels.h"
+
+#include <cstddef>
+
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
+namespace {
+
+constexpr int32_t kHalf = 1 << (kResamplePrecisionBits - 1);
+
+inline uint8_t Clip8(int32_t sum) {
+    const int32_t v = sum >> kResamplePrecisionBits;
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+#if defined(__SSE4_1__)
+// The arithmetic shift and the two saturating packs are Clip8 on 16 sums.
+inline __m128i Clip16(__m128i a0, __m128i a1, __m128i a2, __m128i a3) {
+    const __m128i lo = _mm_packs_epi32(_mm_srai_epi32(a0, kResamplePrecisionBits),
+                                       _mm_srai_epi32(a1, kResamplePrecisionBits));
+    const __m128i hi = _mm_packs_epi32(_mm_srai_epi32(a2, kResamplePrecisionBits),
+                                       _mm_srai_epi32(a3, kResamplePrecisionBits));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Rows to columns: 16 columns of 8 rows, column j at out + 8 j.
+void RowsToColumns16(const uint8_t* const* src, std::ptrdiff_t x, uint8_t* out) {
+    __m128i a[8];
+    for (int i = 0; i < 8; ++i)
+        a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src[i] + x));
+    __m128i b[8];
+    for (int k = 0; k < 4; ++k) {
+        b[2 * k] = _mm_unpacklo_epi8(a[2 * k], a[2 * k + 1]);
+        b[2 * k + 1] = _mm_unpackhi_epi8(a[2 * k], a[2 * k + 1]);
+    }
+    // c[4 h + q]: rows 4 h .. 4 h + 3 of columns 4 q .. 4 q + 3.
+    __m128i c[8];
+    for (int h = 0; h < 2; ++h) {
+        c[4 * h + 0] = _mm_unpacklo_epi16(b[4 * h], b[4 * h + 2]);
+        c[4 * h + 1] = _mm_unpackhi_epi16(b[4 * h], b[4 * h + 2]);
+        c[4 * h + 2] = _mm_unpacklo_epi16(b[4 * h + 1], b[4 * h + 3]);
+        c[4 * h + 3] = _mm_unpackhi_epi16(b[4 * h + 1], b[4 * h + 3]);
+    }
+    for (int q = 0; q < 4; ++q) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * q),
+                         _mm_unpacklo_epi32(c[q], c[4 + q]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32 * q + 16),
+                         _mm_unpackhi_epi32(c[q], c[4 + q]));
+    }
+}
+
+// Columns back to rows: the 16 columns of 8 bytes at in to dst[i] + x.
+void ColumnsToRows16(const uint8_t* in, uint8_t* const* dst, std::ptrdiff_t x) {
+    __m128i f[8];
+    for (int j = 0; j < 8; ++j)
+        f[j] =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + 16 * j)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + 16 * j + 8)));
+    // g[2 q]: rows 0-3 of columns 4 q .. 4 q + 3; g[2 q + 1]: rows 4-7.
+    __m128i g[8];
+    for (int q = 0; q < 4; ++q) {
+        g[2 * q] = _mm_unpacklo_epi16(f[2 * q], f[2 * q + 1]);
+        g[2 * q + 1] = _mm_unpackhi_epi16(f[2 * q], f[2 * q + 1]);
+    }
+    // For rows 4 s .. 4 s + 3: h[..] pairs of rows over columns 0-7 and 8-15.
+    for (int s = 0; s < 2; ++s) {
+        const __m128i left01 = _mm_unpacklo_epi32(g[s], g[2 + s]);
+        const __m128i left23 = _mm_unpackhi_epi32(g[s], g[2 + s]);
+        const __m128i right01 = _mm_unpacklo_epi32(g[4 + s], g[6 + s]);
+        const __m128i right23 = _mm_unpackhi_epi32(g[4 + s], g[6 + s]);
+        const __m128i rows[4] = {
+            _mm_unpacklo_epi64(left01, right01), _mm_unpackhi_epi64(left01, right01),
+            _mm_unpacklo_epi64(left23, right23), _mm_unpackhi_epi64(left23, right23)};
+        for (int r = 0; r < 4; ++r)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst[4 * s + r] + x), rows[r]);
+    }
+}
+#endif
+
+}  // namespace
+
+void ResampleRow(const uint8_t* src, uint8_t* dst, int32_t outSize, const AxisTaps& axis) {
+    // Locals: a store through uint8_t* could alias the tables otherwise.
+    const int32_t* const first = axis.first.data();
+    const int32_t* const count = axis.count.data();
+    const int32_t* const weights = axis.weights.data();
+    const std::ptrdiff_t taps = axis.taps;
+    for (int32_t x = 0; x < outSize; ++x) {
+        const uint8_t* s = src + first[x];
+        const int32_t* w = weights + x * taps;
+        int32_t sum = kHalf;
+        for (int32_t k = 0; k < count[x]; ++k) sum += s[k] * w[k];
+        dst[x] = Clip8(sum);
+    }
+}
+
+void ResampleEightRows(const uint8_t* const* src, uint8_t* const* dst, int32_t inSize,
+                       int32_t outSize, const AxisTaps& axis, uint8_t* scratchIn,
+                       uint8_t* scratchOut) {
+#if defined(__SSE4_1__)
+    int32_t x = 0;
+    for (; x + 16 <= inSize; x += 16) RowsToColumns16(src, x, scratchIn + 8 * x);
+    for (; x < inSize; ++x)
+        for (int i = 0; i < 8; ++i) scratchIn[8 * x + i] = src[i][x];
+    const __m128i bias = _mm_set1_epi32(kHalf);
+    const int32_t* const first = axis.first.data();
+    const int32_t* const count = axis.count.data();
+    const int32_t* const weights = axis.weights.data();
+    const std::ptrdiff_t taps = axis.taps;
+    for (int32_t o = 0; o < outSize; ++o) {
+        const uint8_t* column = scratchIn + 8 * static_cast<std::ptrdiff_t>(first[o]);
+        const int32_t* w = weights + o * taps;
+        __m128i lo = bias;
+        __m128i hi = bias;
+        for (int32_t k = 0; k < count[o]; ++k) {
+            const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + 8 * k));
+            const __m128i weight = _mm_set1_epi32(w[k]);
+            lo = _mm_add_epi32(lo, _mm_mullo_epi32(_mm_cvtepu8_epi32(p), weight));
+            hi =
+                _mm_add_epi32(hi, _mm_mullo_epi32(_mm_cvtepu8_epi32(_mm_srli_si128(p, 4)), weight));
+        }
+        const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(lo, kResamplePrecisionBits),
+                                               _mm_srai_epi32(hi, kResamplePrecisionBits));
+        _mm_storel_epi64(
+            reinterpret_cast<__m128i*>(scratchOut + 8 * static_cast<std::ptrdiff_t>(o)),
+            _mm_packus_epi16(packed, packed));
+    }
+    x = 0;
+    for (; x + 16 <= outSize; x += 16) ColumnsToRows16(scratchOut + 8 * x, dst, x);
+    for (; x < outSize; ++x)
+        for (int i = 0; i < 8; ++i) dst[i][x] = scratchOut[8 * x + i];
+#else
+    (void)inSize, (void)scratchIn, (void)scratchOut;
+    for (int i = 0; i < 8; ++i) ResampleRow(src[i], dst[i], outSize, axis);
+#endif
+}
+
+void AveragePairs(const uint8_t* src, uint8_t* dst, int32_t outSize) {
+    int32_t x = 0;
+#if defined(__SSE4_1__)
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    for (; x + 16 <= outSize; x += 16) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x + 16));
+        const __m128i even = _mm_packus_epi16(_mm_and_si128(v0, low), _mm_and_si128(v1, low));
+        const __m128i odd = _mm_packus_epi16(_mm_srli_epi16(v0, 8), _mm_srli_epi16(v1, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_avg_epu8(even, odd));
+    }
+#endif
+    for (; x < outSize; ++x) dst[x] = static_cast<uint8_t>((src[2 * x] + src[2 * x + 1] + 1) >> 1);
+}
+
+void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w, uint8_t* dst,
+                     int32_t width) {
+    int32_t x = 0;
+    if (count == 2 && w[0] == kHalf && w[1] == kHalf) {
+        // (a 2^21 + b 2^21 + 2^21) >> 22 is the rounded mean.
+        const uint8_t* a = rows[0];
+        const uint8_t* b = rows[1];
+#if defined(__SSE4_1__)
+        for (; x + 16 <= width; x += 16)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(dst + x),
+                _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+#endif
+        for (; x < width; ++x) dst[x] = static_cast<uint8_t>((a[x] + b[x] + 1) >> 1);
+        return;
+    }
+#if defined(__SSE4_1__)
+    const __m128i bias = _mm_set1_epi32(kHalf);
+    for (; x + 16 <= width; x += 16) {
+        __m128i a0 = bias, a1 = bias, a2 = bias, a3 = bias;
+        for (int32_t k = 0; k < count; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x));
+            const __m128i weight = _mm_set1_epi32(w[k]);
+            a0 = _mm_add_epi32(a0, _mm_mullo_epi32(_mm_cvtepu8_epi32(v), weight));
+            a1 =
+                _mm_add_epi32(a1, _mm_mullo_epi32(_mm_cvtepu8_epi32(_mm_srli_si128(v, 4)), weight));
+            a2 =
+                _mm_add_epi32(a2, _mm_mullo_epi32(_mm_cvtepu8_epi32(_mm_srli_si128(v, 8)), weight));
+            a3 = _mm_add_epi32(a3,
+                               _mm_mullo_epi32(_mm_cvtepu8_epi32(_mm_srli_si128(v, 12)), weight));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), Clip16(a0, a1, a2, a3));
+    }
+#endif
+    for (; x < width; ++x) {
+        int32_t sum = kHalf;
+        for (int32_t k = 0; k < count; ++k) sum += rows[k][x] * w[k];
+        dst[x] = Clip8(sum);
+    }
+}

@@ -1,0 +1,267 @@
+// Resizing with Pillow's resampling (geometry.h). The weights of each output
+// pixel are computed once per axis in double precision, normalised, and
+// rounded to 22-bit fixed point as Pillow does; a pass sums its taps with
+// 32-bit integers from a rounding bias of one half and clamps the shifted sum
+// to 0..255.
+//
+// Memory: the rows-first pass never fills a whole intermediate plane. Each
+// band of output rows keeps a ring of the horizontally resampled source rows
+// that its column taps read (at most the column filter's tap count), and
+// every source row enters the ring once per band. The ring's rows are the
+// same bytes that a whole intermediate plane would hold, so the result does
+// not depend on the bands.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/exact_trig.h"
+#include "geometry/geometry.h"
+#include "geometry/resample_kernels.h"
+#include "image/decoded_image.h"
+#include "image/memory.h"
+
+namespace {
+
+constexpr int kPrecisionBits = kResamplePrecisionBits;
+
+struct Filter {
+    double (*weight)(double x);
+    double support;
+};
+
+double BoxWeight(double x) {
+    return x > -0.5 && x <= 0.5 ? 1.0 : 0.0;
+}
+
+double BilinearWeight(double x) {
+    x = std::fabs(x);
+    return x < 1.0 ? 1.0 - x : 0.0;
+}
+
+double BicubicWeight(double x) {
+    constexpr double a = -0.5;
+    x = std::fabs(x);
+    if (x < 1.0) return ((a + 2.0) * x - (a + 3.0)) * x * x + 1.0;
+    if (x < 2.0) return (((x - 5.0) * x + 8.0) * x - 4.0) * a;
+    return 0.0;
+}
+
+double LanczosWeight(double x) {
+    if (!(x >= -3.0 && x < 3.0)) return 0.0;
+    if (x == 0.0) return 1.0;
+    // sinc(x) * sinc(x / 3) with the library-independent sine.
+    double s = 0.0;
+    double c = 0.0;
+    double s3 = 0.0;
+    SinCosPi(x, s, c);
+    SinCosPi(x / 3.0, s3, c);
+    constexpr double kPi = 3.14159265358979323846;
+    return (s / (x * kPi)) * (s3 / (x / 3.0 * kPi));
+}
+
+Filter FilterOf(ResizeFilter filter) {
+    switch (filter) {
+        case ResizeFilter::kBox:
+            return {BoxWeight, 0.5};
+        case ResizeFilter::kBilinear:
+            return {BilinearWeight, 1.0};
+        case ResizeFilter::kBicubic:
+            return {BicubicWeight, 2.0};
+        case ResizeFilter::kLanczos:
+        case ResizeFilter::kNearest:
+            break;
+    }
+    return {LanczosWeight, 3.0};
+}
+
+AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
+    const double scale = static_cast<double>(inSize) / outSize;
+    const double filterScale = std::max(scale, 1.0);
+    const double reciprocal = 1.0 / filterScale;
+    const double support = filter.support * filterScale;
+    AxisTaps axis;
+    axis.taps = static_cast<int32_t>(std::ceil(support)) * 2 + 1;
+    axis.first.resize(static_cast<std::size_t>(outSize));
+    axis.count.resize(static_cast<std::size_t>(outSize));
+    axis.weights.assign(static_cast<std::size_t>(outSize) * static_cast<std::size_t>(axis.taps), 0);
+    std::vector<double> k(static_cast<std::size_t>(axis.taps));
+    for (int32_t i = 0; i < outSize; ++i) {
+        const double centre = (i + 0.5) * scale;
+        // Truncation toward zero, as Pillow rounds these bounds.
+        const int32_t lo = std::max(0, static_cast<int32_t>(centre - support + 0.5));
+        const int32_t hi = std::min(inSize, static_cast<int32_t>(centre + support + 0.5));
+        const int32_t n = std::min(hi - lo, axis.taps);
+        double total = 0.0;
+        for (int32_t j = 0; j < n; ++j) {
+            k[j] = filter.weight((j + lo - centre + 0.5) * reciprocal);
+            total += k[j];
+        }
+        int32_t* w = &axis.weights[static_cast<std::size_t>(i) * axis.taps];
+        for (int32_t j = 0; j < n; ++j) {
+            const double normal = total != 0.0 ? k[j] / total : k[j];
+            const double fixed = normal * (1 << kPrecisionBits);
+            w[j] = static_cast<int32_t>(normal < 0 ? fixed - 0.5 : fixed + 0.5);
+        }
+        axis.first[i] = lo;
+        axis.count[i] = n;
+    }
+    constexpr int32_t kOneHalf = 1 << (kPrecisionBits - 1);
+    axis.pairs = true;
+    for (int32_t i = 0; i < outSize && axis.pairs; ++i) {
+        const int32_t* w = &axis.weights[static_cast<std::size_t>(i) * axis.taps];
+        axis.pairs =
+            axis.first[i] == 2 * i && axis.count[i] == 2 && w[0] == kOneHalf && w[1] == kOneHalf;
+    }
+    return axis;
+}
+
+struct Planes {
+    uint8_t* planes[3];
+    int32_t width;
+    int32_t height;
+
+    // Picture row r (counted from the top) of plane c.
+    uint8_t* Row(int c, int32_t r) const {
+        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - r) * width;
+    }
+};
+
+// Source rows [row, row + count) of the three planes resampled across into
+// the rows that target(c, r) names; eight at a time where there are eight.
+template <typename Target>
+void AcrossRows(const Planes& in, int32_t row, int32_t count, int32_t outW, const AxisTaps& across,
+                const Target& target, uint8_t* scratchIn, uint8_t* scratchOut) {
+    for (int c = 0; c < 3; ++c) {
+        int32_t r = row;
+        if (across.pairs) {
+            for (; r < row + count; ++r) AveragePairs(in.Row(c, r), target(c, r), outW);
+            continue;
+        }
+        for (; r + 8 <= row + count; r += 8) {
+            const uint8_t* src[8];
+            uint8_t* dst[8];
+            for (int i = 0; i < 8; ++i) src[i] = in.Row(c, r + i), dst[i] = target(c, r + i);
+            ResampleEightRows(src, dst, in.width, outW, across, scratchIn, scratchOut);
+        }
+        for (; r < row + count; ++r) ResampleRow(in.Row(c, r), target(c, r), outW, across);
+    }
+}
+
+void ResampleBand(const Planes& in, const Planes& out, const AxisTaps* across, const AxisTaps* down,
+                  int64_t begin, int64_t end, const WorkContext& work) {
+    const int32_t outW = out.width;
+    ScratchBuffer scratchIn, scratchOut;
+    if (across != nullptr) {
+        scratchIn = AllocateScratch(static_cast<std::size_t>(in.width) * 8 + 16);
+        scratchOut = AllocateScratch(static_cast<std::size_t>(outW) * 8 + 16);
+    }
+    if (down == nullptr) {
+        auto target = [&](int c, int32_t r) { return out.Row(c, r); };
+        for (int64_t r = begin; r < end && !IsCancelled(work); r += 8) {
+            const int32_t count = static_cast<int32_t>(std::min<int64_t>(8, end - r));
+            AcrossRows(in, static_cast<int32_t>(r), count, outW, *across, target, scratchIn.get(),
+                       scratchOut.get());
+        }
+        return;
+    }
+    // The ring of horizontally resampled source rows: source row s in slot
+    // s % ring. Rows enter eight at a time, so the ring holds the taps of one
+    // output row and seven more.
+    const int32_t ring = down->taps + 7;
+    ScratchBuffer buffer;
+    if (across != nullptr)
+        buffer =
+            AllocateScratch(static_cast<std::size_t>(ring) * 3 * static_cast<std::size_t>(outW));
+    auto slot = [&](int c, int32_t s) {
+        return buffer.get() + (static_cast<std::size_t>(s % ring) * 3 + c) * outW;
+    };
+    const int32_t bandEnd = down->first[end - 1] + down->count[end - 1];
+    int32_t next = down->first[begin];  // the next source row to enter the ring
+    std::vector<const uint8_t*> rows(static_cast<std::size_t>(down->taps));
+    for (int64_t r = begin; r < end; ++r) {
+        if (IsCancelled(work)) return;
+        const int32_t first = down->first[r];
+        const int32_t count = down->count[r];
+        if (across != nullptr) {
+            for (next = std::max(next, first); next < first + count;) {
+                const int32_t group = std::min(8, bandEnd - next);
+                AcrossRows(in, next, group, outW, *across, slot, scratchIn.get(), scratchOut.get());
+                next += group;
+            }
+        }
+        const int32_t* w = &down->weights[static_cast<std::size_t>(r) * down->taps];
+        for (int c = 0; c < 3; ++c) {
+            for (int32_t k = 0; k < count; ++k)
+                rows[k] = across != nullptr ? slot(c, first + k) : in.Row(c, first + k);
+            ResampleColumns(rows.data(), count, w, out.Row(c, static_cast<int32_t>(r)), outW);
+        }
+    }
+}
+
+// Pillow's nearest neighbour: the source position starts at half a step and
+// grows by one step (in / out) per pixel, in double precision; the index is
+// its integer part.
+std::vector<int32_t> NearestIndices(int32_t inSize, int32_t outSize) {
+    std::vector<int32_t> index(static_cast<std::size_t>(outSize));
+    const double step = static_cast<double>(inSize) / outSize;
+    double position = step * 0.5;
+    for (int32_t i = 0; i < outSize; ++i) {
+        index[i] = std::clamp(static_cast<int32_t>(position), 0, inSize - 1);
+        position += step;
+    }
+    return index;
+}
+
+void NearestBand(const Planes& in, const Planes& out, const std::vector<int32_t>& columns,
+                 const std::vector<int32_t>& rows, int64_t begin, int64_t end,
+                 const WorkContext& work) {
+    // Locals: a store through uint8_t* could alias the tables otherwise.
+    const int32_t* const column = columns.data();
+    const int32_t width = out.width;
+    for (int64_t r = begin; r < end && !IsCancelled(work); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const uint8_t* const src = in.Row(c, rows[r]);
+            uint8_t* const dst = out.Row(c, static_cast<int32_t>(r));
+            for (int32_t x = 0; x < width; ++x) dst[x] = src[column[x]];
+        }
+    }
+}
+
+}  // namespace
+
+void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filter,
+            const WorkContext& work) {
+    const int32_t inW = image.infoHeader.biWidth;
+    const int32_t inH = image.infoHeader.biHeight;
+    if (PixelCount(image) == 0 || width < 1 || height < 1) return;
+    // The callers refuse a result over the pixel limit before they get here.
+    if (!FitsPixelLimit(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) return;
+    if (width == inW && height == inH) return;
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const Planes out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, width, height};
+    const Planes in = {{image.red, image.green, image.blue}, inW, inH};
+    if (filter == ResizeFilter::kNearest) {
+        const std::vector<int32_t> columns = NearestIndices(inW, width);
+        const std::vector<int32_t> rows = NearestIndices(inH, height);
+        ForEachBand(work, height, 16, [&](int64_t begin, int64_t end) {
+            if (IsCancelled(work)) return;
+            NearestBand(in, out, columns, rows, begin, end, work);
+            AddProgressShare(work, begin, end, height, 3 * static_cast<uint64_t>(inH));
+        });
+    } else {
+        const Filter f = FilterOf(filter);
+        const AxisTaps across = ComputeTaps(inW, width, f);
+        const AxisTaps down = ComputeTaps(inH, height, f);
+        const bool needAcross = width != inW;
+        const bool needDown = height != inH;
+        ForEachBand(work, height, 16, [&](int64_t begin, int64_t end) {
+            if (IsCancelled(work)) return;
+            ResampleBand(in, out, needAcross ? &across : nullptr, needDown ? &down : nullptr, begin,
+                         end, work);
+            AddProgressShare(work, begin, end, height, 3 * static_cast<uint64_t>(inH));
+        });
+    }
+    ReplacePlanes(image, width, height, out.planes[0], out.planes[1], out.planes[2]);
+}

@@ -1,0 +1,303 @@
+// The filters of any size against their plain references (large_filter_
+// reference.h) on both instruction-set paths, over a table of radii, sigmas
+// and image sizes from 1 x 1 and 1 x N up to sizes that leave every chunk
+// tail, many smaller than the window; then the identities that hold whatever
+// the implementation, and 1 against N threads.
+#include "filters/large_filters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "tests/filters/filter_list.h"
+#include "tests/filters/large_filter_reference.h"
+#include "tests/filters/test_image.h"
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+};
+
+// 1 x 1, single rows and columns, sizes below every window, and widths
+// around the kernels' 32-column chunks.
+const Size kSizes[] = {{1, 1},  {1, 9},  {9, 1},  {2, 2},   {3, 3},  {5, 4},
+                       {31, 7}, {32, 3}, {33, 5}, {45, 11}, {70, 13}};
+
+class LargeFilters : public testing::TestWithParam<FilterIsa> {
+  protected:
+    void SetUp() override {
+        forced_ = std::make_unique<ForcedIsa>(GetParam());
+        if (!forced_->ok()) GTEST_SKIP() << "this CPU does not run " << IsaName(GetParam());
+    }
+    std::unique_ptr<ForcedIsa> forced_;
+};
+
+std::string Where(Size size, const char* what, double parameter) {
+    return std::to_string(size.width) + " x " + std::to_string(size.height) + ", " + what + " " +
+           std::to_string(parameter);
+}
+
+// Each exact filter equals its reference byte for byte.
+struct ExactCase {
+    const char* name;
+    std::function<void(ImageRecord&, int)> filter;
+    std::function<void(TestImage&, int)> reference;
+};
+
+const ExactCase kExactCases[] = {
+    {"box", [](ImageRecord& i, int r) { BoxMean(i, r); }, ReferenceBox},
+    {"median", [](ImageRecord& i, int r) { MedianFilter(i, r); }, ReferenceMedian},
+    {"min", [](ImageRecord& i, int r) { MinimumFilter(i, r); }, ReferenceMinimum},
+    {"max", [](ImageRecord& i, int r) { MaximumFilter(i, r); }, ReferenceMaximum},
+    {"open", [](ImageRecord& i, int r) { OpeningFilter(i, r); },
+     [](TestImage& t, int r) {
+         ReferenceMinimum(t, r);
+         ReferenceMaximum(t, r);
+     }},
+    {"close", [](ImageRecord& i, int r) { ClosingFilter(i, r); },
+     [](TestImage& t, int r) {
+         ReferenceMaximum(t, r);
+         ReferenceMinimum(t, r);
+     }},
+};
+
+TEST_P(LargeFilters, ExactFiltersMatchTheirReferences) {
+    const int radii[] = {1, 2, 3, 5, 12};
+    uint32_t seed = 1;
+    for (const ExactCase& c : kExactCases)
+        for (const Size size : kSizes)
+            for (int r : radii)
+                for (Content content : {Content::kAnyByte, Content::kBlackWhite}) {
+                    TestImage image(size.width, size.height);
+                    FillRandom(image, seed++, content);
+                    TestImage expected(image);
+                    c.filter(image.record(), r);
+                    c.reference(expected, r);
+                    ASSERT_EQ(DescribeDifference(image, expected), "") << Where(size, c.name, r);
+                }
+}
+
+// Within 1 of the exact value everywhere, and its rounding on at least 99 %.
+void ExpectCloseToExact(const TestImage& image, int colour, const std::vector<double>& exact,
+                        std::size_t& equal, std::size_t& total, const std::string& where) {
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+        const double clamped = std::clamp(exact[i], 0.0, 255.0);
+        const int got = image.plane(colour)[i];
+        ASSERT_LE(std::fabs(got - clamped), 1.0) << where << ", index " << i;
+        equal += got == RoundHalfUpToByte(exact[i]) ? 1 : 0;
+        ++total;
+    }
+}
+
+TEST_P(LargeFilters, GaussianAndUnsharpWithinOneOfTheExactValue) {
+    const double sigmas[] = {0.1, 0.3, 0.5, 1, 1.7, 3, 6};
+    std::size_t equal = 0, total = 0;
+    uint32_t seed = 100;
+    for (const Size size : kSizes)
+        for (double sigma : sigmas) {
+            TestImage input(size.width, size.height);
+            FillRandom(input, seed++, Content::kAnyByte);
+            TestImage blurred(input);
+            GaussianBlur(blurred.record(), sigma);
+            TestImage sharpened(input);
+            UnsharpMask(sharpened.record(), sigma, 1.5);
+            for (int c = 0; c < 3; ++c) {
+                ExpectCloseToExact(blurred, c, ReferenceGaussianValues(input, c, sigma), equal,
+                                   total, Where(size, "gauss", sigma));
+                ExpectCloseToExact(sharpened, c, ReferenceUnsharpValues(input, c, sigma, 1.5),
+                                   equal, total, Where(size, "unsharp", sigma));
+            }
+        }
+    EXPECT_GE(static_cast<double>(equal), 0.99 * static_cast<double>(total));
+}
+
+// The largest sigma: a radius of 90, far beyond the image.
+TEST_P(LargeFilters, GaussianOfTheLargestSigmaOnASmallImage) {
+    TestImage input(23, 9);
+    FillRandom(input, 7, Content::kAnyByte);
+    TestImage blurred(input);
+    GaussianBlur(blurred.record(), 30);
+    std::size_t equal = 0, total = 0;
+    for (int c = 0; c < 3; ++c)
+        ExpectCloseToExact(blurred, c, ReferenceGaussianValues(input, c, 30), equal, total,
+                           "sigma 30");
+    EXPECT_GE(static_cast<double>(equal), 0.99 * static_cast<double>(total));
+}
+
+CustomKernel Kernel(int w, int h, std::vector<double> c, double divisor, double offset) {
+    return {w, h, std::move(c), divisor, offset};
+}
+
+// Integer kernels are exact; asymmetric ones show the orientation: the first
+// row of the text applies to the row above on screen.
+TEST_P(LargeFilters, IntegerKernelsAreExact) {
+    const CustomKernel kernels[] = {
+        Kernel(1, 1, {1}, 1, 0),
+        Kernel(3, 3, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0),
+        Kernel(3, 1, {-1, 0, 1}, 1, 128),
+        Kernel(1, 3, {1, 0, 0}, 1, 0),  // the pixel above on screen
+        Kernel(3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 7}, -2, 255),
+        Kernel(5, 3, {1, -2, 3, 0, 5, 7, 1, 1, 1, 1, -9, 0, 2, 0, 4}, 3, -17),
+        Kernel(3, 5, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 4, 0),  // 7.5 rounds up
+    };
+    uint32_t seed = 200;
+    for (const CustomKernel& kernel : kernels)
+        for (const Size size : kSizes) {
+            TestImage image(size.width, size.height);
+            FillRandom(image, seed++, Content::kAnyByte);
+            TestImage expected(image);
+            CustomKernelFilter(image.record(), kernel);
+            ReferenceIntegerKernel(expected, kernel);
+            ASSERT_EQ(DescribeDifference(image, expected), "")
+                << Where(size, "kernel", kernel.width * 100 + kernel.height);
+        }
+}
+
+TEST_P(LargeFilters, FifteenByFifteenAndDecimalKernels) {
+    std::vector<double> big(225);
+    for (int i = 0; i < 225; ++i) big[i] = (i * 37 % 11) - 5;
+    std::vector<double> decimal = {0.25, -0.5, 0.125, 1.5, 0.1, -0.3, 0.2, 0.7, -0.05};
+    const CustomKernel kernels[] = {
+        Kernel(15, 15, big, 7, 3), Kernel(3, 3, decimal, 0.7, 10.5),
+        Kernel(15, 1, std::vector<double>(15, 1e6), 15e6, 0),  // too large for the float sums
+    };
+    uint32_t seed = 300;
+    for (const CustomKernel& kernel : kernels)
+        for (const Size size : {Size{1, 1}, Size{40, 20}, Size{9, 33}}) {
+            TestImage image(size.width, size.height);
+            FillRandom(image, seed++, Content::kAnyByte);
+            TestImage filtered(image);
+            CustomKernelFilter(filtered.record(), kernel);
+            std::size_t equal = 0, total = 0;
+            for (int c = 0; c < 3; ++c)
+                ExpectCloseToExact(filtered, c, ReferenceKernelValues(image, c, kernel), equal,
+                                   total, Where(size, "kernel", kernel.width));
+            EXPECT_GE(static_cast<double>(equal), 0.99 * static_cast<double>(total));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Isa, LargeFilters, testing::Values(FilterIsa::kBaseline, FilterIsa::kAvx2),
+                         [](const auto& p) { return std::string(IsaName(p.param)); });
+
+// What holds for any correct implementation.
+TEST(LargeFilterIdentities, AConstantImageStaysConstant) {
+    const std::function<void(ImageRecord&)> filters[] = {
+        [](ImageRecord& i) { GaussianBlur(i, 2.5); },
+        [](ImageRecord& i) { GaussianBlur(i, 30); },
+        [](ImageRecord& i) { BoxMean(i, 7); },
+        [](ImageRecord& i) { MedianFilter(i, 4); },
+        [](ImageRecord& i) { MinimumFilter(i, 3); },
+        [](ImageRecord& i) { MaximumFilter(i, 3); },
+        [](ImageRecord& i) { OpeningFilter(i, 2); },
+        [](ImageRecord& i) { ClosingFilter(i, 2); },
+        [](ImageRecord& i) { UnsharpMask(i, 2, 5); },
+        [](ImageRecord& i) {
+            CustomKernelFilter(i, Kernel(3, 3, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0));
+        },
+    };
+    for (int value : {0, 1, 127, 254, 255}) {
+        const TestImage expected = FromGrey(Uniform(37, 21, static_cast<uint8_t>(value)));
+        for (const auto& filter : filters) {
+            TestImage image(expected);
+            filter(image.record());
+            EXPECT_EQ(DescribeDifference(image, expected), "") << "value " << value;
+        }
+    }
+}
+
+// A window that covers the whole image many times over: the minimum and the
+// maximum are those of the whole plane.
+TEST(LargeFilterIdentities, ARadiusLargerThanTheImage) {
+    TestImage image(6, 4);
+    FillRandom(image, 11, Content::kAnyByte);
+    TestImage low(image), high(image);
+    MinimumFilter(low.record(), 100);
+    MaximumFilter(high.record(), 100);
+    for (int c = 0; c < 3; ++c) {
+        const uint8_t* plane = image.plane(c);
+        const uint8_t lowest = *std::min_element(plane, plane + 24);
+        const uint8_t highest = *std::max_element(plane, plane + 24);
+        for (int i = 0; i < 24; ++i) {
+            EXPECT_EQ(low.plane(c)[i], lowest);
+            EXPECT_EQ(high.plane(c)[i], highest);
+        }
+    }
+}
+
+TEST(LargeFilterIdentities, OpeningAndClosingAreIdempotentAndBracketTheImage) {
+    TestImage image(61, 47);
+    FillRandom(image, 5, Content::kAnyByte);
+    for (int r : {1, 3, 6}) {
+        TestImage low(image), high(image), opened(image), closed(image);
+        MinimumFilter(low.record(), r);
+        MaximumFilter(high.record(), r);
+        OpeningFilter(opened.record(), r);
+        ClosingFilter(closed.record(), r);
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 61 * 47; ++i) {
+                const uint8_t v = image.plane(c)[i];
+                ASSERT_LE(low.plane(c)[i], v);
+                ASSERT_GE(high.plane(c)[i], v);
+                ASSERT_LE(opened.plane(c)[i], v);
+                ASSERT_GE(closed.plane(c)[i], v);
+            }
+        TestImage openedTwice(opened), closedTwice(closed);
+        OpeningFilter(openedTwice.record(), r);
+        ClosingFilter(closedTwice.record(), r);
+        EXPECT_EQ(DescribeDifference(openedTwice, opened), "") << "radius " << r;
+        EXPECT_EQ(DescribeDifference(closedTwice, closed), "") << "radius " << r;
+    }
+}
+
+// Bands over threads: the same bytes with 1 and with 7 threads, on an image
+// tall enough for several bands of every radius used.
+TEST(LargeFilterThreads, OneAndManyThreadsGiveTheSameBytes) {
+    const std::function<void(ImageRecord&, const WorkContext&)> filters[] = {
+        [](ImageRecord& i, const WorkContext& w) { GaussianBlur(i, 3, w); },
+        [](ImageRecord& i, const WorkContext& w) { BoxMean(i, 9, w); },
+        [](ImageRecord& i, const WorkContext& w) { MedianFilter(i, 1, w); },
+        [](ImageRecord& i, const WorkContext& w) { MedianFilter(i, 5, w); },
+        [](ImageRecord& i, const WorkContext& w) { MinimumFilter(i, 4, w); },
+        [](ImageRecord& i, const WorkContext& w) { OpeningFilter(i, 3, w); },
+        [](ImageRecord& i, const WorkContext& w) { ClosingFilter(i, 3, w); },
+        [](ImageRecord& i, const WorkContext& w) { UnsharpMask(i, 1.2, 2, w); },
+        [](ImageRecord& i, const WorkContext& w) {
+            CustomKernelFilter(i, Kernel(3, 3, {1, 2, 1, 0, 0, 0, -1, -2, -1}, 1, 128), w);
+        },
+    };
+    TestImage input(97, 901);
+    FillRandom(input, 9, Content::kAnyByte);
+    int index = 0;
+    for (const auto& filter : filters) {
+        TestImage one(input), many(input), expected(input);
+        filter(one.record(), WorkContext{1});
+        filter(many.record(), WorkContext{7});
+        EXPECT_EQ(DescribeDifference(many, one), "") << "filter " << index;
+        ++index;
+    }
+}
+
+TEST(LargeFilterThreads, ACancelledRunStopsAndProgressCountsRows) {
+    TestImage input(64, 300);
+    FillRandom(input, 3, Content::kAnyByte);
+    std::atomic<uint64_t> progress{0};
+    std::atomic<bool> cancel{false};
+    TestImage image(input);
+    BoxMean(image.record(), 2, WorkContext{3, &cancel, &progress});
+    EXPECT_EQ(progress.load(), 3u * 300u);
+    // Two passes count each row once in all.
+    progress = 0;
+    ClosingFilter(image.record(), 2, WorkContext{3, &cancel, &progress});
+    EXPECT_EQ(progress.load(), 3u * 300u);
+    cancel = true;
+    progress = 0;
+    OpeningFilter(image.record(), 2, WorkContext{3, &cancel, &progress});
+    EXPECT_EQ(progress.load(), 0u);
+}
+
+}  // namespace

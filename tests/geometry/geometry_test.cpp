@@ -1,0 +1,236 @@
+// The geometry operations against the plain references, the identities of
+// the turns, the sizes of a rotated canvas, and the same bytes for any
+// number of threads.
+#include "geometry/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/geometry/geometry_reference.h"
+#include "tests/support/test_images.h"
+
+namespace {
+
+struct Size {
+    int32_t w, h;
+};
+
+// 1 x 1, one row, one column, tile multiples and odd sizes on either side of
+// the 16-pixel tiles of the turns.
+const Size kSizes[] = {{1, 1},   {1, 17},  {17, 1},  {2, 2},    {16, 16},
+                       {17, 33}, {33, 17}, {64, 48}, {100, 37}, {5, 200}};
+
+std::string Named(Size s) {
+    return std::to_string(s.w) + " x " + std::to_string(s.h);
+}
+
+using Operation = std::function<void(ImageRecord&)>;
+
+TestImage Apply(const TestImage& in, const Operation& op) {
+    TestImage out(in);
+    op(out.record);
+    return out;
+}
+
+TEST(Turns, MoveEveryPixelWhereTheClockwiseTurnPutsIt) {
+    const Operation turns[] = {[](ImageRecord& i) { Rotate90(i); },
+                               [](ImageRecord& i) { Rotate180(i); },
+                               [](ImageRecord& i) { Rotate270(i); }};
+    for (Size s : kSizes) {
+        const TestImage in = RandomImage(s.w, s.h, 7);
+        for (int q = 1; q <= 3; ++q) {
+            SCOPED_TRACE(Named(s) + ", quarters " + std::to_string(q));
+            const TestImage got = Apply(in, turns[q - 1]);
+            EXPECT_TRUE(SamePixels(got, ReferenceTurn(in, q)));
+        }
+    }
+}
+
+TEST(Turns, FourQuartersOrOneAndThreeGiveTheOriginal) {
+    for (Size s : kSizes) {
+        SCOPED_TRACE(Named(s));
+        const TestImage in = RandomImage(s.w, s.h, 8);
+        TestImage image(in);
+        for (int i = 0; i < 4; ++i) Rotate90(image.record);
+        EXPECT_TRUE(SamePixels(image, in));
+        Rotate90(image.record);
+        Rotate270(image.record);
+        EXPECT_TRUE(SamePixels(image, in));
+        Rotate180(image.record);
+        Rotate180(image.record);
+        EXPECT_TRUE(SamePixels(image, in));
+    }
+}
+
+TEST(Turns, TheAngleCommandAtMultiplesOf90GivesTheTurnsPixels) {
+    struct Case {
+        double degrees;
+        int quarters;  // clockwise
+    };
+    const Case cases[] = {{90, 1},  {-270, 1}, {180, 2}, {-180, 2}, {270, 3},
+                          {-90, 3}, {0, 0},    {360, 0}, {-360, 0}};
+    const Interpolation kinds[] = {Interpolation::kNearest, Interpolation::kBilinear,
+                                   Interpolation::kBicubic};
+    for (Size s : {Size{17, 33}, Size{40, 40}, Size{1, 5}}) {
+        const TestImage in = RandomImage(s.w, s.h, 9);
+        for (const Case& c : cases)
+            for (Interpolation kind : kinds)
+                for (bool keep : {false, true}) {
+                    // A kept canvas only holds the whole turned picture when the
+                    // turn keeps the size.
+                    if (keep && c.quarters % 2 == 1 && s.w != s.h) continue;
+                    SCOPED_TRACE(Named(s) + " at " + std::to_string(c.degrees) +
+                                 (keep ? " kept" : " grown") + " kind " +
+                                 std::to_string(static_cast<int>(kind)));
+                    const TestImage got = Apply(in, [&](ImageRecord& i) {
+                        RotateByAngle(i, {c.degrees, kind, keep, {1, 2, 3}});
+                    });
+                    const TestImage want =
+                        c.quarters == 0 ? TestImage(in) : ReferenceTurn(in, c.quarters);
+                    EXPECT_TRUE(SamePixels(got, want));
+                }
+    }
+}
+
+TEST(Rotation, MatchesTheDoublePrecisionMappingWithin1) {
+    const double angles[] = {15, -33.3, 7, 123.45, -200, 45, 0.5, 359.9};
+    const Interpolation kinds[] = {Interpolation::kNearest, Interpolation::kBilinear,
+                                   Interpolation::kBicubic};
+    for (Size s : {Size{1, 1}, Size{1, 9}, Size{9, 1}, Size{2, 2}, Size{31, 20}, Size{40, 57}}) {
+        const TestImage in = RandomImage(s.w, s.h, 10);
+        for (double angle : angles)
+            for (Interpolation kind : kinds)
+                for (bool keep : {false, true}) {
+                    SCOPED_TRACE(Named(s) + " at " + std::to_string(angle) +
+                                 (keep ? " kept" : " grown") + " kind " +
+                                 std::to_string(static_cast<int>(kind)));
+                    const RotationSpec spec = {angle, kind, keep, {10, 200, 30}};
+                    const TestImage got =
+                        Apply(in, [&](ImageRecord& i) { RotateByAngle(i, spec); });
+                    const TestImage want = ReferenceRotate(in, spec);
+                    EXPECT_GE(LargestDifference(got.record, want.record), 0) << "the sizes differ";
+                    if (kind == Interpolation::kNearest) {
+                        EXPECT_EQ(NearestRotationMismatches(in, spec, got), 0);
+                    } else {
+                        EXPECT_LE(LargestDifference(got.record, want.record), 1);
+                    }
+                }
+    }
+}
+
+TEST(Rotation, UncoveredCornersTakeTheBackgroundColour) {
+    TestImage in(20, 10);  // black
+    TestImage image(in);
+    RotateByAngle(image.record, {30, Interpolation::kBilinear, false, {255, 128, 0}});
+    // The canvas's top-left corner lies outside the turned picture.
+    EXPECT_EQ(PictureAt(image.record, 0, 0, 0), 255);
+    EXPECT_EQ(PictureAt(image.record, 1, 0, 0), 128);
+    EXPECT_EQ(PictureAt(image.record, 2, 0, 0), 0);
+    // Its centre is inside.
+    const int32_t w = image.record.infoHeader.biWidth, h = image.record.infoHeader.biHeight;
+    EXPECT_EQ(PictureAt(image.record, 0, w / 2, h / 2), 0);
+}
+
+TEST(Rotation, AGrownCanvasHoldsTheWholeTurnedPicture) {
+    struct Case {
+        int32_t w, h;
+        double degrees;
+        bool keep;
+        int64_t ow, oh;
+    };
+    const Case cases[] = {
+        {400, 300, 15, false, 465, 394},  // 386.37 + 77.65 and 103.53 + 289.78
+        {400, 300, 90, false, 300, 400},  {400, 300, -90, false, 300, 400},
+        {400, 300, 180, false, 400, 300}, {10, 10, 45, false, 15, 15},
+        {400, 300, 15, true, 400, 300},   {1, 1, 45, false, 2, 2},
+        {7, 3, 0, false, 7, 3},
+    };
+    for (const Case& c : cases) {
+        const GeometrySize size = RotatedSize(c.w, c.h, c.degrees, c.keep);
+        EXPECT_EQ(size.width, c.ow) << c.w << " x " << c.h << " at " << c.degrees;
+        EXPECT_EQ(size.height, c.oh) << c.w << " x " << c.h << " at " << c.degrees;
+        TestImage image(c.w, c.h);
+        RotateByAngle(image.record, {c.degrees, Interpolation::kBilinear, c.keep, {0, 0, 0}});
+        EXPECT_EQ(image.record.infoHeader.biWidth, c.ow);
+        EXPECT_EQ(image.record.infoHeader.biHeight, c.oh);
+    }
+}
+
+struct ResizeCase {
+    int32_t w, h, ow, oh;
+};
+
+// Enlarging and shrinking by whole and by uneven factors, one axis alone,
+// single rows and columns, and down to one pixel.
+const ResizeCase kResizes[] = {
+    {1, 1, 5, 3},     {1, 9, 4, 4},    {9, 1, 3, 2},     {7, 5, 14, 10},
+    {20, 12, 10, 6},  {17, 13, 5, 29}, {31, 19, 12, 7},  {8, 8, 8, 3},
+    {40, 30, 97, 71}, {3, 3, 1, 1},    {30, 2, 7, 2},    {13, 11, 39, 33},
+    {64, 64, 21, 21}, {5, 7, 2, 3},    {64, 40, 32, 20}, {101, 66, 50, 33},
+};
+
+const ResizeFilter kFilters[] = {ResizeFilter::kNearest, ResizeFilter::kBox,
+                                 ResizeFilter::kBilinear, ResizeFilter::kBicubic,
+                                 ResizeFilter::kLanczos};
+
+TEST(Resize, MatchesThePlainSeparableReference) {
+    for (const ResizeCase& c : kResizes) {
+        const TestImage in = RandomImage(c.w, c.h, 11);
+        for (ResizeFilter filter : kFilters) {
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " to " +
+                         std::to_string(c.ow) + " x " + std::to_string(c.oh) + ", filter " +
+                         std::to_string(static_cast<int>(filter)));
+            const TestImage got = Apply(in, [&](ImageRecord& i) { Resize(i, c.ow, c.oh, filter); });
+            const int largest =
+                LargestDifference(got.record, ReferenceResize(in, c.ow, c.oh, filter).record);
+            EXPECT_GE(largest, 0) << "the sizes differ";
+            EXPECT_LE(largest, filter == ResizeFilter::kNearest ? 0 : 1);
+        }
+    }
+}
+
+TEST(Resize, BoxShrinkingToOnePixelIsTheMean) {
+    TestImage in(4, 1, {{0, 10, 255}, {10, 20, 255}, {20, 30, 0}, {30, 41, 0}});
+    Resize(in.record, 1, 1, ResizeFilter::kBox);
+    EXPECT_EQ(in.At(0), (Rgb{15, 25, 128}));  // 15, 25.25 and 127.5 rounded
+}
+
+TEST(Geometry, AnyNumberOfThreadsGivesTheSameBytes) {
+    using Worked = std::function<void(ImageRecord&, const WorkContext&)>;
+    const TestImage in = RandomImage(301, 203, 12);
+    const Worked ops[] = {
+        [](ImageRecord& i, const WorkContext& w) { Rotate90(i, w); },
+        [](ImageRecord& i, const WorkContext& w) { Rotate180(i, w); },
+        [](ImageRecord& i, const WorkContext& w) { Rotate270(i, w); },
+        [](ImageRecord& i, const WorkContext& w) {
+            RotateByAngle(i, {17.5, Interpolation::kBilinear, false, {0, 0, 0}}, w);
+        },
+        [](ImageRecord& i, const WorkContext& w) {
+            RotateByAngle(i, {-63, Interpolation::kBicubic, true, {9, 9, 9}}, w);
+        },
+        [](ImageRecord& i, const WorkContext& w) {
+            RotateByAngle(i, {200, Interpolation::kNearest, false, {9, 9, 9}}, w);
+        },
+        [](ImageRecord& i, const WorkContext& w) { Resize(i, 97, 411, ResizeFilter::kLanczos, w); },
+        [](ImageRecord& i, const WorkContext& w) { Resize(i, 600, 67, ResizeFilter::kBicubic, w); },
+        [](ImageRecord& i, const WorkContext& w) { Resize(i, 150, 101, ResizeFilter::kBox, w); },
+        [](ImageRecord& i, const WorkContext& w) {
+            Resize(i, 301, 50, ResizeFilter::kBilinear, w);
+        },
+        [](ImageRecord& i, const WorkContext& w) {
+            Resize(i, 1000, 999, ResizeFilter::kNearest, w);
+        },
+    };
+    int index = 0;
+    for (const Worked& op : ops) {
+        SCOPED_TRACE("operation " + std::to_string(index++));
+        TestImage one(in), six(in);
+        op(one.record, WorkContext{1, nullptr, nullptr});
+        op(six.record, WorkContext{6, nullptr, nullptr});
+        EXPECT_TRUE(SamePixels(one, six));
+    }
+}
+
+}  // namespace
