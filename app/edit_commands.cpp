@@ -5,7 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/clipboard_win.h"
-#include "app/operation_run.h"
+#include "app/operation_state.h"
 #include "app/resources/menu_ids.h"
 #include "app/view_commands.h"
 #include "app/wait_cursor.h"

@@ -145,6 +145,7 @@ void ShowProgress(HWND window, Run& run) {
 // image with its history step, or, when it was cancelled, is thrown away.
 void Finish(HWND window) {
     std::unique_ptr<Run> run = std::move(running);
+    NoteOperationRunning(false);
     run->worker.join();
     CloseHandle(run->finished);
     KillTimer(window, kTimerId);
@@ -191,6 +192,7 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     run->startTick = GetTickCount();
     Run* const shared = run.get();
     running = std::move(run);
+    NoteOperationRunning(true);
     shared->worker = std::thread([shared] {
         const WorkContext work{LogicalProcessorCount(), &shared->cancel, &shared->progress};
         RunCommand(*shared->command, shared->image, shared->args, work);
@@ -229,17 +231,11 @@ void CancelAndWaitForOperation() {
     CloseHandle(running->finished);
     ClearImage(running->image);
     running.reset();
+    NoteOperationRunning(false);
 }
 
 bool RefusedWhileOperationRuns(int commandId) {
     return running != nullptr && !Allowed(static_cast<UINT>(commandId));
-}
-
-void GrayEditItemsWhileOperationRuns(HMENU menu) {
-    if (running == nullptr || menu == nullptr) return;
-    for (UINT id :
-         {IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_PASTE, IDM_EDIT_CROP, IDM_EDIT_SHOW_ORIGINAL})
-        EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
 }
 
 bool OnOperationTimer(HWND window, UINT_PTR timerId) {
