@@ -36,6 +36,7 @@ void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool du
     // The folder's steps set the place again after this.
     app.folderPlace = 0;
     app.folderCount = 0;
+    app.canvas.selection.reset();  // a new image starts without a selection
     StartHistory(source == DocumentSource::kFile ? record.path : L"");
     ClearImage(app.original);
     ClearImage(app.current);

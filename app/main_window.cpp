@@ -17,6 +17,8 @@
 #include "app/processing.h"
 #include "app/recent_menu.h"
 #include "app/resources/menu_ids.h"
+#include "app/results_window.h"
+#include "app/selection_commands.h"
 #include "app/settings_store.h"
 #include "app/view_commands.h"
 #include "app/window_memory.h"
@@ -96,9 +98,25 @@ LRESULT OnPaint(HWND window) {
     return 0;
 }
 
-LRESULT OnMouseMove(HWND window, MousePosition position) {
+LRESULT OnMouseMove(HWND window, WPARAM keys, LPARAM lParam) {
+    OnSelectionMouseMove(window, keys, lParam);
+    const MousePosition position = ReadMousePosition(lParam);
     DrawPixelReadout(app.canvas, app.current, position.x, position.y);
     InvalidateRect(window, nullptr, FALSE);
+    return 0;
+}
+
+// The left button selects on the view (selection_commands.h).
+LRESULT OnLeftButton(HWND window, WPARAM keys, LPARAM lParam, bool down) {
+    if (down)
+        OnSelectionButtonDown(window, keys, lParam);
+    else
+        OnSelectionButtonUp(window, keys, lParam);
+    return 0;
+}
+
+LRESULT OnCaptureChanged(HWND window) {
+    OnSelectionCaptureLost(window);
     return 0;
 }
 
@@ -128,6 +146,7 @@ void ShowOriginal(HWND window) {
     const bool sizeChanged = app.current.infoHeader.biWidth != app.original.infoHeader.biWidth ||
                              app.current.infoHeader.biHeight != app.original.infoHeader.biHeight;
     RestoreOriginal(app.current, app.original);
+    if (sizeChanged) SetSelection(window, std::nullopt);  // a change of size ends it
     ShowImageChange(window, sizeChanged);
 }
 
@@ -156,6 +175,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
     }
     // clang-format on
     if (RunFolderCommand(window, id)) return 0;
+    if (RunSelectionCommand(window, id)) return 0;
     if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
@@ -192,6 +212,8 @@ LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
     // Esc stops a running operation first, before anything else it does;
     // a selection comes next, then full screen.
     if (key == VK_ESCAPE && CancelRunningOperation()) return 0;
+    // Then it clears the selection, then it leaves full screen.
+    if (key == VK_ESCAPE && ClearSelectionByEscape(window)) return 0;
     if (key == VK_ESCAPE && LeaveFullScreen(window)) return 0;
     if (!OperationRunning() && OnFolderKey(window, key)) return 0;
     if (OnViewKey(window, key)) return 0;
@@ -207,6 +229,7 @@ LRESULT OnClose(HWND window) {
     SaveAppSettings();
     // The menu back on the window, which destroys it with itself.
     LeaveFullScreen(window);
+    ReleaseResults();
     DropDocument();
     ReleaseCanvas(app.canvas);
     DestroyWindow(window);
@@ -230,6 +253,7 @@ LRESULT OnEndSession(HWND window, WPARAM ending) {
 
 LRESULT OnTimer(HWND window, WPARAM timerId, LPARAM lParam) {
     if (OnOperationTimer(window, timerId)) return 0;
+    if (OnSelectionTimer(window, timerId)) return 0;
     return DefWindowProcW(window, WM_TIMER, timerId, lParam);
 }
 
@@ -252,7 +276,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_ERASEBKGND:    return 1;
         case WM_SIZE:          return OnSize(window, wParam);
         case WM_GETMINMAXINFO: return OnGetMinMaxInfo(window, lParam);
-        case WM_MOUSEMOVE:     return OnMouseMove(window, ReadMousePosition(lParam));
+        case WM_MOUSEMOVE:     return OnMouseMove(window, wParam, lParam);
+        case WM_LBUTTONDOWN:   return OnLeftButton(window, wParam, lParam, true);
+        case WM_LBUTTONUP:     return OnLeftButton(window, wParam, lParam, false);
+        case WM_CAPTURECHANGED: return OnCaptureChanged(window);
         case WM_MOUSEWHEEL:    return OnWheel(window, ReadWheelTurn(wParam, lParam), false);
         case WM_MOUSEHWHEEL:   return OnWheel(window, ReadWheelTurn(wParam, lParam), true);
         case WM_HSCROLL:

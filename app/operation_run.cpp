@@ -17,7 +17,6 @@
 #include "app/document.h"
 #include "app/edit_commands.h"
 #include "app/resources/menu_ids.h"
-#include "app/view_commands.h"
 #include "app/wait_cursor.h"
 
 namespace {
@@ -35,6 +34,8 @@ constexpr int kBarMargin = 16;
 struct Run {
     const ProcessingCommand* command;
     CommandArgs args;
+    ShowOperationResult show;
+    HWND window;        // the window the run belongs to
     ImageRecord image;  // the copy the worker changes
     std::atomic<bool> cancel{false};
     std::atomic<uint64_t> progress{0};
@@ -43,7 +44,8 @@ struct Run {
     std::thread worker;
     DWORD startTick = 0;
     HWND bar = nullptr;
-    std::wstring title;        // the window's title before the run
+    std::wstring title;        // the window's title without the percent
+    std::wstring shownTitle;   // the title with the percent, as last set
     std::vector<UINT> grayed;  // menu items this run grayed, to enable again
     bool imageMenuGrayed = false;
 };
@@ -118,31 +120,45 @@ unsigned Percent(const Run& run) {
     return static_cast<unsigned>(done >= run.total ? 99 : done * 100 / run.total);
 }
 
-// The bar sits at the bottom of the view, centred; the canvas's block
-// transfer leaves it alone (WS_CLIPCHILDREN).
+std::wstring WindowTitle(HWND window) {
+    wchar_t title[1024] = {};
+    GetWindowTextW(window, title, 1024);
+    return title;
+}
+
+// The bar sits at the bottom of the view, centred, and follows the window's
+// size; the canvas's block transfer leaves it alone (WS_CLIPCHILDREN).
+void PlaceBar(HWND window, HWND bar) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int viewWidth = app.canvas.viewWidth > 0 ? app.canvas.viewWidth : client.right;
+    const int viewHeight = app.canvas.viewHeight > 0 ? app.canvas.viewHeight : client.bottom;
+    int width = viewWidth - 2 * kBarMargin < kBarWidth ? viewWidth - 2 * kBarMargin : kBarWidth;
+    if (width < 1) width = 1;
+    SetWindowPos(bar, nullptr, (viewWidth - width) / 2, viewHeight - kBarMargin - kBarHeight, width,
+                 kBarHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The title keeps what the view writes into it (the zoom, say) after the
+// percent: a title that is not the one this run wrote last is the new base.
 void ShowProgress(HWND window, Run& run) {
     const unsigned percent = Percent(run);
     if (run.bar == nullptr) {
-        RECT client{};
-        GetClientRect(window, &client);
-        const int viewWidth = app.canvas.viewWidth > 0 ? app.canvas.viewWidth : client.right;
-        const int width =
-            viewWidth - 2 * kBarMargin < kBarWidth ? viewWidth - 2 * kBarMargin : kBarWidth;
-        const int viewHeight = app.canvas.viewHeight > 0 ? app.canvas.viewHeight : client.bottom;
-        run.bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER,
-                                  (viewWidth - width) / 2, viewHeight - kBarMargin - kBarHeight,
-                                  width > 0 ? width : 1, kBarHeight, window, nullptr, app.instance,
-                                  nullptr);
+        run.bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0,
+                                  1, 1, window, nullptr, app.instance, nullptr);
         SendMessageW(run.bar, PBM_SETRANGE32, 0, 100);
     }
+    PlaceBar(window, run.bar);
     SendMessageW(run.bar, PBM_SETPOS, percent, 0);
-    const std::wstring title =
-        L"処理中 " + std::to_wstring(percent) + L"% (Esc で中止) - " + run.title;
-    SetWindowTextW(window, title.c_str());
+    const std::wstring now = WindowTitle(window);
+    if (now != run.shownTitle) run.title = now;
+    run.shownTitle = L"処理中 " + std::to_wstring(percent) + L"% (Esc で中止) - " + run.title;
+    SetWindowTextW(window, run.shownTitle.c_str());
 }
 
-// Ends the run whose worker has finished: the result becomes the current
-// image with its history step, or, when it was cancelled, is thrown away.
+// Ends the run, waiting for its worker: the result becomes the current
+// image with its history step, or, when it was cancelled, is thrown away;
+// the bar, the title, the menus and dropping files are as before the run.
 void Finish(HWND window) {
     std::unique_ptr<Run> run = std::move(running);
     NoteOperationRunning(false);
@@ -151,7 +167,7 @@ void Finish(HWND window) {
     KillTimer(window, kTimerId);
     if (run->bar != nullptr) {
         DestroyWindow(run->bar);
-        SetWindowTextW(window, run->title.c_str());
+        if (WindowTitle(window) == run->shownTitle) SetWindowTextW(window, run->title.c_str());
     }
     DragAcceptFiles(window, TRUE);
     if (run->cancel.load()) {
@@ -160,18 +176,19 @@ void Finish(HWND window) {
         InvalidateRect(window, nullptr, FALSE);
         return;
     }
-    const bool sizeChanged = run->image.infoHeader.biWidth != app.current.infoHeader.biWidth ||
-                             run->image.infoHeader.biHeight != app.current.infoHeader.biHeight;
     RecordCommandStep(window, *run->command, run->args);
     std::swap(app.current, run->image);
+    const bool sizeChanged = app.current.infoHeader.biWidth != run->image.infoHeader.biWidth ||
+                             app.current.infoHeader.biHeight != run->image.infoHeader.biHeight;
     ClearImage(run->image);
     RestoreMenus(window, *run);
-    ShowImageChange(window, sizeChanged);
+    run->show(window, sizeChanged);
 }
 
 }  // namespace
 
-void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args,
+                    ShowOperationResult show) {
     if (running != nullptr) return;
     static const bool barClassReady = [] {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
@@ -181,13 +198,19 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     auto run = std::make_unique<Run>();
     run->command = &command;
     run->args = args;
+    run->show = show;
+    run->window = window;
     ResetImage(run->image);
     {
         WaitCursorScope wait;
         CopyImage(run->image, app.current);
     }
-    run->total = 3 * static_cast<uint64_t>(
-                         run->image.infoHeader.biHeight > 0 ? run->image.infoHeader.biHeight : 1);
+    // Inside a selection the command counts the rows of the selection (and
+    // of the neighbours it reads), not the picture's.
+    const int32_t rows = args.region.has_value() && command.scope != CommandScope::kWholeImage
+                             ? args.region->height
+                             : run->image.infoHeader.biHeight;
+    run->total = 3 * static_cast<uint64_t>(rows > 0 ? rows : 1);
     run->finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     run->startTick = GetTickCount();
     Run* const shared = run.get();
@@ -202,9 +225,7 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
         Finish(window);
         return;
     }
-    wchar_t title[1024] = {};
-    GetWindowTextW(window, title, 1024);
-    shared->title = title;
+    shared->title = WindowTitle(window);
     GrayMenus(window, *shared);
     DragAcceptFiles(window, FALSE);
     SetTimer(window, kTimerId, kTimerMilliseconds, nullptr);
@@ -224,14 +245,12 @@ bool OperationCancelRequested() {
     return running == nullptr || running->cancel.load();
 }
 
+// The window may stay open after all (a question before closing), so the
+// run ends as a cancelled one does.
 void CancelAndWaitForOperation() {
     if (running == nullptr) return;
     running->cancel = true;
-    running->worker.join();
-    CloseHandle(running->finished);
-    ClearImage(running->image);
-    running.reset();
-    NoteOperationRunning(false);
+    Finish(running->window);
 }
 
 bool RefusedWhileOperationRuns(int commandId) {

@@ -14,9 +14,15 @@
 #include "app/operation_state.h"
 #include "commands/command_table.h"
 
-// Starts command on a copy of app.current. At most one runs at a time; while
-// one runs this does nothing.
-void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args);
+// How the caller shows a finished result that has become app.current;
+// sizeChanged when the step changed the picture's size.
+using ShowOperationResult = void (*)(HWND window, bool sizeChanged);
+
+// Starts command on a copy of app.current; when it has ended, records its
+// step, makes the result app.current and calls show. At most one runs at a
+// time; while one runs this does nothing.
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args,
+                    ShowOperationResult show);
 
 bool OperationRunning();
 
@@ -24,7 +30,8 @@ bool OperationRunning();
 // window goes on as before when it has stopped.
 bool CancelRunningOperation();
 
-// Closing the window: cancels the running operation and waits for it.
+// Closing the window: cancels the running operation and waits for it; the
+// window is then as before the run (closing may still be called off).
 void CancelAndWaitForOperation();
 
 // While an operation runs: true for the commands that must not run now (all

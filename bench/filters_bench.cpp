@@ -130,9 +130,10 @@ const char* IsaLabel(FilterIsa isa) {
     return isa == FilterIsa::kAvx2 ? "avx2" : "baseline";
 }
 
-// Every logical processor, as the window and lumarin-batch use by default.
+// Every logical processor, as the window and lumarin-batch use by default
+// (LUMARIN_BENCH_THREADS sets another number).
 unsigned AllThreads() {
-    return LogicalProcessorCount();
+    return BenchThreads();
 }
 
 void RunOurs(benchmark::State& state, const OurFilter& filter, FilterIsa isa, unsigned threads) {

@@ -152,7 +152,7 @@ const Comparison kComparisons[] = {
 };
 
 unsigned AllThreads() {
-    return LogicalProcessorCount();
+    return BenchThreads();
 }
 
 void PrintSummary(const SummaryReporter& reporter) {

@@ -46,9 +46,11 @@ inline Bytes FloorQuotientBytes(Ints n, int32_t d2, float inverse) {
     return __builtin_convertvector(q, Bytes);
 }
 
+// Written so that a sum that is not a number (huge coefficients of both
+// signs, whose products overflow) gives 0 rather than an undefined conversion.
 inline uint8_t RoundDoubleToByte(double value) {
     double v = value + 0.5;
-    v = v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v);
+    v = v >= 0.0 ? (v > 255.0 ? 255.0 : v) : 0.0;
     return static_cast<uint8_t>(static_cast<int32_t>(__builtin_floor(v)));
 }
 

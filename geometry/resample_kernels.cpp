@@ -1,4 +1,9 @@
-// The resampling loops of resample_kernels.h.
+// The resampling loops of resample_kernels.h. This file is compiled twice
+// (see CMakeLists.txt), for the x86-64-v2 baseline and for AVX2, each time
+// into its own namespace (LUMARIN_GEOMETRY_ISA_NAMESPACE). Nothing from
+// outside the namespace that could be inline is used here (no standard
+// containers), so that the linker cannot put AVX2 code where the baseline's
+// belongs; a test checks the objects' symbols.
 #include "geometry/resample_kernels.h"
 
 #include <cstddef>
@@ -6,6 +11,15 @@
 #if defined(__SSE4_1__)
 #include <smmintrin.h>
 #endif
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+#if defined(LUMARIN_GEOMETRY_ISA_AVX2) && !defined(__AVX2__)
+#error "the AVX2 build of the resampling loops needs -mavx2"
+#endif
+
+namespace LUMARIN_GEOMETRY_ISA_NAMESPACE {
 
 namespace {
 
@@ -82,11 +96,11 @@ void ColumnsToRows16(const uint8_t* in, uint8_t* const* dst, std::ptrdiff_t x) {
 
 }  // namespace
 
-void ResampleRow(const uint8_t* src, uint8_t* dst, int32_t outSize, const AxisTaps& axis) {
+void ResampleRow(const uint8_t* src, uint8_t* dst, int32_t outSize, const AxisView& axis) {
     // Locals: a store through uint8_t* could alias the tables otherwise.
-    const int32_t* const first = axis.first.data();
-    const int32_t* const count = axis.count.data();
-    const int32_t* const weights = axis.weights.data();
+    const int32_t* const first = axis.first;
+    const int32_t* const count = axis.count;
+    const int32_t* const weights = axis.weights;
     const std::ptrdiff_t taps = axis.taps;
     for (int32_t x = 0; x < outSize; ++x) {
         const uint8_t* s = src + first[x];
@@ -98,21 +112,32 @@ void ResampleRow(const uint8_t* src, uint8_t* dst, int32_t outSize, const AxisTa
 }
 
 void ResampleEightRows(const uint8_t* const* src, uint8_t* const* dst, int32_t inSize,
-                       int32_t outSize, const AxisTaps& axis, uint8_t* scratchIn,
+                       int32_t outSize, const AxisView& axis, uint8_t* scratchIn,
                        uint8_t* scratchOut) {
 #if defined(__SSE4_1__)
     int32_t x = 0;
     for (; x + 16 <= inSize; x += 16) RowsToColumns16(src, x, scratchIn + 8 * x);
     for (; x < inSize; ++x)
         for (int i = 0; i < 8; ++i) scratchIn[8 * x + i] = src[i][x];
-    const __m128i bias = _mm_set1_epi32(kHalf);
-    const int32_t* const first = axis.first.data();
-    const int32_t* const count = axis.count.data();
-    const int32_t* const weights = axis.weights.data();
+    const int32_t* const first = axis.first;
+    const int32_t* const count = axis.count;
+    const int32_t* const weights = axis.weights;
     const std::ptrdiff_t taps = axis.taps;
     for (int32_t o = 0; o < outSize; ++o) {
         const uint8_t* column = scratchIn + 8 * static_cast<std::ptrdiff_t>(first[o]);
         const int32_t* w = weights + o * taps;
+#if defined(__AVX2__)
+        // The eight rows' samples of a tap in one register.
+        __m256i sum = _mm256_set1_epi32(kHalf);
+        for (int32_t k = 0; k < count[o]; ++k) {
+            const __m256i p = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + 8 * k)));
+            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(p, _mm256_set1_epi32(w[k])));
+        }
+        const __m128i lo = _mm256_castsi256_si128(sum);
+        const __m128i hi = _mm256_extracti128_si256(sum, 1);
+#else
+        const __m128i bias = _mm_set1_epi32(kHalf);
         __m128i lo = bias;
         __m128i hi = bias;
         for (int32_t k = 0; k < count[o]; ++k) {
@@ -122,6 +147,7 @@ void ResampleEightRows(const uint8_t* const* src, uint8_t* const* dst, int32_t i
             hi =
                 _mm_add_epi32(hi, _mm_mullo_epi32(_mm_cvtepu8_epi32(_mm_srli_si128(p, 4)), weight));
         }
+#endif
         const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(lo, kResamplePrecisionBits),
                                                _mm_srai_epi32(hi, kResamplePrecisionBits));
         _mm_storel_epi64(
@@ -170,6 +196,30 @@ void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w
         for (; x < width; ++x) dst[x] = static_cast<uint8_t>((a[x] + b[x] + 1) >> 1);
         return;
     }
+#if defined(__AVX2__)
+    // 32 columns a step: four registers of eight sums; the packs work within
+    // 128-bit lanes, so the bytes come out in the order 0-3, 8-11, 16-19,
+    // 24-27, 4-7, ... and one permutation of double words puts them back.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (; x + 32 <= width; x += 32) {
+        __m256i a[4];
+        for (int q = 0; q < 4; ++q) a[q] = _mm256_set1_epi32(kHalf);
+        for (int32_t k = 0; k < count; ++k) {
+            const uint8_t* row = rows[k] + x;
+            const __m256i weight = _mm256_set1_epi32(w[k]);
+            for (int q = 0; q < 4; ++q) {
+                const __m256i v = _mm256_cvtepu8_epi32(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 8 * q)));
+                a[q] = _mm256_add_epi32(a[q], _mm256_mullo_epi32(v, weight));
+            }
+        }
+        for (int q = 0; q < 4; ++q) a[q] = _mm256_srai_epi32(a[q], kResamplePrecisionBits);
+        const __m256i packed =
+            _mm256_packus_epi16(_mm256_packs_epi32(a[0], a[1]), _mm256_packs_epi32(a[2], a[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                            _mm256_permutevar8x32_epi32(packed, order));
+    }
+#endif
 #if defined(__SSE4_1__)
     const __m128i bias = _mm_set1_epi32(kHalf);
     for (; x + 16 <= width; x += 16) {
@@ -194,3 +244,5 @@ void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w
         dst[x] = Clip8(sum);
     }
 }
+
+}  // namespace LUMARIN_GEOMETRY_ISA_NAMESPACE

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
 #include "geometry/resample_kernels.h"
@@ -76,6 +77,37 @@ Filter FilterOf(ResizeFilter filter) {
     return {LanczosWeight, 3.0};
 }
 
+// The taps of every output pixel of one axis: source indices
+// first[i] .. first[i] + count[i] - 1 with weights[i * taps + k].
+struct AxisTaps {
+    int32_t taps = 0;
+    std::vector<int32_t> first;
+    std::vector<int32_t> count;
+    std::vector<int32_t> weights;
+    // Output i is the rounded mean of sources 2 i and 2 i + 1 (two taps of
+    // one half each: a box halving the size), which AveragePairs computes.
+    bool pairs = false;
+
+    AxisView View() const { return {taps, first.data(), count.data(), weights.data()}; }
+};
+
+// The loops of the instruction-set build that runs now (filters/filter_isa.h).
+struct Loops {
+    void (*row)(const uint8_t*, uint8_t*, int32_t, const AxisView&);
+    void (*eightRows)(const uint8_t* const*, uint8_t* const*, int32_t, int32_t, const AxisView&,
+                      uint8_t*, uint8_t*);
+    void (*pairs)(const uint8_t*, uint8_t*, int32_t);
+    void (*columns)(const uint8_t* const*, int32_t, const int32_t*, uint8_t*, int32_t);
+};
+
+Loops ActiveLoops() {
+    if (ActiveFilterIsa() == FilterIsa::kAvx2)
+        return {geometry_avx2::ResampleRow, geometry_avx2::ResampleEightRows,
+                geometry_avx2::AveragePairs, geometry_avx2::ResampleColumns};
+    return {geometry_baseline::ResampleRow, geometry_baseline::ResampleEightRows,
+            geometry_baseline::AveragePairs, geometry_baseline::ResampleColumns};
+}
+
 AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
     const double scale = static_cast<double>(inSize) / outSize;
     const double filterScale = std::max(scale, 1.0);
@@ -131,26 +163,28 @@ struct Planes {
 // Source rows [row, row + count) of the three planes resampled across into
 // the rows that target(c, r) names; eight at a time where there are eight.
 template <typename Target>
-void AcrossRows(const Planes& in, int32_t row, int32_t count, int32_t outW, const AxisTaps& across,
-                const Target& target, uint8_t* scratchIn, uint8_t* scratchOut) {
+void AcrossRows(const Loops& loops, const Planes& in, int32_t row, int32_t count, int32_t outW,
+                const AxisTaps& across, const Target& target, uint8_t* scratchIn,
+                uint8_t* scratchOut) {
+    const AxisView view = across.View();
     for (int c = 0; c < 3; ++c) {
         int32_t r = row;
         if (across.pairs) {
-            for (; r < row + count; ++r) AveragePairs(in.Row(c, r), target(c, r), outW);
+            for (; r < row + count; ++r) loops.pairs(in.Row(c, r), target(c, r), outW);
             continue;
         }
         for (; r + 8 <= row + count; r += 8) {
             const uint8_t* src[8];
             uint8_t* dst[8];
             for (int i = 0; i < 8; ++i) src[i] = in.Row(c, r + i), dst[i] = target(c, r + i);
-            ResampleEightRows(src, dst, in.width, outW, across, scratchIn, scratchOut);
+            loops.eightRows(src, dst, in.width, outW, view, scratchIn, scratchOut);
         }
-        for (; r < row + count; ++r) ResampleRow(in.Row(c, r), target(c, r), outW, across);
+        for (; r < row + count; ++r) loops.row(in.Row(c, r), target(c, r), outW, view);
     }
 }
 
-void ResampleBand(const Planes& in, const Planes& out, const AxisTaps* across, const AxisTaps* down,
-                  int64_t begin, int64_t end, const WorkContext& work) {
+void ResampleBand(const Loops& loops, const Planes& in, const Planes& out, const AxisTaps* across,
+                  const AxisTaps* down, int64_t begin, int64_t end, const WorkContext& work) {
     const int32_t outW = out.width;
     ScratchBuffer scratchIn, scratchOut;
     if (across != nullptr) {
@@ -161,8 +195,8 @@ void ResampleBand(const Planes& in, const Planes& out, const AxisTaps* across, c
         auto target = [&](int c, int32_t r) { return out.Row(c, r); };
         for (int64_t r = begin; r < end && !IsCancelled(work); r += 8) {
             const int32_t count = static_cast<int32_t>(std::min<int64_t>(8, end - r));
-            AcrossRows(in, static_cast<int32_t>(r), count, outW, *across, target, scratchIn.get(),
-                       scratchOut.get());
+            AcrossRows(loops, in, static_cast<int32_t>(r), count, outW, *across, target,
+                       scratchIn.get(), scratchOut.get());
         }
         return;
     }
@@ -187,7 +221,8 @@ void ResampleBand(const Planes& in, const Planes& out, const AxisTaps* across, c
         if (across != nullptr) {
             for (next = std::max(next, first); next < first + count;) {
                 const int32_t group = std::min(8, bandEnd - next);
-                AcrossRows(in, next, group, outW, *across, slot, scratchIn.get(), scratchOut.get());
+                AcrossRows(loops, in, next, group, outW, *across, slot, scratchIn.get(),
+                           scratchOut.get());
                 next += group;
             }
         }
@@ -195,7 +230,7 @@ void ResampleBand(const Planes& in, const Planes& out, const AxisTaps* across, c
         for (int c = 0; c < 3; ++c) {
             for (int32_t k = 0; k < count; ++k)
                 rows[k] = across != nullptr ? slot(c, first + k) : in.Row(c, first + k);
-            ResampleColumns(rows.data(), count, w, out.Row(c, static_cast<int32_t>(r)), outW);
+            loops.columns(rows.data(), count, w, out.Row(c, static_cast<int32_t>(r)), outW);
         }
     }
 }
@@ -255,11 +290,12 @@ void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filt
         const AxisTaps across = ComputeTaps(inW, width, f);
         const AxisTaps down = ComputeTaps(inH, height, f);
         const bool needAcross = width != inW;
+        const Loops loops = ActiveLoops();
         const bool needDown = height != inH;
         ForEachBand(work, height, 16, [&](int64_t begin, int64_t end) {
             if (IsCancelled(work)) return;
-            ResampleBand(in, out, needAcross ? &across : nullptr, needDown ? &down : nullptr, begin,
-                         end, work);
+            ResampleBand(loops, in, out, needAcross ? &across : nullptr, needDown ? &down : nullptr,
+                         begin, end, work);
             AddProgressShare(work, begin, end, height, 3 * static_cast<uint64_t>(inH));
         });
     }

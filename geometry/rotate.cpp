@@ -5,14 +5,17 @@
 // land on pixel centres exactly.
 //
 // Bilinear weights are held in 11-bit fixed point (the error stays far below
-// one level); bicubic (a = -0.5) sums its 16 taps in double precision.
+// one level; the row loop is rotate_kernels.cpp); bicubic (a = -0.5) sums its
+// 16 taps in double precision.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/rotate_kernels.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
 
@@ -53,9 +56,6 @@ struct Target {
     }
 };
 
-constexpr int kWeightBits = 11;
-constexpr int32_t kOne = 1 << kWeightBits;
-
 // Source positions in fixed point with 32 fraction bits. A row's start is
 // rounded from double once and the step is added exactly, so the position of
 // every pixel is within 2^-33 x (width + 1) of the double-precision one, and
@@ -66,62 +66,28 @@ int64_t ToFixed(double v) {
     return static_cast<int64_t>(std::floor(v * 4294967296.0 + 0.5));
 }
 
-// Far outside every tap, or too far for the conversions: every tap is background.
-bool FarOutside(int64_t u, int64_t v, const Source& in) {
-    const int64_t x = u >> kPositionBits;
-    const int64_t y = v >> kPositionBits;
-    return x < -2 || y < -2 || x > in.width || y > in.height;
-}
-
-void BilinearRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
-                 double dv) {
-    uint8_t* rows[3] = {out.PictureRow(0, y), out.PictureRow(1, y), out.PictureRow(2, y)};
-    const uint8_t* planeRows[3] = {in.PictureRow(0, 0), in.PictureRow(1, 0), in.PictureRow(2, 0)};
-    // Picture row y + 1 lies one plane row lower.
-    const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(in.width);
-    const uint32_t lastX = static_cast<uint32_t>(in.width - 1);
-    const uint32_t lastY = static_cast<uint32_t>(in.height - 1);
-    int64_t u = ToFixed(u0);
-    int64_t v = ToFixed(v0);
-    const int64_t stepU = ToFixed(du);
-    const int64_t stepV = ToFixed(dv);
-    // The fraction rounded to 11 bits: 0 to 2048.
-    auto weight = [](int64_t position) {
-        constexpr int kDrop = kPositionBits - kWeightBits;
-        const uint64_t fraction = static_cast<uint32_t>(position);
-        return static_cast<uint32_t>((fraction + (uint64_t{1} << (kDrop - 1))) >> kDrop);
-    };
-    for (int32_t x = 0; x < out.width; ++x, u += stepU, v += stepV) {
-        const int32_t x0 = static_cast<int32_t>(u >> kPositionBits);
-        const int32_t y0 = static_cast<int32_t>(v >> kPositionBits);
-        const uint32_t wx = weight(u);
-        const uint32_t wy = weight(v);
-        if (static_cast<uint32_t>(x0) < lastX && static_cast<uint32_t>(y0) < lastY) {
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y0) * down + x0;
-            for (int c = 0; c < 3; ++c) {
-                const uint8_t* p = planeRows[c] + at;
-                const uint32_t top = p[0] * (kOne - wx) + p[1] * wx;
-                const uint32_t bottom = p[down] * (kOne - wx) + p[down + 1] * wx;
-                const uint32_t sum = top * (kOne - wy) + bottom * wy;
-                rows[c][x] = static_cast<uint8_t>((sum + (1u << (2 * kWeightBits - 1))) >>
-                                                  (2 * kWeightBits));
-            }
-            continue;
-        }
-        if (FarOutside(u, v, in)) {
-            for (int c = 0; c < 3; ++c) rows[c][x] = in.background[c];
-            continue;
-        }
-        for (int c = 0; c < 3; ++c) {
-            const uint32_t p00 = in.At(c, x0, y0), p01 = in.At(c, x0 + 1, y0);
-            const uint32_t p10 = in.At(c, x0, y0 + 1), p11 = in.At(c, x0 + 1, y0 + 1);
-            const uint32_t top = p00 * (kOne - wx) + p01 * wx;
-            const uint32_t bottom = p10 * (kOne - wx) + p11 * wx;
-            const uint32_t sum = top * (kOne - wy) + bottom * wy;
-            rows[c][x] =
-                static_cast<uint8_t>((sum + (1u << (2 * kWeightBits - 1))) >> (2 * kWeightBits));
-        }
+// Output pixels [xBegin, xEnd) of row y. The position of pixel x is the
+// row's start plus x steps whatever span it lies in, so spans change nothing.
+void BilinearSpan(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
+                  double dv, int32_t xBegin, int32_t xEnd) {
+    BilinearRowArgs row = {};
+    for (int c = 0; c < 3; ++c) {
+        row.top[c] = in.PictureRow(c, 0);
+        row.background[c] = in.background[c];
+        row.out[c] = out.PictureRow(c, y) + xBegin;
     }
+    row.down = -static_cast<std::ptrdiff_t>(in.width);
+    row.width = in.width;
+    row.height = in.height;
+    row.outWidth = xEnd - xBegin;
+    row.stepU = ToFixed(du);
+    row.stepV = ToFixed(dv);
+    row.u = ToFixed(u0) + xBegin * row.stepU;
+    row.v = ToFixed(v0) + xBegin * row.stepV;
+    if (ActiveFilterIsa() == FilterIsa::kAvx2)
+        geometry_avx2::BilinearRotateRow(row);
+    else
+        geometry_baseline::BilinearRotateRow(row);
 }
 
 void NearestRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
@@ -233,26 +199,43 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkConte
                        h,
                        {spec.background[0], spec.background[1], spec.background[2]}};
     const Mapping m = {cosine, sine, outW / 2.0, outH / 2.0, w / 2.0, h / 2.0};
+    // Source coordinates of output centre (0.5, y + 0.5), less 0.5 so that
+    // source pixel i sits at i: u = sx - 0.5, v = sy - 0.5.
+    auto rowStart = [&](int32_t y, double& u0, double& v0) {
+        const double dx = 0.5 - m.outCentreX;
+        const double dy = y + 0.5 - m.outCentreY;
+        u0 = m.cosine * dx + m.sine * dy + m.inCentreX - 0.5;
+        v0 = m.cosine * dy - m.sine * dx + m.inCentreY - 0.5;
+    };
     ForEachBand(work, outH, 16, [&](int64_t begin, int64_t end) {
-        for (int64_t row = begin; row < end; ++row) {
-            if (IsCancelled(work)) return;
-            const int32_t y = static_cast<int32_t>(row);
-            // Source coordinates of output centre (0.5, y + 0.5), less 0.5 so that
-            // source pixel i sits at i: u = sx - 0.5, v = sy - 0.5.
-            const double dx = 0.5 - m.outCentreX;
-            const double dy = y + 0.5 - m.outCentreY;
-            const double u0 = m.cosine * dx + m.sine * dy + m.inCentreX - 0.5;
-            const double v0 = m.cosine * dy - m.sine * dx + m.inCentreY - 0.5;
-            switch (spec.interpolation) {
-                case Interpolation::kNearest:
+        if (spec.interpolation == Interpolation::kBilinear) {
+            // Tiles of 32 rows by 256 columns: the source pixels that one
+            // tile reads stay in the first-level cache for all its rows.
+            constexpr int32_t kTileRows = 32;
+            constexpr int32_t kTileColumns = 256;
+            for (int64_t top = begin; top < end; top += kTileRows) {
+                if (IsCancelled(work)) return;
+                const int64_t bottom = std::min<int64_t>(end, top + kTileRows);
+                for (int32_t left = 0; left < outW; left += kTileColumns) {
+                    const int32_t right = std::min(outW, left + kTileColumns);
+                    for (int64_t row = top; row < bottom; ++row) {
+                        double u0 = 0, v0 = 0;
+                        rowStart(static_cast<int32_t>(row), u0, v0);
+                        BilinearSpan(in, out, static_cast<int32_t>(row), u0, v0, m.cosine, -m.sine,
+                                     left, right);
+                    }
+                }
+            }
+        } else {
+            for (int64_t row = begin; row < end; ++row) {
+                if (IsCancelled(work)) return;
+                const int32_t y = static_cast<int32_t>(row);
+                double u0 = 0, v0 = 0;
+                rowStart(y, u0, v0);
+                if (spec.interpolation == Interpolation::kNearest)
                     NearestRow(in, out, y, u0, v0, m.cosine, -m.sine);
-                    break;
-                case Interpolation::kBilinear:
-                    BilinearRow(in, out, y, u0, v0, m.cosine, -m.sine);
-                    break;
-                case Interpolation::kBicubic:
+                else
                     BicubicRow(in, out, y, u0, v0, m.cosine, -m.sine);
-                    break;
             }
         }
         AddProgressShare(work, begin, end, outH, 3 * static_cast<uint64_t>(h));

@@ -63,7 +63,8 @@ void ClearHistory(History& history) {
     history.origin.clear();
 }
 
-void PushStep(History& history, const ImageRecord& current, const HistoryStep& step) {
+void PushStep(History& history, const ImageRecord& current, const HistoryStep& step,
+              std::optional<PixelRect> selection) {
     // A new step ends the branch that could have been redone, and any save
     // made on it.
     for (std::size_t i = history.done; i < history.entries.size(); ++i)
@@ -74,6 +75,7 @@ void PushStep(History& history, const ImageRecord& current, const HistoryStep& s
 
     HistoryEntry entry;
     entry.step = step;
+    entry.selection = selection;
     entry.width = current.infoHeader.biWidth;
     entry.height = current.infoHeader.biHeight;
     if (step.kind == StepKind::kShowOriginal) entry.origin = history.origin;
@@ -124,6 +126,26 @@ bool Redo(History& history, ImageRecord& current) {
     if (RedoStep(history) == nullptr) return false;
     SwapPlanes(history.entries[history.done], current);
     ++history.done;
+    return true;
+}
+
+bool Undo(History& history, ImageRecord& current, std::optional<PixelRect>& selection) {
+    if (!Undo(history, current)) return false;
+    selection = history.entries[history.done].selection;
+    return true;
+}
+
+bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& selection) {
+    if (!Redo(history, current)) return false;
+    // The entry now holds the image from before the step, and its size.
+    const HistoryEntry& entry = history.entries[history.done - 1];
+    const bool sameSize =
+        entry.width == current.infoHeader.biWidth && entry.height == current.infoHeader.biHeight;
+    // A whole-image step (a turn, a crop) ends the selection even where it
+    // keeps the size, as it did when it was made.
+    const bool wholeImage = entry.step.kind == StepKind::kCommand &&
+                            entry.step.command->scope == CommandScope::kWholeImage;
+    selection = sameSize && !wholeImage ? entry.selection : std::nullopt;
     return true;
 }
 

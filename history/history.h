@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "commands/command_table.h"
 #include "image/image_record.h"
 #include "image/memory.h"
+#include "image/pixel_rect.h"
 
 enum class StepKind {
     kCommand,       // a processing command of the table
@@ -42,6 +44,10 @@ struct HistoryEntry {
     ScratchBuffer red, green, blue;
     int32_t width = 0, height = 0;  // the size of those planes, which a step may change
     std::size_t bytes = 0;          // what the three planes hold together; 0 once dropped
+    // The selection when the step was made: undo shows it again with the
+    // image before the step, and redo with its result unless the step changed
+    // the size.
+    std::optional<PixelRect> selection;
 };
 
 // A save of the image as it stood after the first `done` steps.
@@ -76,7 +82,9 @@ void ClearHistory(History& history);
 // does not fit the budget, even alone, or for which memory runs out, empties
 // what can be undone instead; the step is recorded all the same and never fails.
 // A kShowOriginal entry remembers history.origin, the file it brings back.
-void PushStep(History& history, const ImageRecord& current, const HistoryStep& step);
+// selection: the window's selection when the step is made (none: none).
+void PushStep(History& history, const ImageRecord& current, const HistoryStep& step,
+              std::optional<PixelRect> selection = std::nullopt);
 
 // The step that Undo would take back or Redo would make again; null when none.
 const HistoryStep* UndoStep(const History& history);
@@ -87,6 +95,12 @@ const HistoryStep* RedoStep(const History& history);
 // what its headers say of the file.
 bool Undo(History& history, ImageRecord& current);
 bool Redo(History& history, ImageRecord& current);
+// The same, and selection set to what the window shows after it: after Undo
+// the selection from when the step was made; after Redo the same, or none
+// when the step changed the image's size or is a kWholeImage row's.
+// Unchanged when they return false.
+bool Undo(History& history, ImageRecord& current, std::optional<PixelRect>& selection);
+bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& selection);
 
 // The current image was saved to path: later commands start from that file.
 void MarkSaved(History& history, std::wstring_view path);

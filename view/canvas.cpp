@@ -7,6 +7,7 @@
 
 #include "image/memory.h"
 #include "view/panel.h"
+#include "view/selection_view.h"
 #include "viewport/view_sampler.h"
 
 namespace {
@@ -172,6 +173,7 @@ void RenderImage(Canvas& canvas, const ImageRecord& image) {
         SetDIBitsToDevice(canvas.dc, offset.x, offset.y + firstRow, visibleWidth, rows, 0, 0, 0,
                           rows, pixels, &info, DIB_RGB_COLORS);
     }
+    DrawSelectionOutline(canvas, image);
 }
 
 void PaintCanvas(const Canvas& canvas, HWND window) {

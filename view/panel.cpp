@@ -5,6 +5,7 @@
 
 #include "image/file_info.h"
 #include "view/gdi_scope.h"
+#include "view/selection_view.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
     for (int i = 0; i < kInfoLineCount; ++i)
         WriteText(dc, canvas.viewWidth + kInfoTextX, kInfoFirstLineY + i * kInfoLineSpacing,
                   lines[i]);
+    DrawSelectionLine(canvas);
 }
 
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {

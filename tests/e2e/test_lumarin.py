@@ -33,6 +33,8 @@ DIALOG_INPUT = {
 # Alt+D moves to the divisor field, where Enter is OK.
 KERNEL_DIALOG = ("カスタムフィルタ", "kernel=3x3:1,2,1,2,4,2,1,2,1")
 NOISE = {40108, 40112, 40114}
+# Commands that act on the selection: run after Ctrl+A, as this batch word.
+AFTER_SELECT_ALL = {40180: "crop=0,0,400,300"}
 # The rotation by an angle and the resize ask through dialogs of their own
 # (test_geometry_* below).
 OWN_DIALOGS = {40193, 40194}
@@ -104,9 +106,14 @@ class LumarinSession(h.DesktopSession):
         app = self.start("command-%s" % name)
         window = app.main_window()
         app.screenshot("before")
+        op = name
+        if command_id in AFTER_SELECT_ALL:
+            # Crop takes the selection: the whole picture, whose crop keeps it.
+            h.key("ctrl+a")
+            app.settle(0.3)
+            op = AFTER_SELECT_ALL[command_id]
         before = time.time()
         self.choose(command_id)
-        op = name
         if command_id in DIALOG_INPUT:
             values, op = DIALOG_INPUT[command_id]
             app.wait_for(lambda w: w.get("title") == "パラメータの入力", what="the parameter dialog")

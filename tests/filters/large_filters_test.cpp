@@ -181,6 +181,16 @@ TEST_P(LargeFilters, FifteenByFifteenAndDecimalKernels) {
         }
 }
 
+// Products beyond the range of a double, of both signs: their sum is not a
+// number, and the result must still be a defined byte (0) everywhere.
+TEST_P(LargeFilters, AKernelWhoseSumsOverflowGivesDefinedBytes) {
+    TestImage image(40, 3);
+    FillRandom(image, 17, Content::kAnyByte);
+    for (int i = 0; i < 40 * 3; ++i) image.plane(0)[i] = 200;
+    CustomKernelFilter(image.record(), Kernel(3, 1, {1e308, -1e308, 1e308}, 1, 0));
+    for (int i = 0; i < 40 * 3; ++i) EXPECT_EQ(image.plane(0)[i], 0) << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Isa, LargeFilters, testing::Values(FilterIsa::kBaseline, FilterIsa::kAvx2),
                          [](const auto& p) { return std::string(IsaName(p.param)); });
 

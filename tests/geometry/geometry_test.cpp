@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "filters/filter_isa.h"
 #include "tests/geometry/geometry_reference.h"
 #include "tests/support/test_images.h"
 
@@ -120,6 +121,25 @@ TEST(Rotation, MatchesTheDoublePrecisionMappingWithin1) {
     }
 }
 
+TEST(Rotation, BothInstructionSetBuildsGiveTheSameBytes) {
+    if (DetectedFilterIsa() != FilterIsa::kAvx2) GTEST_SKIP() << "this CPU runs no AVX2";
+    for (Size s : {Size{1, 1}, Size{3, 2}, Size{4, 2}, Size{5, 9}, Size{97, 64}, Size{300, 41}}) {
+        const TestImage in = RandomImage(s.w, s.h, 22);
+        for (double angle : {7.0, -33.3, 90.0, 135.5, 200.0})
+            for (bool keep : {false, true}) {
+                SCOPED_TRACE(Named(s) + " at " + std::to_string(angle) + (keep ? " kept" : ""));
+                const RotationSpec spec = {angle, Interpolation::kBilinear, keep, {3, 4, 5}};
+                ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kBaseline));
+                const TestImage baseline =
+                    Apply(in, [&](ImageRecord& i) { RotateByAngle(i, spec); });
+                ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kAvx2));
+                const TestImage avx2 = Apply(in, [&](ImageRecord& i) { RotateByAngle(i, spec); });
+                EXPECT_TRUE(SamePixels(baseline, avx2));
+            }
+    }
+    SetFilterIsaForTesting(DetectedFilterIsa());
+}
+
 TEST(Rotation, UncoveredCornersTakeTheBackgroundColour) {
     TestImage in(20, 10);  // black
     TestImage image(in);
@@ -189,6 +209,33 @@ TEST(Resize, MatchesThePlainSeparableReference) {
             EXPECT_LE(largest, filter == ResizeFilter::kNearest ? 0 : 1);
         }
     }
+}
+
+// The baseline and the AVX2 loops compute the very same bytes (each also
+// meets the reference above, run with the path this machine chose).
+TEST(Resize, BothInstructionSetBuildsGiveTheSameBytes) {
+    if (DetectedFilterIsa() != FilterIsa::kAvx2) GTEST_SKIP() << "this CPU runs no AVX2";
+    const ResizeCase cases[] = {{101, 67, 37, 200},
+                                {640, 33, 1280, 17},
+                                {77, 300, 40, 150},
+                                {96, 64, 48, 32},
+                                {33, 65, 97, 131}};
+    for (const ResizeCase& c : cases) {
+        const TestImage in = RandomImage(c.w, c.h, 21);
+        for (ResizeFilter filter : kFilters) {
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " to " +
+                         std::to_string(c.ow) + " x " + std::to_string(c.oh) + ", filter " +
+                         std::to_string(static_cast<int>(filter)));
+            ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kBaseline));
+            const TestImage baseline =
+                Apply(in, [&](ImageRecord& i) { Resize(i, c.ow, c.oh, filter); });
+            ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kAvx2));
+            const TestImage avx2 =
+                Apply(in, [&](ImageRecord& i) { Resize(i, c.ow, c.oh, filter); });
+            EXPECT_TRUE(SamePixels(baseline, avx2));
+        }
+    }
+    SetFilterIsaForTesting(DetectedFilterIsa());
 }
 
 TEST(Resize, BoxShrinkingToOnePixelIsTheMean) {

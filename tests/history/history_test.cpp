@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "commands/crop_command.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -299,3 +300,39 @@ INSTANTIATE_TEST_SUITE_P(
                     // An earlier save to the same file is not the file's image any more.
                     SavedStateCase{"+s+s", true}, SavedStateCase{"+s+su", false},
                     SavedStateCase{"+s+suu+u", false}, SavedStateCase{"++suu+s", true}));
+
+// Undo shows the selection from when the step was made; redo shows it with
+// the step's result, except after a step that changed the size (a crop).
+TEST_F(HistoryTest, UndoAndRedoShowTheSelectionOfTheStep) {
+    TestImage image = RandomImage(9, 8, 13);
+    const PixelRect first{1, 2, 3, 4};
+    const PixelRect second{0, 0, 9, 8};
+    HistoryStep median = Command("median");
+    median.args.region = first;
+    PushStep(history_, image.record, median, first);
+    RunCommand(*median.command, image.record, median.args);
+    PushStep(history_, image.record, Command("invert"), second);
+    RunCommand(*FindCommandByName("invert"), image.record, {});
+    const PixelRect kept{2, 2, 5, 3};
+    const HistoryStep crop = {StepKind::kCommand, &CropCommand(), CropArgs(kept)};
+    PushStep(history_, image.record, crop, kept);
+    RunCommand(*crop.command, image.record, crop.args);
+    PushStep(history_, image.record, Command("gray-ntsc"));  // no selection
+    RunCommand(*FindCommandByName("gray-ntsc"), image.record, {});
+
+    // What each undo and then each redo leaves selected.
+    const std::optional<PixelRect> afterUndo[] = {std::nullopt, kept, second, first};
+    const std::optional<PixelRect> afterRedo[] = {first, second, std::nullopt, std::nullopt};
+    std::optional<PixelRect> selection = PixelRect{7, 7, 1, 1};
+    for (const std::optional<PixelRect>& expected : afterUndo) {
+        ASSERT_TRUE(Undo(history_, image.record, selection));
+        EXPECT_EQ(selection, expected) << history_.done;
+    }
+    EXPECT_FALSE(Undo(history_, image.record, selection));
+    EXPECT_EQ(selection, first);  // unchanged when there is nothing to undo
+    for (const std::optional<PixelRect>& expected : afterRedo) {
+        ASSERT_TRUE(Redo(history_, image.record, selection));
+        EXPECT_EQ(selection, expected) << history_.done;
+    }
+    EXPECT_EQ(image.record.infoHeader.biWidth, 5);
+}

@@ -12,6 +12,7 @@
 
 #include "app/edit_commands.h"
 #include "app/resources/menu_ids.h"
+#include "app/view_commands.h"
 #include "commands/command_table.h"
 #include "history/history.h"
 #include "image/wide_text.h"
@@ -63,7 +64,8 @@ class OperationRunTest : public MainWindowTest {
         CommandArgs args{};
         args.values[0] = share;
         args.seed = 99;
-        StartOperation(window, *FindCommandById(kNoiseId), args);
+        StartOperation(window, *FindCommandById(kNoiseId), args,
+                       [](HWND shown, bool) { ShowImageChange(shown); });
     }
     bool MenuGrayed(UINT id) const {
         return (GetMenuState(GetMenu(window), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
@@ -146,6 +148,20 @@ TEST_F(OperationRunTest, ARunToItsEndRecordsItsStepAndShowsItsResult) {
 
 TEST_F(OperationRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
     LoadLarge(3000, 2000);
+    const std::wstring title = Title();
+    // A close that is called off after the run was cancelled (a question
+    // before closing) leaves the window as it was before the run.
+    StartNoise(50);
+    ASSERT_TRUE(PumpUntil([&] { return ProgressBarOf(window) != nullptr; }, 3000));
+    CancelAndWaitForOperation();
+    EXPECT_FALSE(OperationRunning());
+    EXPECT_EQ(ProgressBarOf(window), nullptr);
+    EXPECT_EQ(Title(), title);
+    EXPECT_FALSE(ImageMenuGrayed());
+    EXPECT_FALSE(MenuGrayed(IDM_FILE_OPEN));
+    EXPECT_TRUE(SamePlanes(app.current, before_));
+    EXPECT_EQ(UndoStep(AppHistory()), nullptr);
+
     StartNoise(50);
     ASSERT_TRUE(OperationRunning());
     const DWORD closing = GetTickCount();
