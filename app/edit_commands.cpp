@@ -5,10 +5,9 @@
 
 #include "app/app_state.h"
 #include "app/clipboard_win.h"
-#include "app/file_commands.h"
-#include "app/operation_run.h"
+#include "app/operation_state.h"
 #include "app/resources/menu_ids.h"
-#include "app/selection_commands.h"
+#include "app/selection_state.h"
 #include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "history/command_line.h"
@@ -24,7 +23,6 @@ constexpr wchar_t kUndoLabel[] = L"元に戻す(&U)";
 constexpr wchar_t kRedoLabel[] = L"やり直し(&R)";
 constexpr wchar_t kUndoKeys[] = L"\tCtrl+Z";
 constexpr wchar_t kRedoKeys[] = L"\tCtrl+Y";
-constexpr wchar_t kUnsupportedFormatText[] = L"未対応のファイル形式です。";
 constexpr wchar_t kNoFileText[] =
     L"クリップボードから貼り付けた画像にはファイルがないため、コマンドにできません。"
     L"先に名前を付けて保存してください。";
@@ -149,28 +147,6 @@ void CopyImageToClipboard(HWND window) {
         ClearImage(part);
     }
     UpdateEditMenu(window);  // a bitmap to paste now
-}
-
-void PasteImage(HWND window) {
-    if (!ClipboardHasBitmap()) return;
-    ImageRecord record;
-    ResetImage(record);
-    ImageLoadResult result;
-    {
-        WaitCursorScope wait;
-        result = TakeImageFromClipboard(window, record);
-    }
-    if (result != kImageDecoded) {
-        ClearImage(record);
-        // What cannot be read is told as for a file; a clipboard that
-        // emptied meanwhile is not worth a word.
-        if (result == kImageRefused)
-            MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
-        return;
-    }
-    CopyPath(record.path, kClipboardImageName);
-    StartHistory(L"");
-    AdoptImage(window, record, false);
 }
 
 void CopySessionCommand(HWND window) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/document.h"
 #include "app/edit_commands.h"
-#include "app/main_window.h"
 #include "app/resources/menu_ids.h"
 #include "app/wait_cursor.h"
 
@@ -161,6 +161,7 @@ void ShowProgress(HWND window, Run& run) {
 // the bar, the title, the menus and dropping files are as before the run.
 void Finish(HWND window) {
     std::unique_ptr<Run> run = std::move(running);
+    NoteOperationRunning(false);
     run->worker.join();
     CloseHandle(run->finished);
     KillTimer(window, kTimerId);
@@ -214,6 +215,7 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     run->startTick = GetTickCount();
     Run* const shared = run.get();
     running = std::move(run);
+    NoteOperationRunning(true);
     shared->worker = std::thread([shared] {
         const WorkContext work{LogicalProcessorCount(), &shared->cancel, &shared->progress};
         RunCommand(*shared->command, shared->image, shared->args, work);
@@ -253,13 +255,6 @@ void CancelAndWaitForOperation() {
 
 bool RefusedWhileOperationRuns(int commandId) {
     return running != nullptr && !Allowed(static_cast<UINT>(commandId));
-}
-
-void GrayEditItemsWhileOperationRuns(HMENU menu) {
-    if (running == nullptr || menu == nullptr) return;
-    for (UINT id :
-         {IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_PASTE, IDM_EDIT_CROP, IDM_EDIT_SHOW_ORIGINAL})
-        EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
 }
 
 bool OnOperationTimer(HWND window, UINT_PTR timerId) {

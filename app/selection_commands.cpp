@@ -99,10 +99,6 @@ void Measure(HWND window) {
 
 }  // namespace
 
-const std::optional<PixelRect>& CurrentSelection() {
-    return app.canvas.selection;
-}
-
 void SetSelection(HWND window, std::optional<PixelRect> selection) {
     if (selection.has_value() && !RectInsideImage(*selection, ImageWidth(), ImageHeight()))
         selection.reset();
@@ -193,20 +189,6 @@ bool RunSelectionCommand(HWND window, int id) {
     return false;
 }
 
-void UpdateSelectionMenu(HWND window) {
-    HMENU menu = GetMenu(window);
-    if (menu == nullptr) return;
-    const bool loaded = ImageLoaded();
-    const bool selected = loaded && app.canvas.selection.has_value();
-    auto enable = [&](UINT id, bool on) {
-        EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    };
-    enable(IDM_EDIT_CROP, selected);
-    enable(IDM_EDIT_SELECT_ALL, loaded);
-    enable(IDM_EDIT_DESELECT, selected);
-    enable(IDM_IMAGE_MEASURE, loaded);
-}
-
 std::optional<PixelRect> RegionForCommand(const ProcessingCommand& command) {
     if (command.scope == CommandScope::kWholeImage) return std::nullopt;
     return app.canvas.selection;
@@ -217,11 +199,4 @@ void NoteCommandRan(HWND window, const ProcessingCommand& command) {
     app.canvas.selection.reset();
     DrawSelectionLine(app.canvas);
     UpdateSelectionMenu(window);
-}
-
-bool CopySelectedPart(ImageRecord& part) {
-    if (!ImageLoaded() || !app.canvas.selection.has_value()) return false;
-    CopyImage(part, app.current);
-    RunCommand(CropCommand(), part, CropArgs(*app.canvas.selection));
-    return true;
 }

@@ -12,10 +12,11 @@
 
 #include <optional>
 
+#include "app/selection_state.h"
 #include "commands/command_table.h"
 #include "image/pixel_rect.h"
 
-const std::optional<PixelRect>& CurrentSelection();
+// CurrentSelection, UpdateSelectionMenu and CopySelectedPart: selection_state.h.
 // Sets the selection and shows it: the view's outline, the panel's line and
 // the Edit menu's gray states.
 void SetSelection(HWND window, std::optional<PixelRect> selection);
@@ -40,8 +41,6 @@ bool ClearSelectionByEscape(HWND window);
 // IDM_EDIT_CROP, IDM_EDIT_SELECT_ALL, IDM_EDIT_DESELECT and IDM_IMAGE_MEASURE;
 // false for any other id.
 bool RunSelectionCommand(HWND window, int id);
-// The gray states of those four items.
-void UpdateSelectionMenu(HWND window);
 
 // The rectangle that command changes: the selection, unless the command
 // applies to the whole image.
@@ -49,7 +48,3 @@ std::optional<PixelRect> RegionForCommand(const ProcessingCommand& command);
 // After command has changed the image: a whole-image step (a turn, a
 // resize) ends the selection.
 void NoteCommandRan(HWND window, const ProcessingCommand& command);
-
-// part (which owns no planes) becomes a copy of the selected pixels; false
-// without a selection.
-bool CopySelectedPart(ImageRecord& part);

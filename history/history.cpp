@@ -57,6 +57,8 @@ void ClearHistory(History& history) {
     history.heldBytes = 0;
     history.done = 0;
     history.firstUndoable = 0;
+    history.savedDone = 0;
+    history.savedLost = false;
     history.loadedFrom.clear();
     history.origin.clear();
 }
@@ -69,6 +71,7 @@ void PushStep(History& history, const ImageRecord& current, const HistoryStep& s
         DropPlanes(history, history.entries[i]);
     history.entries.resize(history.done);
     std::erase_if(history.saves, [&](const SavePoint& save) { return save.done > history.done; });
+    if (history.savedDone > history.done) history.savedLost = true;
 
     HistoryEntry entry;
     entry.step = step;
@@ -149,6 +152,12 @@ bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& sele
 void MarkSaved(History& history, std::wstring_view path) {
     history.saves.push_back({history.done, std::wstring(path)});
     history.origin = path;
+    history.savedDone = history.done;
+    history.savedLost = false;
+}
+
+bool AtSavedState(const History& history) {
+    return !history.savedLost && history.done == history.savedDone;
 }
 
 std::wstring PlainMenuLabel(std::wstring_view menuLabel) {

@@ -65,6 +65,10 @@ struct History {
     std::size_t done = 0;           // entries[0, done) are in effect; the rest can be redone
     std::size_t firstUndoable = 0;  // entries before this one hold no planes
     std::vector<SavePoint> saves;   // in the order they were made
+    // The image the file holds now: the one after the first savedDone steps,
+    // unless savedLost (a new step ended the branch it lay on).
+    std::size_t savedDone = 0;
+    bool savedLost = false;
 };
 
 // Empties the history for a newly loaded (or pasted) image; path is its file,
@@ -100,6 +104,10 @@ bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& sele
 
 // The current image was saved to path: later commands start from that file.
 void MarkSaved(History& history, std::wstring_view path);
+
+// The current image is the one last loaded or saved: no step is in effect
+// since then, or every one was undone (or redone) back to it.
+bool AtSavedState(const History& history);
 
 // The command's menu label as a step's name: without its "(&X)" mnemonic, its
 // "&" marks and its trailing "...": "ガウシャン(&G)..." gives "ガウシャン".

@@ -44,7 +44,19 @@ struct Canvas {
     // The selection, in image pixels: RenderImage draws its outline over the
     // image (view/selection_view.h); none without one.
     std::optional<PixelRect> selection;
+    // Full screen: no panel (the view is the whole canvas), a black
+    // background, and a picture smaller than the view in its middle.
+    bool fullScreen;
 };
+
+// The colour around the picture and under the scroll bars.
+COLORREF ViewBackgroundOf(const Canvas& canvas);
+// The part of the view the sampled picture covers: the view left free by the
+// scroll bars, or in full screen only the picture itself within it.
+SIZE DrawnSizeOf(const Canvas& canvas);
+// Where that part's top-left corner lies in the view: (0, 0), or in full
+// screen the offset that centres a picture smaller than the view.
+POINT PictureOffsetOf(const Canvas& canvas);
 
 // The start canvas of 665 x 400 (view 400 x 400) at 100 %. Its content is
 // undefined until DrawPanelBackground covers it.

@@ -48,3 +48,6 @@ void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y);
 // "Lumarin - name.ext" from image's path, at other zooms than 100 % followed
 // by the zoom: "Lumarin - name.ext (25%)".
 void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom);
+// The same with the image's place in its folder after the name, when count is
+// not 0: "Lumarin - name.ext [3/40] (25%)".
+void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom, int place, int count);

@@ -253,6 +253,54 @@ TEST_F(HistoryTest, UndoAndRedoOfAStepThatChangesTheSizeRestoreTheSize) {
     EXPECT_TRUE(SamePixels(image, after));
 }
 
+// Each case: the steps made (+), undone (u) and redone (r), a save (s), in
+// order; whether the image is then the one the file holds.
+struct SavedStateCase {
+    const char* actions;
+    bool atSaved;
+};
+
+class SavedStateTest : public testing::TestWithParam<SavedStateCase> {};
+
+TEST_P(SavedStateTest, TheImageIsSavedExactlyWhenItIsTheOneTheFileHolds) {
+    History history;
+    ResetHistory(history, L"C:\\p\\cat.bmp", kLarge);
+    TestImage image = RandomImage(4, 3, 11);
+    for (const char* action = GetParam().actions; *action != '\0'; ++action) {
+        switch (*action) {
+            case '+':
+                MakeStep(history, image, Command("invert"));
+                break;
+            case 'u':
+                ASSERT_TRUE(Undo(history, image.record));
+                break;
+            case 'r':
+                ASSERT_TRUE(Redo(history, image.record));
+                break;
+            case 's':
+                MarkSaved(history, L"C:\\p\\saved.bmp");
+                break;
+        }
+    }
+    EXPECT_EQ(AtSavedState(history), GetParam().atSaved);
+    ClearHistory(history);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, SavedStateTest,
+    testing::Values(SavedStateCase{"", true}, SavedStateCase{"+", false},
+                    SavedStateCase{"+u", true}, SavedStateCase{"++uu", true},
+                    SavedStateCase{"+ur", false}, SavedStateCase{"+s", true},
+                    SavedStateCase{"+s+", false}, SavedStateCase{"+s+u", true},
+                    SavedStateCase{"+su", false}, SavedStateCase{"+sur", true},
+                    // The saved image lay on the branch that the new step ended:
+                    // no number of undos comes back to it.
+                    SavedStateCase{"++suu+", false}, SavedStateCase{"++suu+u", false},
+                    SavedStateCase{"++su+u", false},
+                    // An earlier save to the same file is not the file's image any more.
+                    SavedStateCase{"+s+s", true}, SavedStateCase{"+s+su", false},
+                    SavedStateCase{"+s+suu+u", false}, SavedStateCase{"++suu+s", true}));
+
 // Undo shows the selection from when the step was made; redo shows it with
 // the step's result, except after a step that changed the size (a crop).
 TEST_F(HistoryTest, UndoAndRedoShowTheSelectionOfTheStep) {
