@@ -37,8 +37,11 @@ int32_t ImageHeight() {
     return app.current.infoHeader.biHeight;
 }
 
+// The point in the picture's own view coordinates: in full screen a picture
+// smaller than the screen stands in its middle.
 POINT ReadPoint(LPARAM position) {
-    return {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    const POINT offset = PictureOffsetOf(app.canvas);
+    return {GET_X_LPARAM(position) - offset.x, GET_Y_LPARAM(position) - offset.y};
 }
 
 bool InsideVisibleView(POINT point) {

@@ -121,7 +121,10 @@ void LayOutImageView(Canvas& canvas, const ImageRecord& image) {
 void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, int y) {
     const ViewLayout layout = LayOutView(image.infoHeader.biWidth, image.infoHeader.biHeight, zoom,
                                          canvas.viewWidth, canvas.viewHeight, canvas.barThickness);
-    ZoomAbout(canvas.viewport, zoom, x, y, layout);
+    // (x, y) is a point of the view; the zoom goes about the picture's point
+    // under it, which full screen may show off the view's corner.
+    const POINT offset = PictureOffsetOf(canvas);
+    ZoomAbout(canvas.viewport, zoom, x - offset.x, y - offset.y, layout);
     canvas.layout = layout;
 }
 

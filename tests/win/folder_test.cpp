@@ -486,6 +486,12 @@ TEST_F(FolderTest, FullScreenShowsThePictureAloneOnBlackAndEscBringsTheWindowBac
     for (POINT p : {POINT{0, 0}, POINT{left - 1, top}, POINT{left + 20, top + 9},
                     POINT{width - 1, height - 1}})
         EXPECT_EQ(canvas.At(p.x, p.y), Rgb(0, 0, 0)) << p.x << "," << p.y;
+    // A drag on the centred picture selects the pixels under the pointer.
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left + 2, top + 3));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(left + 9, top + 8));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(left + 9, top + 8));
+    EXPECT_EQ(app.canvas.selection, (PixelRect{2, 3, 8, 6}));
+    Command(IDM_EDIT_DESELECT);
 
     // The folder's steps and the zoom keys work in full screen.
     Command(IDM_FILE_NEXT);
