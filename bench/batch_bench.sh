@@ -16,7 +16,7 @@
 # as Pillow writes them), to a quarter of the size with Lanczos and written as
 # JPEG at quality 90 by
 #   lumarin-batch apply --format jpg --quality 90 resize=25%,lanczos with the
-#       default number of workers;
+#       default number of workers, and -j 1;
 #   libvips: vips resize IN.tif OUT.jpg[Q=90] 0.25 --kernel lanczos3 for each
 #       file, by GNU parallel with one slot per logical processor.
 # Every tool writes into a fresh output folder in every round: replacing
@@ -92,6 +92,7 @@ if ! $smoke; then
   add mogrify median "ImageMagick mogrify" true "mogrify -path \"\$OUT\" -statistic median 3x3 $median_in/*.bmp"
 fi
 add resize resize "lumarin-batch (default)" false "$(q "$batch") apply -o \"\$OUT\" $resize_op -- $resize_in >/dev/null"
+add resize_one resize "lumarin-batch -j 1" false "$(q "$batch") apply -o \"\$OUT\" -j 1 $resize_op -- $resize_in >/dev/null"
 if ! $smoke; then
   add vips_resize resize "libvips (GNU parallel)" false "parallel -j $(nproc) vips resize {} \"\$OUT\"/{/.}.jpg[Q=90] 0.25 --kernel lanczos3 ::: $resize_in/*.tif"
 fi
@@ -152,6 +153,7 @@ if ! $smoke; then
 fi
 echo "many files: $count TIFF files of $width x $height, resize=25%,lanczos to JPEG at quality 90, $machine"
 table resize
+echo "  speed-up from -j 1 to the default: $(ratio "$(s_of resize_one)" "$(s_of resize)") x"
 if ! $smoke; then
   echo "  lumarin-batch / libvips:     $(ratio "$(s_of resize)" "$(s_of vips_resize)"); goal: at most 1.0" \
     "(until synced: $(ratio "${on_disk[${index[resize]}]}" "${on_disk[${index[vips_resize]}]}"))"
