@@ -20,6 +20,11 @@ struct AppState {
     ImageRecord current;   // what the view shows and the commands change
     ImageRecord original;  // as last loaded or saved; 40012 copies it back
     Canvas canvas;
+    // The image's place in its folder, counted from 1, and the folder's number
+    // of pictures, shown in the title once the user has moved through the
+    // folder; 0 and 0 when it was opened alone.
+    int folderPlace;
+    int folderCount;
 };
 
 // All zero at program start.

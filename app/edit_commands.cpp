@@ -5,13 +5,14 @@
 
 #include "app/app_state.h"
 #include "app/clipboard_win.h"
-#include "app/file_commands.h"
-#include "app/operation_run.h"
+#include "app/operation_state.h"
 #include "app/resources/menu_ids.h"
+#include "app/selection_state.h"
 #include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "history/command_line.h"
 #include "view/canvas.h"
+#include "view/selection_view.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr wchar_t kUndoLabel[] = L"元に戻す(&U)";
 constexpr wchar_t kRedoLabel[] = L"やり直し(&R)";
 constexpr wchar_t kUndoKeys[] = L"\tCtrl+Z";
 constexpr wchar_t kRedoKeys[] = L"\tCtrl+Y";
-constexpr wchar_t kUnsupportedFormatText[] = L"未対応のファイル形式です。";
 constexpr wchar_t kNoFileText[] =
     L"クリップボードから貼り付けた画像にはファイルがないため、コマンドにできません。"
     L"先に名前を付けて保存してください。";
@@ -38,9 +38,12 @@ std::size_t SystemHistoryBudget() {
     return HistoryBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0);
 }
 
-// The view keeps its zoom and scroll position across the change; a step
-// that changed the size (a turn, a resize) redraws the panel as well.
-void ShowChangedImage(HWND window, SIZE before) {
+// The view keeps its zoom and scroll position across the change, and shows
+// the selection that goes with the step; a step that changed the size (a
+// turn, a resize, a crop) redraws the panel as well.
+void ShowChangedImage(HWND window, SIZE before, std::optional<PixelRect> selection) {
+    app.canvas.selection = selection;
+    DrawSelectionLine(app.canvas);
     ShowImageChange(window, app.current.infoHeader.biWidth != before.cx ||
                                 app.current.infoHeader.biHeight != before.cy);
     UpdateEditMenu(window);
@@ -107,54 +110,43 @@ void ReleaseHistory() {
 }
 
 void RecordCommandStep(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
-    PushStep(history, app.current, {StepKind::kCommand, &command, args});
+    // The rectangle the step changed, which is the selection it was started
+    // with even when the selection changed while it ran.
+    PushStep(history, app.current, {StepKind::kCommand, &command, args},
+             args.region.has_value() ? args.region : CurrentSelection());
     UpdateEditMenu(window);
 }
 
 void RecordShowOriginalStep(HWND window) {
-    PushStep(history, app.current, {StepKind::kShowOriginal, nullptr, {}});
+    PushStep(history, app.current, {StepKind::kShowOriginal, nullptr, {}}, CurrentSelection());
     UpdateEditMenu(window);
 }
 
 void UndoLastStep(HWND window) {
     const SIZE before = CurrentSize();
-    if (ImageLoaded() && Undo(history, app.current)) ShowChangedImage(window, before);
+    std::optional<PixelRect> selection;
+    if (ImageLoaded() && Undo(history, app.current, selection))
+        ShowChangedImage(window, before, selection);
 }
 
 void RedoNextStep(HWND window) {
     const SIZE before = CurrentSize();
-    if (ImageLoaded() && Redo(history, app.current)) ShowChangedImage(window, before);
+    std::optional<PixelRect> selection;
+    if (ImageLoaded() && Redo(history, app.current, selection))
+        ShowChangedImage(window, before, selection);
 }
 
 void CopyImageToClipboard(HWND window) {
     if (!ImageLoaded()) return;
     {
         WaitCursorScope wait;
-        PutImageOnClipboard(window, app.current);
+        // The selection only, when there is one.
+        ImageRecord part;
+        ResetImage(part);
+        PutImageOnClipboard(window, CopySelectedPart(part) ? part : app.current);
+        ClearImage(part);
     }
     UpdateEditMenu(window);  // a bitmap to paste now
-}
-
-void PasteImage(HWND window) {
-    if (!ClipboardHasBitmap()) return;
-    ImageRecord record;
-    ResetImage(record);
-    ImageLoadResult result;
-    {
-        WaitCursorScope wait;
-        result = TakeImageFromClipboard(window, record);
-    }
-    if (result != kImageDecoded) {
-        ClearImage(record);
-        // What cannot be read is told as for a file; a clipboard that
-        // emptied meanwhile is not worth a word.
-        if (result == kImageRefused)
-            MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
-        return;
-    }
-    CopyPath(record.path, kClipboardImageName);
-    StartHistory(L"");
-    AdoptImage(window, record, false);
 }
 
 void CopySessionCommand(HWND window) {
@@ -188,5 +180,6 @@ void UpdateEditMenu(HWND window) {
     EnableItem(menu, IDM_EDIT_PASTE, ClipboardHasBitmap());
     EnableItem(menu, IDM_EDIT_COPY_COMMAND, loaded);
     EnableItem(menu, IDM_EDIT_SHOW_ORIGINAL, loaded);
+    UpdateSelectionMenu(window);
     GrayEditItemsWhileOperationRuns(menu);
 }

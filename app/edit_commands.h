@@ -24,7 +24,8 @@ std::size_t HistoryBudgetFor(unsigned long long physicalBytes);
 // An image is loaded; the commands that act on one do nothing without it.
 bool ImageLoaded();
 
-// A new image was loaded from path (empty when it came from no file).
+// A new image was loaded from path (empty when it came from no file);
+// document.h calls these three as the document's life goes on.
 void StartHistory(const wchar_t* path);
 // The current image was saved to path.
 void NoteImageSaved(const wchar_t* path);
@@ -39,7 +40,6 @@ void RecordShowOriginalStep(HWND window);
 void UndoLastStep(HWND window);
 void RedoNextStep(HWND window);
 void CopyImageToClipboard(HWND window);
-void PasteImage(HWND window);
 void CopySessionCommand(HWND window);
 
 // The undo and redo texts naming their steps, and the gray state of every

@@ -12,15 +12,15 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/clipboard_win.h"
 #include "app/dialogs/dialogs.h"
+#include "app/document.h"
 #include "app/edit_commands.h"
-#include "app/main_window.h"
-#include "app/view_commands.h"
+#include "app/settings_store.h"
 #include "app/wait_cursor.h"
+#include "browse/folder_list.h"
 #include "image/bmp.h"
 #include "image/image_file.h"
-#include "view/canvas.h"
-#include "view/panel.h"
 
 namespace {
 
@@ -53,6 +53,8 @@ bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const
                    DWORD flags, BOOL(WINAPI* dialog)(OPENFILENAMEW*),
                    DWORD* filterIndex = nullptr) {
     pathBuffer[0] = L'\0';
+    // Read before the dialog: its own message loop may change the settings.
+    const std::wstring folder = AppSettings().folder;
     OPENFILENAMEW dialogInfo;
     std::memset(&dialogInfo, 0, sizeof dialogInfo);
     dialogInfo.lStructSize = kOpenFileNameSize;
@@ -61,26 +63,19 @@ bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const
     dialogInfo.nFilterIndex = 0;
     dialogInfo.lpstrFile = pathBuffer;
     dialogInfo.nMaxFile = kPathCapacity;
+    dialogInfo.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialogInfo.lpstrTitle = title;
     dialogInfo.Flags = flags;
     dialogInfo.lpstrDefExt = L"bmp";
     const bool chosen = dialog(&dialogInfo) != 0;
     if (filterIndex != nullptr) *filterIndex = dialogInfo.nFilterIndex;
+    if (chosen) AppSettings().folder = FolderOfPath(pathBuffer);
     return chosen;
-}
-
-// Panel, image and title for the current image, as after a load or a save;
-// the caller has sized the window and the canvas.
-void ShowCurrentImage(HWND window) {
-    DrawPanelBackground(app.canvas);
-    RenderImage(app.canvas, app.current);
-    DrawFileInfo(app.canvas, app.current);
-    UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom);
 }
 
 }  // namespace
 
-void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
+bool OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
     // An empty path (one that did not fit its buffer) fails the extension
     // test, so it is refused rather than loaded from a truncated name.
     const bool bmp = ImageFileKindOfPath(record.path) == ImageFileKind::kBmp;
@@ -98,26 +93,36 @@ void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
         } else {
             MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
         }
-        return;
+        return false;
     }
-    StartHistory(record.path);
-    AdoptImage(window, record, duringCreation);
+    AdoptImage(window, record, DocumentSource::kFile, duringCreation);
+    return true;
 }
 
-void AdoptImage(HWND window, ImageRecord& record, bool duringCreation) {
-    ClearImage(app.original);
-    ClearImage(app.current);
-    CopyImage(app.original, record);
-    CopyImage(app.current, record);
-    ClearImage(record);
-
-    PlaceWindowForImage(window);
-    ShowCurrentImage(window);
-    // During creation the window is not visible yet; its first paint shows
-    // the image.
-    if (!duringCreation) InvalidateRect(window, nullptr, FALSE);
-    EnableImageMenus(window, true);
-    if (!duringCreation) DrawMenuBar(window);
+void PasteImage(HWND window) {
+    if (!ClipboardHasBitmap()) return;
+    ImageRecord record;
+    ResetImage(record);
+    ImageLoadResult result;
+    {
+        WaitCursorScope wait;
+        result = TakeImageFromClipboard(window, record);
+    }
+    if (result != kImageDecoded) {
+        ClearImage(record);
+        // What cannot be read is told as for a file; a clipboard that
+        // emptied meanwhile is not worth a word.
+        if (result == kImageRefused)
+            MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
+        return;
+    }
+    // Asked once there is an image to take the current one's place.
+    if (!ConfirmDropUnsavedSteps(window)) {
+        ClearImage(record);
+        return;
+    }
+    CopyPath(record.path, kClipboardImageName);
+    AdoptImage(window, record, DocumentSource::kClipboard, false);
 }
 
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner) {
@@ -154,12 +159,12 @@ bool AskJpegQuality(HWND owner, int& quality) {
     return true;
 }
 
-void SaveCurrentImage(HWND window) {
+bool SaveCurrentImage(HWND window) {
     const OutputFormat format = OutputFormatFromPath(app.commandLinePath);
-    SaveCurrentImage(window, format == OutputFormat::kPng ? format : OutputFormat::kBmp);
+    return SaveCurrentImage(window, format == OutputFormat::kPng ? format : OutputFormat::kBmp);
 }
 
-void SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
+bool SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
     ImageSaveResult result;
     {
         WaitCursorScope wait;
@@ -171,31 +176,25 @@ void SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
             break;
         case ImageSaveResult::kCannotCreate:
             ShowFileFailure(bmp ? kOpenFailedText : kImageOpenFailedText);
-            return;
+            return false;
         case ImageSaveResult::kWriteFailed:
             ShowFileFailure(bmp ? kWriteFailedText : kImageWriteFailedText);
-            return;
+            return false;
     }
 
-    CopyPath(app.current.path, app.commandLinePath);
-    ClearImage(app.original);
-    CopyImage(app.original, app.current);
-    NoteImageSaved(app.commandLinePath);
-    // The size is unchanged, so the window, the canvas and the view are
-    // kept; the panel shows the header fields the save rewrote.
-    ShowCurrentImage(window);
-    InvalidateRect(window, nullptr, FALSE);
+    MarkImageSaved(window);
+    return true;
 }
 
-void SaveImageAs(HWND window) {
+bool SaveImageAs(HWND window) {
     OutputFormat chosenType = OutputFormat::kBmp;
-    if (!ChooseSavePath(window, chosenType)) return;
+    if (!ChooseSavePath(window, chosenType)) return false;
     const std::wstring typed = app.commandLinePath;
     OutputFormat format = chosenType;
     if (!ResolveSaveFormat(app.commandLinePath, chosenType, format)) {
         // The name with its extension added is longer than a path may be.
         ShowFileFailure(format == OutputFormat::kBmp ? kOpenFailedText : kImageOpenFailedText);
-        return;
+        return false;
     }
     // The dialog asked about replacing the name as typed; a name that got
     // its extension here is asked about in the dialog's own words.
@@ -205,11 +204,35 @@ void SaveImageAs(HWND window) {
                                       L" は既に存在します。\n上書きしますか?";
         if (MessageBoxW(window, question.c_str(), L"ファイルの保存", MB_YESNO | MB_ICONWARNING) !=
             IDYES)
-            return;
+            return false;
     }
     int quality = kDefaultJpegQuality;
-    if (format == OutputFormat::kJpeg && !AskJpegQuality(window, quality)) return;
-    SaveCurrentImage(window, format, quality);
+    if (format == OutputFormat::kJpeg && !AskJpegQuality(window, quality)) return false;
+    return SaveCurrentImage(window, format, quality);
+}
+
+bool ConfirmDropUnsavedSteps(HWND window) {
+    if (!DocumentHasUnsavedSteps()) return true;
+    const std::wstring name = NameOfPath(app.current.path);
+    const std::wstring question = name + L" への変更を保存しますか?";
+    switch (MessageBoxW(window, question.c_str(), kCaption, MB_YESNOCANCEL | MB_ICONWARNING)) {
+        case IDYES:
+            break;
+        case IDNO:
+            return true;
+        default:
+            return false;
+    }
+    // Its own file in its own format, where this program writes that format
+    // without loss; a JPEG goes through Save As.
+    const OutputFormat format = ImageFileKindOfPath(app.current.path) == ImageFileKind::kBmp
+                                    ? OutputFormat::kBmp
+                                    : OutputFormatFromPath(app.current.path);
+    if (DocumentHasFile() && (format == OutputFormat::kBmp || format == OutputFormat::kPng)) {
+        CopyPath(app.commandLinePath, app.current.path);
+        return SaveCurrentImage(window, format);
+    }
+    return SaveImageAs(window);
 }
 
 bool JoinProgramFolderPath(const wchar_t* modulePath, const wchar_t* fileName, wchar_t* output) {

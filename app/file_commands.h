@@ -1,5 +1,5 @@
 // The file commands of the main window: loading an image (Open, drop,
-// command line), Save As, the file dialogs and the help documents.
+// command line, paste), Save As, the file dialogs and the help documents.
 #pragma once
 
 #include <windows.h>
@@ -7,16 +7,26 @@
 #include "image/image_file.h"
 #include "image/image_record.h"
 
+// Loading from a file or the clipboard ends in AdoptImage (document.h).
+
 // Loads the file named by record.path (any format of LoadImageFile) into record and, on success,
 // makes it the current and original image and shows it; record is emptied either way. A refused
 // file changes nothing. A file that cannot be opened ends the process with -1 when duringCreation
-// (nothing is lost yet), and otherwise changes nothing either.
-void OpenImageFile(HWND window, ImageRecord& record, bool duringCreation);
-// Makes the decoded record the current and original image and shows it, as
-// after any load (a file, the clipboard); record is emptied.
-void AdoptImage(HWND window, ImageRecord& record, bool duringCreation);
+// (nothing is lost yet), and otherwise changes nothing either. True when the file was loaded.
+bool OpenImageFile(HWND window, ImageRecord& record, bool duringCreation);
+// 40143: a bitmap or a PNG from the clipboard becomes the image, with no file
+// (after ConfirmDropUnsavedSteps).
+void PasteImage(HWND window);
+
+// Before anything drops the current image: when it holds unsaved steps, asks
+// whether to save them, naming the file (Yes / No / Cancel). Yes saves to the
+// file itself in its own format (BMP, PNG), otherwise (another format, a
+// pasted image) through Save As. True when the action may go on: nothing to
+// save, saved, or No; false on Cancel or when the save was cancelled or failed.
+bool ConfirmDropUnsavedSteps(HWND window);
 
 // The Open dialog; on true pathBuffer (kPathCapacity characters) holds the path.
+// Both dialogs start in the folder last used in either, which the settings remember.
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner);
 // The Save As dialog; on true app.commandLinePath holds the path and
 // chosenType the file type chosen (BMP, PNG or JPEG).
@@ -28,12 +38,12 @@ bool AskJpegQuality(HWND owner, int& quality);
 // Writes the current image as 24 bits to app.commandLinePath, in format (a
 // JPEG at jpegQuality), and makes the saved image the new original. On
 // failure reports it and changes nothing. Without a format: PNG for a .png
-// name, BMP for any other.
-void SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality = kDefaultJpegQuality);
-void SaveCurrentImage(HWND window);
+// name, BMP for any other. True when saved.
+bool SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality = kDefaultJpegQuality);
+bool SaveCurrentImage(HWND window);
 // 40009: ChooseSavePath, the format by ResolveSaveFormat, the quality for a
-// JPEG (AskJpegQuality), then SaveCurrentImage.
-void SaveImageAs(HWND window);
+// JPEG (AskJpegQuality), then SaveCurrentImage. False when cancelled or not saved.
+bool SaveImageAs(HWND window);
 
 // program folder of modulePath + fileName into output (kPathCapacity
 // characters); false when the parts or the joined path do not fit.

@@ -8,12 +8,20 @@
 #include <windowsx.h>
 
 #include "app/app_state.h"
+#include "app/document.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
+#include "app/folder_commands.h"
+#include "app/full_screen.h"
 #include "app/operation_run.h"
 #include "app/processing.h"
+#include "app/recent_menu.h"
 #include "app/resources/menu_ids.h"
+#include "app/results_window.h"
+#include "app/selection_commands.h"
+#include "app/settings_store.h"
 #include "app/view_commands.h"
+#include "app/window_memory.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
 #include "view/panel.h"
@@ -78,13 +86,10 @@ LRESULT OnCreate(HWND window) {
     DrawPixelReadout(app.canvas, app.current, 0, 0);
     FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
     EnableImageMenus(window, false);
+    RebuildRecentMenu(window);
+    RestoreWindowPlacement(window, app.hasCommandLineFile);
     DragAcceptFiles(window, TRUE);
-    if (app.hasCommandLineFile) {
-        ImageRecord record;
-        ResetImage(record);
-        CopyPath(record.path, app.commandLinePath);
-        OpenImageFile(window, record, true);
-    }
+    if (app.hasCommandLineFile) OpenChosenFile(window, app.commandLinePath, true);
     return 0;
 }
 
@@ -93,29 +98,46 @@ LRESULT OnPaint(HWND window) {
     return 0;
 }
 
-LRESULT OnMouseMove(HWND window, MousePosition position) {
+LRESULT OnMouseMove(HWND window, WPARAM keys, LPARAM lParam) {
+    OnSelectionMouseMove(window, keys, lParam);
+    const MousePosition position = ReadMousePosition(lParam);
     DrawPixelReadout(app.canvas, app.current, position.x, position.y);
     InvalidateRect(window, nullptr, FALSE);
     return 0;
 }
 
+// The left button selects on the view (selection_commands.h).
+LRESULT OnLeftButton(HWND window, WPARAM keys, LPARAM lParam, bool down) {
+    if (down)
+        OnSelectionButtonDown(window, keys, lParam);
+    else
+        OnSelectionButtonUp(window, keys, lParam);
+    return 0;
+}
+
+LRESULT OnCaptureChanged(HWND window) {
+    OnSelectionCaptureLost(window);
+    return 0;
+}
+
 LRESULT OnDropFiles(HWND window, HDROP drop) {
-    ImageRecord record;
-    ResetImage(record);
+    wchar_t path[kPathCapacity] = L"";
     // Only the first file counts. A name too long for the path buffer stays
     // empty, and is refused, rather than truncated into another file's name.
     if (DragQueryFileW(drop, 0, nullptr, 0) < static_cast<UINT>(kPathCapacity))
-        DragQueryFileW(drop, 0, record.path, kPathCapacity);
+        DragQueryFileW(drop, 0, path, kPathCapacity);
     DragFinish(drop);
-    OpenImageFile(window, record, false);
+    // Refused while an operation runs, as the commands that change the image are.
+    if (OperationRunning()) return 0;
+    if (ConfirmDropUnsavedSteps(window)) OpenChosenFile(window, path, false);
     return 0;
 }
 
 void OpenFromDialog(HWND window) {
-    ImageRecord record;
-    ResetImage(record);
-    if (!ChooseOpenPath(record.path, window)) return;
-    OpenImageFile(window, record, false);
+    if (!ConfirmDropUnsavedSteps(window)) return;
+    wchar_t path[kPathCapacity];
+    if (!ChooseOpenPath(path, window)) return;
+    OpenChosenFile(window, path, false);
 }
 
 void ShowOriginal(HWND window) {
@@ -124,6 +146,7 @@ void ShowOriginal(HWND window) {
     const bool sizeChanged = app.current.infoHeader.biWidth != app.original.infoHeader.biWidth ||
                              app.current.infoHeader.biHeight != app.original.infoHeader.biHeight;
     RestoreOriginal(app.current, app.original);
+    if (sizeChanged) SetSelection(window, std::nullopt);  // a change of size ends it
     ShowImageChange(window, sizeChanged);
 }
 
@@ -148,8 +171,11 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_HELP_IMAGE_PROCESSING: ShowHelpDocument(window, L"ImageProcessing.html"); return 0;
         case IDM_HELP_README:           ShowHelpDocument(window, L"Readme.txt"); return 0;
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
+        case IDM_VIEW_FULL_SCREEN:      ToggleFullScreen(window); return 0;
     }
     // clang-format on
+    if (RunFolderCommand(window, id)) return 0;
+    if (RunSelectionCommand(window, id)) return 0;
     if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
@@ -183,25 +209,51 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 }
 
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-    // Esc stops a running operation first, before anything else it does.
+    // Esc stops a running operation first, before anything else it does;
+    // a selection comes next, then full screen.
     if (key == VK_ESCAPE && CancelRunningOperation()) return 0;
+    // Then it clears the selection, then it leaves full screen.
+    if (key == VK_ESCAPE && ClearSelectionByEscape(window)) return 0;
+    if (key == VK_ESCAPE && LeaveFullScreen(window)) return 0;
+    if (!OperationRunning() && OnFolderKey(window, key)) return 0;
     if (OnViewKey(window, key)) return 0;
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
 
 LRESULT OnClose(HWND window) {
+    // A running operation ends first: its step is then made or not, and the
+    // question below knows which.
     CancelAndWaitForOperation();
-    // Unsaved changes are dropped without a question.
-    ReleaseHistory();
-    ClearImage(app.original);
-    ClearImage(app.current);
+    if (!ConfirmDropUnsavedSteps(window)) return 0;
+    RememberWindowPlacement(window);
+    SaveAppSettings();
+    // The menu back on the window, which destroys it with itself.
+    LeaveFullScreen(window);
+    ReleaseResults();
+    DropDocument();
     ReleaseCanvas(app.canvas);
     DestroyWindow(window);
     return 0;
 }
 
+// Windows is shutting down or the user logging off: the same question as a
+// close; FALSE keeps the session.
+LRESULT OnQueryEndSession(HWND window) {
+    CancelAndWaitForOperation();
+    return ConfirmDropUnsavedSteps(window) ? TRUE : FALSE;
+}
+
+// The process may end without WM_CLOSE after this.
+LRESULT OnEndSession(HWND window, WPARAM ending) {
+    if (!ending) return 0;
+    RememberWindowPlacement(window);
+    SaveAppSettings();
+    return 0;
+}
+
 LRESULT OnTimer(HWND window, WPARAM timerId, LPARAM lParam) {
     if (OnOperationTimer(window, timerId)) return 0;
+    if (OnSelectionTimer(window, timerId)) return 0;
     return DefWindowProcW(window, WM_TIMER, timerId, lParam);
 }
 
@@ -224,7 +276,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_ERASEBKGND:    return 1;
         case WM_SIZE:          return OnSize(window, wParam);
         case WM_GETMINMAXINFO: return OnGetMinMaxInfo(window, lParam);
-        case WM_MOUSEMOVE:     return OnMouseMove(window, ReadMousePosition(lParam));
+        case WM_MOUSEMOVE:     return OnMouseMove(window, wParam, lParam);
+        case WM_LBUTTONDOWN:   return OnLeftButton(window, wParam, lParam, true);
+        case WM_LBUTTONUP:     return OnLeftButton(window, wParam, lParam, false);
+        case WM_CAPTURECHANGED: return OnCaptureChanged(window);
         case WM_MOUSEWHEEL:    return OnWheel(window, ReadWheelTurn(wParam, lParam), false);
         case WM_MOUSEHWHEEL:   return OnWheel(window, ReadWheelTurn(wParam, lParam), true);
         case WM_HSCROLL:
@@ -235,6 +290,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
         case WM_TIMER:         return OnTimer(window, wParam, lParam);
         case WM_CLOSE:         return OnClose(window);
+        case WM_QUERYENDSESSION: return OnQueryEndSession(window);
+        case WM_ENDSESSION:    return OnEndSession(window, wParam);
         case WM_DESTROY:       return OnDestroy(window);
     }
     // clang-format on
@@ -243,16 +300,6 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 HWND FindMainWindow() {
     return mainWindowHandle;
-}
-
-void EnableImageMenus(HWND window, bool enable) {
-    HMENU menu = GetMenu(window);
-    const UINT state = enable ? MF_ENABLED : MF_GRAYED;
-    EnableMenuItem(menu, kViewMenuPosition, MF_BYPOSITION | state);
-    EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
-    EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
-    // The Edit menu stays open for pasting; its items gray one by one.
-    UpdateEditMenu(window);
 }
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {
@@ -285,7 +332,7 @@ HWND CreateMainWindowHidden(HINSTANCE instance) {
 bool CreateMainWindow(HINSTANCE instance, int showCommand) {
     HWND window = CreateMainWindowHidden(instance);
     if (window == nullptr) return false;
-    ShowWindow(window, showCommand);
+    ShowWindow(window, StartShowCommand(showCommand));
     UpdateWindow(window);
     return true;
 }

@@ -4,11 +4,9 @@
 
 #include <windows.h>
 
+#include "app/document.h"
+
 constexpr wchar_t kMainWindowClass[] = L"Lumarin";
-// Top-level positions of the menu bar that act on an image.
-constexpr UINT kEditMenuPosition = 1;
-constexpr UINT kViewMenuPosition = 2;
-constexpr UINT kImageMenuPosition = 3;
 
 // The class atom; 0 on failure.
 ATOM RegisterMainWindowClass(HINSTANCE instance);
@@ -22,7 +20,3 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // The main window of this process, or null before it exists.
 HWND FindMainWindow();
-
-// Grays or enables the View and Image menus, Save As and the Edit items that
-// need an image.
-void EnableImageMenus(HWND window, bool enable);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/document.h"
 #include "app/edit_commands.h"
-#include "app/main_window.h"
 #include "app/resources/menu_ids.h"
 #include "app/wait_cursor.h"
 
@@ -161,6 +161,7 @@ void ShowProgress(HWND window, Run& run) {
 // the bar, the title, the menus and dropping files are as before the run.
 void Finish(HWND window) {
     std::unique_ptr<Run> run = std::move(running);
+    NoteOperationRunning(false);
     run->worker.join();
     CloseHandle(run->finished);
     KillTimer(window, kTimerId);
@@ -204,12 +205,17 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
         WaitCursorScope wait;
         CopyImage(run->image, app.current);
     }
-    run->total = 3 * static_cast<uint64_t>(
-                         run->image.infoHeader.biHeight > 0 ? run->image.infoHeader.biHeight : 1);
+    // Inside a selection the command counts the rows of the selection (and
+    // of the neighbours it reads), not the picture's.
+    const int32_t rows = args.region.has_value() && command.scope != CommandScope::kWholeImage
+                             ? args.region->height
+                             : run->image.infoHeader.biHeight;
+    run->total = 3 * static_cast<uint64_t>(rows > 0 ? rows : 1);
     run->finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     run->startTick = GetTickCount();
     Run* const shared = run.get();
     running = std::move(run);
+    NoteOperationRunning(true);
     shared->worker = std::thread([shared] {
         const WorkContext work{LogicalProcessorCount(), &shared->cancel, &shared->progress};
         RunCommand(*shared->command, shared->image, shared->args, work);
@@ -249,13 +255,6 @@ void CancelAndWaitForOperation() {
 
 bool RefusedWhileOperationRuns(int commandId) {
     return running != nullptr && !Allowed(static_cast<UINT>(commandId));
-}
-
-void GrayEditItemsWhileOperationRuns(HMENU menu) {
-    if (running == nullptr || menu == nullptr) return;
-    for (UINT id :
-         {IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_PASTE, IDM_EDIT_CROP, IDM_EDIT_SHOW_ORIGINAL})
-        EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
 }
 
 bool OnOperationTimer(HWND window, UINT_PTR timerId) {

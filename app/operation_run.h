@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include "app/operation_state.h"
 #include "commands/command_table.h"
 
 // How the caller shows a finished result that has become app.current;
@@ -37,9 +38,7 @@ void CancelAndWaitForOperation();
 // but the view, help, copy, selection and exit commands).
 bool RefusedWhileOperationRuns(int commandId);
 
-// Grays the Edit items that would change the image while an operation runs
-// (after the Edit menu's own update); does nothing otherwise.
-void GrayEditItemsWhileOperationRuns(HMENU menu);
+// GrayEditItemsWhileOperationRuns: operation_state.h.
 
 // WM_TIMER: true when the timer was the running operation's.
 bool OnOperationTimer(HWND window, UINT_PTR timerId);

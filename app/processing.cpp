@@ -10,9 +10,11 @@
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/kernel_dialog.h"
 #include "app/operation_run.h"
+#include "app/selection_commands.h"
 #include "app/view_commands.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
+#include "image/file_info.h"
 #include "ops/histogram.h"
 #include "ops/random_source.h"
 #include "view/canvas.h"
@@ -39,9 +41,14 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
     return false;
 }
 
+// The command that runs now, for ShowResult: one runs at a time.
+const ProcessingCommand* running = nullptr;
+
 // The view keeps its zoom and scroll position across the change; a change
-// of size redraws the panel's size lines and the title as after a load.
+// of size redraws the panel's size lines and the title as after a load. A
+// whole-image step ends the selection.
 void ShowResult(HWND window, bool sizeChanged) {
+    if (running != nullptr) NoteCommandRan(window, *running);
     ShowImageChange(window, sizeChanged);
 }
 
@@ -50,16 +57,25 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     if (command.ownDialog && !AskThroughOwnDialog(window, command, args)) return;
     args.seed = SeedFromClock();
+    args.region = RegionForCommand(command);
     // The operation runs off the window's thread (operation_run.h), which
     // records the step and shows the result when it ends.
+    running = &command;
     StartOperation(window, command, args, ShowResult);
 }
 
 // The histogram window shows the tables of the image as it is now; the image
 // itself is not redrawn.
 void ShowHistogram(HWND window) {
-    ComputeHistogram(app.current, app.histogram, WorkContext{LogicalProcessorCount()});
-    ShowHistogramWindow(app.instance, window, app.histogram);
+    const std::optional<PixelRect>& selection = CurrentSelection();
+    if (!selection.has_value()) {
+        ComputeHistogram(app.current, app.histogram, WorkContext{LogicalProcessorCount()});
+        ShowHistogramWindow(app.instance, window, app.histogram);
+        return;
+    }
+    ComputeHistogram(app.current, *selection, app.histogram);
+    const std::wstring title = L"ヒストグラム - " + FormatSelectionLine(*selection);
+    ShowHistogramWindow(app.instance, window, app.histogram, title.c_str());
 }
 
 }  // namespace

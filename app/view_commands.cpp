@@ -58,7 +58,7 @@ void SyncScrollBars(HWND window) {
 }
 
 void UpdateTitle(HWND window) {
-    if (ImageHasPixels()) UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom);
+    if (ImageHasPixels()) ShowImageTitle(window);
 }
 
 // The image, the bars, the title when the zoom is no longer before, and with
@@ -345,4 +345,9 @@ void ShowImageChange(HWND window, bool sizeChanged) {
     }
     // The readout keeps its old values until the mouse next moves.
     RedrawView(window, app.canvas.viewport.zoom, false);
+}
+
+void ShowImageTitle(HWND window) {
+    UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom, app.folderPlace,
+                      app.folderCount);
 }

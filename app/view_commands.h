@@ -54,3 +54,7 @@ bool OnViewKey(HWND window, WPARAM key);
 // file lines, the readout and the title follow it as after a load, while the
 // window keeps its size and place.
 void ShowImageChange(HWND window, bool sizeChanged = false);
+
+// The title for the current image at the view's zoom, with its place in the
+// folder once the user has moved through it.
+void ShowImageTitle(HWND window);

@@ -6,12 +6,14 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
+#include "app/settings_store.h"
 #include "image/memory.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     InstallOutOfMemoryHandler();
     StoreCommandLinePath(app, GetCommandLineW());
     app.instance = instance;
+    LoadAppSettings(DefaultSettingsPath());
     if (RegisterMainWindowClass(instance) == 0) return 0;
     if (!CreateMainWindow(instance, showCommand)) return 0;
     return RunMessageLoop(instance);

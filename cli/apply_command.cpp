@@ -2,14 +2,15 @@
 // the command line, read from the command table, so that every row the table
 // gains is a batch operation too.
 //
-//   apply IN OUT.bmp|OUT.png|OUT.jpg OP[=VALUE[,VALUE]][@SEED] ... [--seed N] [--quality Q]
-//         [--threads N]
+//   apply IN OUT.bmp|OUT.png|OUT.jpg OP[=VALUE[,VALUE]][@SEED][@region=X,Y,W,H] ...
+//         [--seed N] [--quality Q] [--threads N]
 //   apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] [--seed N] OP... -- INPUT...
 //
 // This file holds the one-file form; the many-files form (batch_command.cpp)
 // is chosen by -o or "--", and both read their operation words through
-// operation_plan.h. Every operation is checked before the input is read, so
-// a usage error writes nothing. A noise operation draws from its own "@SEED"
+// operation_plan.h. Every operation is checked before the input is read, and
+// a region or crop against the image before it runs, so a usage error
+// writes nothing. A noise operation draws from its own "@SEED"
 // when it has one (the window writes each noise step's seed so), else from
 // the one --seed (by default the clock in seconds, as two commands of the
 // window within one second would).
@@ -134,6 +135,7 @@ int RunApply(CliArgs args) {
     uint32_t seed = 0;
     int quality = kDefaultJpegQuality;
     unsigned threads = LogicalProcessorCount();
+    bool threadsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];
         std::string problem;
@@ -152,6 +154,8 @@ int RunApply(CliArgs args) {
                                        ToUtf8(text) + "'");
             seedGiven = true;
         } else if (arg == L"--threads" || arg.starts_with(L"--threads=")) {
+            if (threadsGiven) return ApplyUsageError("--threads given twice");
+            threadsGiven = true;
             std::wstring text;
             if (arg == L"--threads") {
                 if (i + 1 == args.size()) return ApplyUsageError("--threads needs a number");

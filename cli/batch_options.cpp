@@ -147,6 +147,7 @@ std::string ApplyUsageLines() {
            "             [--report FILE] [--threads N] OP[=VALUE[,VALUE]][@SEED] ... "
            "[-- INPUT...]\n"
            "a noise operation draws from its own @SEED, else from --seed, else from the clock\n"
+           "an operation ending in @region=X,Y,W,H changes only that rectangle of the image\n"
            "many files: every INPUT (a file, or a folder for the files in it that can be read,\n"
            "by name) is read, processed and written to DIR/<its name>.<format>, several at once\n"
            "  -o, --out-dir DIR  the output folder, made if missing\n"

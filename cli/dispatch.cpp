@@ -11,6 +11,7 @@ int RunConvert(CliArgs args);
 int RunApply(CliArgs args);
 int RunOps(CliArgs args);
 int RunHistogram(CliArgs args);
+int RunMeasure(CliArgs args);
 
 namespace {
 
@@ -24,11 +25,13 @@ constexpr Subcommand kSubcommands[] = {
     {"info", "info FILE", RunInfo},
     {"convert", "convert IN OUT.bmp|OUT.png", RunConvert},
     {"apply",
-     "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED] ... [--seed N] [--threads N]\n"
+     "apply IN OUT.bmp|OUT.png OP[=VALUE[,VALUE]][@SEED][@region=X,Y,W,H] ... [--seed N] "
+     "[--threads N]\n"
      "  lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png] [--seed N] OP... -- INPUT...",
      RunApply},
     {"ops", "ops", RunOps},
     {"histogram", "histogram IN", RunHistogram},
+    {"measure", "measure IN [--region X,Y,W,H]", RunMeasure},
     {"version", "version",
      [](CliArgs) {
          PrintOut("lumarin-batch " LUMARIN_VERSION_STRING "\n");

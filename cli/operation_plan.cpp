@@ -75,7 +75,19 @@ bool ParseSeed(const std::wstring& text, uint32_t& seed) {
     return true;
 }
 
-std::string PlanStep(const std::wstring& written, PlannedStep& step) {
+std::string PlanStep(const std::wstring& whole, PlannedStep& step) {
+    // "@region=X,Y,W,H" comes last, after the seed.
+    const std::size_t regionAt = whole.find(kStepRegionMark);
+    const std::wstring written = whole.substr(0, regionAt);
+    step.args.region.reset();
+    if (regionAt != std::wstring::npos) {
+        PixelRect region;
+        if (!ParseStepRect(std::wstring_view(whole).substr(regionAt + kStepRegionMark.size()),
+                           region))
+            return "the region in '" + ToUtf8(whole) +
+                   "' is not X,Y,W,H (whole numbers, W and H at least 1)";
+        step.args.region = region;
+    }
     const std::size_t at = written.find(kStepSeedMark);
     const std::wstring word = written.substr(0, at);
     step.ownSeed = at != std::wstring::npos;
@@ -88,6 +100,8 @@ std::string PlanStep(const std::wstring& written, PlannedStep& step) {
     if (!IsApplyOperation(*command))
         return "'" + name + "' is not an image operation (use: lumarin-batch histogram IN)";
     if (step.ownSeed && !command->usesSeed) return "operation '" + name + "' takes no seed";
+    if (step.args.region.has_value() && command->scope == CommandScope::kWholeImage)
+        return "operation '" + name + "' applies to the whole image and takes no region";
     if (command->parseValues != nullptr) {
         const bool hasValues = equals != std::wstring::npos;
         const std::wstring text = hasValues ? word.substr(equals + 1) : std::wstring();
@@ -128,6 +142,11 @@ void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t s
 
 std::string CheckStepSizes(int32_t width, int32_t height, std::span<const PlannedStep> steps) {
     for (const PlannedStep& step : steps) {
+        // A region must lie inside the image as the steps before leave it.
+        if (step.args.region.has_value() && !RectInsideImage(*step.args.region, width, height))
+            return "operation '" + std::string(step.command->batchName) + "': the region " +
+                   ToUtf8(FormatStepRect(*step.args.region)) + " does not lie inside the " +
+                   std::to_string(width) + " x " + std::to_string(height) + " image";
         if (step.command->sizeAfter == nullptr) continue;
         const std::string problem = step.command->sizeAfter(step.args, width, height);
         if (!problem.empty())

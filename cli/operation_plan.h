@@ -1,5 +1,5 @@
 // The operation words of lumarin-batch apply, shared by its one-file and its
-// many-files form: "NAME[=VALUE[,VALUE]][@SEED]" checked against the command table
+// many-files form: "NAME[=VALUE[,VALUE]][@SEED][@region=X,Y,W,H]" checked against the command table
 // and turned into steps, the seed option's number, and running the steps on
 // an image. Nothing here reads or writes a file.
 #pragma once
@@ -17,8 +17,8 @@ struct PlannedStep {
     bool ownSeed;  // "@SEED" was written: it wins over --seed
 };
 
-// Turns one "NAME[=VALUES][@SEED]" word into a step; an empty result is a
-// usage problem. The marks are step_syntax.h's.
+// Turns one "NAME[=VALUES][@SEED][@region=X,Y,W,H]" word into a step; a
+// non-empty result is a usage problem. The marks are step_syntax.h's.
 std::string PlanStep(const std::wstring& word, PlannedStep& step);
 
 // A decimal number of 0..4294967295 and nothing else.
@@ -29,8 +29,9 @@ bool ParseSeed(const std::wstring& text, uint32_t& seed);
 void RunSteps(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
               const WorkContext& work = {});
 
-// Why the steps cannot run on an image of width x height (a step's result
-// would be over the pixel limit), or an empty string. Checked after the input
+// Why the steps cannot run on an image of width x height (a step's region
+// or crop does not lie inside the image as the steps before leave it, or a
+// step's result would be over the pixel limit), or an empty string. Checked after the input
 // is read and before any step runs, so that a refused run writes nothing.
 std::string CheckStepSizes(int32_t width, int32_t height, std::span<const PlannedStep> steps);
 

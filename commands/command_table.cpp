@@ -1,14 +1,30 @@
-// Joins the families of command rows into the one table and looks rows up.
+// Joins the families of command rows into the one table, looks rows up, and
+// runs a row on an image or on a rectangle of it.
+//
+// Inside a rectangle a row runs on a record of its own that holds only the
+// pixels it needs, and only the rectangle is put back, so that work and
+// memory follow the rectangle and not the image: a kPointwise row gets the
+// rectangle alone, a kNeighbourhood row the rectangle grown by its reach and
+// clipped to the image. The grown margin is the very neighbours that the
+// row reads on the whole image, and it is clipped only where the rectangle
+// reaches the image's edge, where the part's edge is the image's own edge:
+// there the row's border rule applies as it does on the whole image, and
+// elsewhere the rows and columns that the rule treats as border lie in the
+// margin, which is not put back.
 #include "commands/command_table.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include "image/memory.h"
 
 namespace {
 
 std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
     for (auto family : {PointCommands(), AutoThresholdCommands(), FilterCommands(),
-                        LargeFilterCommands(), GeometryCommands()})
+                        LargeFilterCommands(), GeometryCommands(), CropCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }
@@ -38,7 +54,84 @@ int EnabledSlotCount(const ProcessingCommand& command) {
     return count;
 }
 
+namespace {
+
+// Plane row of the picture's row y (counted from the top) in an image of height rows.
+std::size_t PlaneRow(int32_t y, int32_t height) {
+    return static_cast<std::size_t>(height - 1 - y);
+}
+
+// A record of rect's pixels of image (which holds rect), with image's headers
+// for that size; the caller frees it with ClearImage.
+void CopyPart(const ImageRecord& image, const PixelRect& rect, ImageRecord& part) {
+    ResetImage(part);
+    part.fileHeader = image.fileHeader;
+    part.infoHeader = image.infoHeader;
+    SetImageSize(part, rect.width, rect.height);
+    const std::size_t w = static_cast<std::size_t>(rect.width);
+    const std::size_t n = w * static_cast<std::size_t>(rect.height);
+    const int32_t imageWidth = image.infoHeader.biWidth;
+    const int32_t imageHeight = image.infoHeader.biHeight;
+    uint8_t** const to[] = {&part.red, &part.green, &part.blue};
+    const uint8_t* const from[] = {image.red, image.green, image.blue};
+    for (int c = 0; c < 3; ++c) {
+        *to[c] = AllocateBytes(n);
+        for (int32_t y = 0; y < rect.height; ++y)
+            std::memcpy(*to[c] + PlaneRow(y, rect.height) * w,
+                        from[c] + PlaneRow(rect.y + y, imageHeight) * imageWidth + rect.x, w);
+    }
+}
+
+// Puts the pixels of part at (inner.x, inner.y) back into image at rect,
+// inner being rect moved into part's coordinates.
+void PutBack(const ImageRecord& part, const PixelRect& inner, ImageRecord& image,
+             const PixelRect& rect) {
+    const std::size_t partWidth = static_cast<std::size_t>(part.infoHeader.biWidth);
+    const int32_t partHeight = part.infoHeader.biHeight;
+    const int32_t imageWidth = image.infoHeader.biWidth;
+    const int32_t imageHeight = image.infoHeader.biHeight;
+    const uint8_t* const from[] = {part.red, part.green, part.blue};
+    uint8_t* const to[] = {image.red, image.green, image.blue};
+    for (int c = 0; c < 3; ++c)
+        for (int32_t y = 0; y < rect.height; ++y)
+            std::memcpy(to[c] + PlaneRow(rect.y + y, imageHeight) * imageWidth + rect.x,
+                        from[c] + PlaneRow(inner.y + y, partHeight) * partWidth + inner.x,
+                        static_cast<std::size_t>(rect.width));
+}
+
+// rect grown by reach on every side, clipped to the image.
+PixelRect Grown(const PixelRect& rect, int32_t reach, int32_t imageWidth, int32_t imageHeight) {
+    const int64_t left = std::max<int64_t>(0, int64_t{rect.x} - reach);
+    const int64_t top = std::max<int64_t>(0, int64_t{rect.y} - reach);
+    const int64_t right = std::min<int64_t>(imageWidth, int64_t{rect.x} + rect.width + reach);
+    const int64_t bottom = std::min<int64_t>(imageHeight, int64_t{rect.y} + rect.height + reach);
+    return {static_cast<int32_t>(left), static_cast<int32_t>(top),
+            static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)};
+}
+
+}  // namespace
+
 void RunCommand(const ProcessingCommand& command, ImageRecord& image, const CommandArgs& args,
                 const WorkContext& work) {
-    command.run(image, args, work);
+    if (command.run == nullptr) return;
+    const int32_t imageWidth = image.infoHeader.biWidth;
+    const int32_t imageHeight = image.infoHeader.biHeight;
+    const bool whole = !args.region.has_value() || command.scope == CommandScope::kWholeImage ||
+                       *args.region == PixelRect{0, 0, imageWidth, imageHeight};
+    if (whole) return command.run(image, args, work);
+    // Callers check the rectangle against the image (a selection always lies
+    // inside it, lumarin-batch refuses one that does not); one that does not
+    // changes nothing rather than pixels it does not name.
+    const PixelRect rect = *args.region;
+    if (!RectInsideImage(rect, imageWidth, imageHeight)) return;
+
+    int32_t reach = 0;
+    if (command.scope == CommandScope::kNeighbourhood && command.reach != nullptr)
+        reach = std::max(0, command.reach(args));
+    const PixelRect read = Grown(rect, reach, imageWidth, imageHeight);
+    ImageRecord part;
+    CopyPart(image, read, part);
+    command.run(part, args, work);
+    PutBack(part, {rect.x - read.x, rect.y - read.y, rect.width, rect.height}, image, rect);
+    ClearImage(part);
 }

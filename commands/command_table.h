@@ -101,6 +101,7 @@ const ProcessingCommand* FindCommandByName(std::string_view batchName);
 // The rows of each family; ProcessingCommands() joins them.
 std::span<const ProcessingCommand> PointCommands();
 std::span<const ProcessingCommand> FilterCommands();
+std::span<const ProcessingCommand> CropCommands();
 std::span<const ProcessingCommand> GeometryCommands();
 std::span<const ProcessingCommand> LargeFilterCommands();
 std::span<const ProcessingCommand> AutoThresholdCommands();
@@ -109,6 +110,8 @@ std::span<const ProcessingCommand> AutoThresholdCommands();
 int EnabledSlotCount(const ProcessingCommand& command);
 
 // Runs command (an operation row) on image: the one entry that the window,
-// lumarin-batch and the tests call.
+// lumarin-batch and the tests call. With args.region only the pixels inside
+// it change, as the row's scope says (kWholeImage rows ignore it); a region
+// that does not lie inside the image changes nothing, so callers check it.
 void RunCommand(const ProcessingCommand& command, ImageRecord& image, const CommandArgs& args,
                 const WorkContext& work = {});

@@ -2,6 +2,7 @@
 #include "commands/step_syntax.h"
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 std::wstring FormatStepValue(double value) {
@@ -30,5 +31,35 @@ std::wstring FormatStepWord(const ProcessingCommand& command, const CommandArgs&
         }
     }
     if (command.usesSeed) word += kStepSeedMark + std::to_wstring(args.seed);
+    if (args.region.has_value() && command.scope != CommandScope::kWholeImage)
+        word += std::wstring(kStepRegionMark) + FormatStepRect(*args.region);
     return word;
+}
+
+std::wstring FormatStepRect(const PixelRect& rect) {
+    return std::to_wstring(rect.x) + kStepValueSeparator + std::to_wstring(rect.y) +
+           kStepValueSeparator + std::to_wstring(rect.width) + kStepValueSeparator +
+           std::to_wstring(rect.height);
+}
+
+bool ParseStepRect(std::wstring_view text, PixelRect& rect) {
+    int32_t numbers[4];
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (at >= text.size() || text[at] != kStepValueSeparator) return false;
+            ++at;
+        }
+        const std::size_t start = at;
+        int64_t value = 0;
+        while (at < text.size() && text[at] >= L'0' && text[at] <= L'9' && at - start < 11) {
+            value = value * 10 + (text[at] - L'0');
+            ++at;
+        }
+        if (at == start || value > INT32_MAX) return false;
+        numbers[i] = static_cast<int32_t>(value);
+    }
+    if (at != text.size() || numbers[2] < 1 || numbers[3] < 1) return false;
+    rect = {numbers[0], numbers[1], numbers[2], numbers[3]};
+    return true;
 }

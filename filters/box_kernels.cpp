@@ -45,6 +45,16 @@ void MoveRow(int32_t* __restrict column, const uint8_t* __restrict entering,
 // prefix[i] = padded[0] + ... + padded[i - 1]: eight values at a time, a
 // scan within the vector by three shifted adds and the carry of the eight
 // before, instead of one add and one store after the other.
+// GCC and clang name the shuffle of vector extensions differently; the
+// lanes picked are the same.
+#if defined(__clang__)
+#define SHUFFLE_TWO(a, b, ...) __builtin_shufflevector(a, b, __VA_ARGS__)
+#define SHUFFLE_ONE(a, ...) __builtin_shufflevector(a, a, __VA_ARGS__)
+#else
+#define SHUFFLE_TWO(a, b, ...) __builtin_shuffle(a, b, Lanes{__VA_ARGS__})
+#define SHUFFLE_ONE(a, ...) __builtin_shuffle(a, Lanes{__VA_ARGS__})
+#endif
+
 void PrefixSums(const int32_t* __restrict padded, int32_t length, int32_t* __restrict prefix) {
     typedef int32_t Lanes __attribute__((vector_size(32)));
     const Lanes zero = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -54,12 +64,12 @@ void PrefixSums(const int32_t* __restrict padded, int32_t length, int32_t* __res
     for (; i + 8 <= length; i += 8) {
         Lanes v;
         std::memcpy(&v, padded + i, sizeof v);
-        v += __builtin_shuffle(zero, v, Lanes{0, 8, 9, 10, 11, 12, 13, 14});
-        v += __builtin_shuffle(zero, v, Lanes{0, 1, 8, 9, 10, 11, 12, 13});
-        v += __builtin_shuffle(zero, v, Lanes{0, 1, 2, 3, 8, 9, 10, 11});
+        v += SHUFFLE_TWO(zero, v, 0, 8, 9, 10, 11, 12, 13, 14);
+        v += SHUFFLE_TWO(zero, v, 0, 1, 8, 9, 10, 11, 12, 13);
+        v += SHUFFLE_TWO(zero, v, 0, 1, 2, 3, 8, 9, 10, 11);
         // The carry takes the eight's total apart from the scan, so that
         // the chain from one eight to the next is a single add.
-        const Lanes total = __builtin_shuffle(v, Lanes{7, 7, 7, 7, 7, 7, 7, 7});
+        const Lanes total = SHUFFLE_ONE(v, 7, 7, 7, 7, 7, 7, 7, 7);
         v += carry;
         std::memcpy(prefix + i + 1, &v, sizeof v);
         carry += total;
@@ -70,6 +80,9 @@ void PrefixSums(const int32_t* __restrict padded, int32_t length, int32_t* __res
         prefix[i + 1] = sum;
     }
 }
+
+#undef SHUFFLE_TWO
+#undef SHUFFLE_ONE
 
 }  // namespace
 

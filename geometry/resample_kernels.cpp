@@ -179,6 +179,46 @@ void AveragePairs(const uint8_t* src, uint8_t* dst, int32_t outSize) {
     for (; x < outSize; ++x) dst[x] = static_cast<uint8_t>((src[2 * x] + src[2 * x + 1] + 1) >> 1);
 }
 
+void HalveRows(const uint8_t* upper, const uint8_t* lower, uint8_t* dst, int32_t outSize) {
+    int32_t x = 0;
+#if defined(__AVX2__)
+    // 32 outputs a step; the packs work within 128-bit lanes, hence the
+    // permutation of quad words at the end.
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    auto pairs = [&](const uint8_t* src) {
+        const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+        const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32));
+        const __m256i even =
+            _mm256_packus_epi16(_mm256_and_si256(v0, low), _mm256_and_si256(v1, low));
+        const __m256i odd = _mm256_packus_epi16(_mm256_srli_epi16(v0, 8), _mm256_srli_epi16(v1, 8));
+        return _mm256_avg_epu8(even, odd);
+    };
+    for (; x + 32 <= outSize; x += 32) {
+        const __m256i mean = _mm256_avg_epu8(pairs(upper + 2 * x), pairs(lower + 2 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                            _mm256_permute4x64_epi64(mean, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+#endif
+#if defined(__SSE4_1__)
+    const __m128i low16 = _mm_set1_epi16(0x00FF);
+    auto pairs16 = [&](const uint8_t* src) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+        const __m128i even = _mm_packus_epi16(_mm_and_si128(v0, low16), _mm_and_si128(v1, low16));
+        const __m128i odd = _mm_packus_epi16(_mm_srli_epi16(v0, 8), _mm_srli_epi16(v1, 8));
+        return _mm_avg_epu8(even, odd);
+    };
+    for (; x + 16 <= outSize; x += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_avg_epu8(pairs16(upper + 2 * x), pairs16(lower + 2 * x)));
+#endif
+    for (; x < outSize; ++x) {
+        const int a = (upper[2 * x] + upper[2 * x + 1] + 1) >> 1;
+        const int b = (lower[2 * x] + lower[2 * x + 1] + 1) >> 1;
+        dst[x] = static_cast<uint8_t>((a + b + 1) >> 1);
+    }
+}
+
 void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w, uint8_t* dst,
                      int32_t width) {
     int32_t x = 0;

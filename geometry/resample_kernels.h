@@ -29,6 +29,8 @@ struct AxisView {
 //   8 * outSize bytes) are turned back into rows.
 // AveragePairs: dst[x] = (src[2 x] + src[2 x + 1] + 1) / 2, what two taps of
 //   one half each give.
+// HalveRows: the box halving both ways in one pass: the rounded mean of the
+//   two rows' AveragePairs, exactly what the two passes give.
 // ResampleColumns: dst[x] for x < width from column x of the count rows,
 //   with weights w.
 namespace geometry_baseline {
@@ -37,6 +39,7 @@ void ResampleEightRows(const uint8_t* const* src, uint8_t* const* dst, int32_t i
                        int32_t outSize, const AxisView& axis, uint8_t* scratchIn,
                        uint8_t* scratchOut);
 void AveragePairs(const uint8_t* src, uint8_t* dst, int32_t outSize);
+void HalveRows(const uint8_t* upper, const uint8_t* lower, uint8_t* dst, int32_t outSize);
 void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w, uint8_t* dst,
                      int32_t width);
 }  // namespace geometry_baseline
@@ -47,6 +50,7 @@ void ResampleEightRows(const uint8_t* const* src, uint8_t* const* dst, int32_t i
                        int32_t outSize, const AxisView& axis, uint8_t* scratchIn,
                        uint8_t* scratchOut);
 void AveragePairs(const uint8_t* src, uint8_t* dst, int32_t outSize);
+void HalveRows(const uint8_t* upper, const uint8_t* lower, uint8_t* dst, int32_t outSize);
 void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w, uint8_t* dst,
                      int32_t width);
 }  // namespace geometry_avx2

@@ -14,7 +14,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
@@ -97,15 +102,18 @@ struct Loops {
     void (*eightRows)(const uint8_t* const*, uint8_t* const*, int32_t, int32_t, const AxisView&,
                       uint8_t*, uint8_t*);
     void (*pairs)(const uint8_t*, uint8_t*, int32_t);
+    void (*halve)(const uint8_t*, const uint8_t*, uint8_t*, int32_t);
     void (*columns)(const uint8_t* const*, int32_t, const int32_t*, uint8_t*, int32_t);
 };
 
 Loops ActiveLoops() {
     if (ActiveFilterIsa() == FilterIsa::kAvx2)
         return {geometry_avx2::ResampleRow, geometry_avx2::ResampleEightRows,
-                geometry_avx2::AveragePairs, geometry_avx2::ResampleColumns};
+                geometry_avx2::AveragePairs, geometry_avx2::HalveRows,
+                geometry_avx2::ResampleColumns};
     return {geometry_baseline::ResampleRow, geometry_baseline::ResampleEightRows,
-            geometry_baseline::AveragePairs, geometry_baseline::ResampleColumns};
+            geometry_baseline::AveragePairs, geometry_baseline::HalveRows,
+            geometry_baseline::ResampleColumns};
 }
 
 AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
@@ -200,6 +208,15 @@ void ResampleBand(const Loops& loops, const Planes& in, const Planes& out, const
         }
         return;
     }
+    if (across != nullptr && across->pairs && down->pairs) {
+        // The box halving both ways: each output row from its two source rows at once.
+        for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
+            for (int c = 0; c < 3; ++c)
+                loops.halve(in.Row(c, static_cast<int32_t>(2 * r)),
+                            in.Row(c, static_cast<int32_t>(2 * r + 1)),
+                            out.Row(c, static_cast<int32_t>(r)), outW);
+        return;
+    }
     // The ring of horizontally resampled source rows: source row s in slot
     // s % ring. Rows enter eight at a time, so the ring holds the taps of one
     // output row and seven more.
@@ -249,18 +266,59 @@ std::vector<int32_t> NearestIndices(int32_t inSize, int32_t outSize) {
     return index;
 }
 
+// Halving: source index 2 x + 1 is every odd byte of the row.
+void OddBytes(const uint8_t* src, uint8_t* dst, int32_t width) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= width; x += 16) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_packus_epi16(_mm_srli_epi16(v0, 8), _mm_srli_epi16(v1, 8)));
+    }
+#endif
+    for (; x < width; ++x) dst[x] = src[2 * x + 1];
+}
+
+bool AreOddIndices(const std::vector<int32_t>& columns) {
+    for (std::size_t x = 0; x < columns.size(); ++x)
+        if (columns[x] != static_cast<int32_t>(2 * x + 1)) return false;
+    return true;
+}
+
 void NearestBand(const Planes& in, const Planes& out, const std::vector<int32_t>& columns,
                  const std::vector<int32_t>& rows, int64_t begin, int64_t end,
                  const WorkContext& work) {
     // Locals: a store through uint8_t* could alias the tables otherwise.
     const int32_t* const column = columns.data();
     const int32_t width = out.width;
+    if (AreOddIndices(columns)) {
+        for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
+            for (int c = 0; c < 3; ++c)
+                OddBytes(in.Row(c, rows[r]), out.Row(c, static_cast<int32_t>(r)), width);
+        return;
+    }
     for (int64_t r = begin; r < end && !IsCancelled(work); ++r) {
-        for (int c = 0; c < 3; ++c) {
-            const uint8_t* const src = in.Row(c, rows[r]);
-            uint8_t* const dst = out.Row(c, static_cast<int32_t>(r));
-            for (int32_t x = 0; x < width; ++x) dst[x] = src[column[x]];
+        const uint8_t* src[3];
+        uint8_t* dst[3];
+        for (int c = 0; c < 3; ++c)
+            src[c] = in.Row(c, rows[r]), dst[c] = out.Row(c, static_cast<int32_t>(r));
+        // Four pixels a step: each index read once for the three planes, and
+        // each plane's four bytes stored as one word (x86 is little-endian:
+        // the first pixel is the low byte).
+        int32_t x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const int32_t c0 = column[x], c1 = column[x + 1], c2 = column[x + 2],
+                          c3 = column[x + 3];
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t* s = src[c];
+                const uint32_t word =
+                    s[c0] | uint32_t{s[c1]} << 8 | uint32_t{s[c2]} << 16 | uint32_t{s[c3]} << 24;
+                std::memcpy(dst[c] + x, &word, 4);
+            }
         }
+        for (; x < width; ++x)
+            for (int c = 0; c < 3; ++c) dst[c][x] = src[c][column[x]];
     }
 }
 

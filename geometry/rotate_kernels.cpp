@@ -5,9 +5,9 @@
 // (top (2048 - wy) + bottom wy + 2^21) >> 22, exact in 32 bits.
 //
 // The AVX2 build takes four output pixels a step where all their taps lie
-// inside the source (and the four bytes that a gather reads at each tap stay
-// within its row): each plane's two rows of taps are two gathers, turned into
-// pairs of 16-bit samples that one multiply-add weighs.
+// inside the source: each tap's two neighbours are one 16-bit load, the four
+// pixels' loads of a plane's row one vector of pairs of 16-bit samples that one
+// multiply-add weighs. (Plain loads ran faster here than AVX2's gathers.)
 #include "geometry/rotate_kernels.h"
 
 #include <cstring>
@@ -86,7 +86,7 @@ void BilinearRotateRow(const BilinearRowArgs& row) {
         __m256i us = _mm256_setr_epi64x(u, u + row.stepU, u + 2 * row.stepU, u + 3 * row.stepU);
         __m256i vs = _mm256_setr_epi64x(v, v + row.stepV, v + 2 * row.stepV, v + 3 * row.stepV);
         const __m128i minusOne = _mm_set1_epi32(-1);
-        const __m128i lastX = _mm_set1_epi32(row.width - 3);  // x0 + 3 < width
+        const __m128i lastX = _mm_set1_epi32(row.width - 1);  // x0 + 1 < width
         const __m128i lastY = _mm_set1_epi32(row.height - 1);
         const __m128i down = _mm_set1_epi32(static_cast<int32_t>(row.down));
         const __m128i one = _mm_set1_epi32(static_cast<int32_t>(kOne));
@@ -121,13 +121,24 @@ void BilinearRotateRow(const BilinearRowArgs& row) {
                 const __m128i across = _mm_or_si128(_mm_sub_epi32(one, wx), _mm_slli_epi32(wx, 16));
                 const __m128i wyTop = _mm_sub_epi32(one, wy);
                 const __m128i at = _mm_add_epi32(_mm_mullo_epi32(y0, down), x0);
+                alignas(16) int32_t offsets[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(offsets), at);
                 for (int c = 0; c < 3; ++c) {
-                    const int* topRow = reinterpret_cast<const int*>(row.top[c]);
-                    const int* nextRow = reinterpret_cast<const int*>(row.top[c] + row.down);
-                    const __m128i t = _mm_madd_epi16(
-                        _mm_shuffle_epi8(_mm_i32gather_epi32(topRow, at, 1), pairs), across);
-                    const __m128i b = _mm_madd_epi16(
-                        _mm_shuffle_epi8(_mm_i32gather_epi32(nextRow, at, 1), pairs), across);
+                    const uint8_t* topRow = row.top[c];
+                    const uint8_t* nextRow = row.top[c] + row.down;
+                    auto pair = [](const uint8_t* p) {
+                        uint16_t two;
+                        std::memcpy(&two, p, 2);
+                        return static_cast<int32_t>(two);
+                    };
+                    const __m128i t4 =
+                        _mm_setr_epi32(pair(topRow + offsets[0]), pair(topRow + offsets[1]),
+                                       pair(topRow + offsets[2]), pair(topRow + offsets[3]));
+                    const __m128i b4 =
+                        _mm_setr_epi32(pair(nextRow + offsets[0]), pair(nextRow + offsets[1]),
+                                       pair(nextRow + offsets[2]), pair(nextRow + offsets[3]));
+                    const __m128i t = _mm_madd_epi16(_mm_shuffle_epi8(t4, pairs), across);
+                    const __m128i b = _mm_madd_epi16(_mm_shuffle_epi8(b4, pairs), across);
                     const __m128i sum =
                         _mm_add_epi32(_mm_mullo_epi32(t, wyTop), _mm_mullo_epi32(b, wy));
                     const __m128i value = _mm_srli_epi32(_mm_add_epi32(sum, half), 2 * kWeightBits);

@@ -57,20 +57,25 @@ void ClearHistory(History& history) {
     history.heldBytes = 0;
     history.done = 0;
     history.firstUndoable = 0;
+    history.savedDone = 0;
+    history.savedLost = false;
     history.loadedFrom.clear();
     history.origin.clear();
 }
 
-void PushStep(History& history, const ImageRecord& current, const HistoryStep& step) {
+void PushStep(History& history, const ImageRecord& current, const HistoryStep& step,
+              std::optional<PixelRect> selection) {
     // A new step ends the branch that could have been redone, and any save
     // made on it.
     for (std::size_t i = history.done; i < history.entries.size(); ++i)
         DropPlanes(history, history.entries[i]);
     history.entries.resize(history.done);
     std::erase_if(history.saves, [&](const SavePoint& save) { return save.done > history.done; });
+    if (history.savedDone > history.done) history.savedLost = true;
 
     HistoryEntry entry;
     entry.step = step;
+    entry.selection = selection;
     entry.width = current.infoHeader.biWidth;
     entry.height = current.infoHeader.biHeight;
     if (step.kind == StepKind::kShowOriginal) entry.origin = history.origin;
@@ -124,9 +129,35 @@ bool Redo(History& history, ImageRecord& current) {
     return true;
 }
 
+bool Undo(History& history, ImageRecord& current, std::optional<PixelRect>& selection) {
+    if (!Undo(history, current)) return false;
+    selection = history.entries[history.done].selection;
+    return true;
+}
+
+bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& selection) {
+    if (!Redo(history, current)) return false;
+    // The entry now holds the image from before the step, and its size.
+    const HistoryEntry& entry = history.entries[history.done - 1];
+    const bool sameSize =
+        entry.width == current.infoHeader.biWidth && entry.height == current.infoHeader.biHeight;
+    // A whole-image step (a turn, a crop) ends the selection even where it
+    // keeps the size, as it did when it was made.
+    const bool wholeImage = entry.step.kind == StepKind::kCommand &&
+                            entry.step.command->scope == CommandScope::kWholeImage;
+    selection = sameSize && !wholeImage ? entry.selection : std::nullopt;
+    return true;
+}
+
 void MarkSaved(History& history, std::wstring_view path) {
     history.saves.push_back({history.done, std::wstring(path)});
     history.origin = path;
+    history.savedDone = history.done;
+    history.savedLost = false;
+}
+
+bool AtSavedState(const History& history) {
+    return !history.savedLost && history.done == history.savedDone;
 }
 
 std::wstring PlainMenuLabel(std::wstring_view menuLabel) {

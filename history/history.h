@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "commands/command_table.h"
 #include "image/image_record.h"
 #include "image/memory.h"
+#include "image/pixel_rect.h"
 
 enum class StepKind {
     kCommand,       // a processing command of the table
@@ -42,6 +44,10 @@ struct HistoryEntry {
     ScratchBuffer red, green, blue;
     int32_t width = 0, height = 0;  // the size of those planes, which a step may change
     std::size_t bytes = 0;          // what the three planes hold together; 0 once dropped
+    // The selection when the step was made: undo shows it again with the
+    // image before the step, and redo with its result unless the step changed
+    // the size.
+    std::optional<PixelRect> selection;
 };
 
 // A save of the image as it stood after the first `done` steps.
@@ -59,6 +65,10 @@ struct History {
     std::size_t done = 0;           // entries[0, done) are in effect; the rest can be redone
     std::size_t firstUndoable = 0;  // entries before this one hold no planes
     std::vector<SavePoint> saves;   // in the order they were made
+    // The image the file holds now: the one after the first savedDone steps,
+    // unless savedLost (a new step ended the branch it lay on).
+    std::size_t savedDone = 0;
+    bool savedLost = false;
 };
 
 // Empties the history for a newly loaded (or pasted) image; path is its file,
@@ -72,7 +82,9 @@ void ClearHistory(History& history);
 // does not fit the budget, even alone, or for which memory runs out, empties
 // what can be undone instead; the step is recorded all the same and never fails.
 // A kShowOriginal entry remembers history.origin, the file it brings back.
-void PushStep(History& history, const ImageRecord& current, const HistoryStep& step);
+// selection: the window's selection when the step is made (none: none).
+void PushStep(History& history, const ImageRecord& current, const HistoryStep& step,
+              std::optional<PixelRect> selection = std::nullopt);
 
 // The step that Undo would take back or Redo would make again; null when none.
 const HistoryStep* UndoStep(const History& history);
@@ -83,9 +95,19 @@ const HistoryStep* RedoStep(const History& history);
 // what its headers say of the file.
 bool Undo(History& history, ImageRecord& current);
 bool Redo(History& history, ImageRecord& current);
+// The same, and selection set to what the window shows after it: after Undo
+// the selection from when the step was made; after Redo the same, or none
+// when the step changed the image's size or is a kWholeImage row's.
+// Unchanged when they return false.
+bool Undo(History& history, ImageRecord& current, std::optional<PixelRect>& selection);
+bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& selection);
 
 // The current image was saved to path: later commands start from that file.
 void MarkSaved(History& history, std::wstring_view path);
+
+// The current image is the one last loaded or saved: no step is in effect
+// since then, or every one was undone (or redone) back to it.
+bool AtSavedState(const History& history);
 
 // The command's menu label as a step's name: without its "(&X)" mnemonic, its
 // "&" marks and its trailing "...": "ガウシャン(&G)..." gives "ガウシャン".

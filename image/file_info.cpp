@@ -46,3 +46,8 @@ void FormatFileInfoLines(const ImageRecord& image,
     CopyBounded(L"高さ： " + std::to_wstring(info.biHeight) + L" ピクセル", lines[3], kInfoLineCapacity);
     CopyBounded(L"ビットの深さ： " + std::to_wstring(info.biBitCount), lines[4], kInfoLineCapacity);
 }
+
+std::wstring FormatSelectionLine(const PixelRect& rect) {
+    return L"選択範囲： " + std::to_wstring(rect.x) + L", " + std::to_wstring(rect.y) + L", " +
+           std::to_wstring(rect.width) + L" x " + std::to_wstring(rect.height);
+}

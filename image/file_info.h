@@ -2,7 +2,10 @@
 // window and lumarin-batch format them alike.
 #pragma once
 
+#include <string>
+
 #include "image/image_record.h"
+#include "image/pixel_rect.h"
 
 constexpr int kInfoLineCapacity = 127;  // characters per line, including the null
 constexpr int kInfoLineCount = 5;
@@ -17,3 +20,6 @@ void FileNameWithExtension(const wchar_t* path, wchar_t* output, int capacity);
 // The five lines: file name, size, width, height, bit depth.
 void FormatFileInfoLines(const ImageRecord& image,
                          wchar_t (&lines)[kInfoLineCount][kInfoLineCapacity]);
+
+// The panel's line for a selection: "選択範囲： X, Y, W x H".
+std::wstring FormatSelectionLine(const PixelRect& rect);

@@ -208,6 +208,16 @@ void ScatterChunk(const Layout& layout, const uint8_t* chunk, std::size_t chunkR
     const int chunkSamples = layout.planar ? 1 : layout.samples;
     const uint32_t columns =
         layout.width - left < layout.chunkWidth ? layout.width - left : layout.chunkWidth;
+    if (layout.bits == 8 && !layout.planar && layout.colour != Colour::kWhiteIsZero) {
+        // Interleaved bytes that stay as they are: the common RGB and gray
+        // files, where the sample loop below would cost more than the
+        // rest of the decoding.
+        const std::size_t rowBytes = std::size_t{columns} * layout.samples;
+        for (uint32_t r = 0; r < rows; ++r)
+            std::memcpy(band + (std::size_t{r} * layout.width + left) * layout.samples,
+                        chunk + chunkRowBytes * r, rowBytes);
+        return;
+    }
     for (uint32_t r = 0; r < rows; ++r) {
         const uint8_t* in = chunk + chunkRowBytes * r;
         uint8_t* out = band + (std::size_t{r} * layout.width + left) * layout.samples;

@@ -159,7 +159,7 @@ __attribute__((target("avx2"))) void MidValueAvx2(uint8_t* red, uint8_t* green, 
 }
 
 uint8_t NtscGray(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<uint8_t>((299U * r + 587U * g + 114U * b) / 1000U);
+    return NtscGrayOf(r, g, b);
 }
 
 void NtscTail(uint8_t* red, uint8_t* green, uint8_t* blue, std::size_t n) {

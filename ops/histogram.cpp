@@ -1,4 +1,5 @@
-// Channel histograms and histogram equalization. Counting goes into four
+// Channel histograms (of an image or of a rectangle of it) and histogram
+// equalization. Counting goes into four
 // interleaved sub-histograms that are summed at the end, so that runs of
 // equal values do not stall on incrementing one counter over and over.
 // Equalization turns each channel's cumulative counts into a table of 256
@@ -96,6 +97,27 @@ void ComputeHistogram(const ImageRecord& image, HistogramTables& tables, const W
     int32_t* const destinations[] = {tables.redCount, tables.greenCount, tables.blueCount};
     for (int c = 0; c < 3; ++c)
         for (int v = 0; v < 256; ++v) destinations[c][v] = static_cast<int32_t>(counts[c][v]);
+}
+
+void ComputeHistogram(const ImageRecord& image, const PixelRect& rect, HistogramTables& tables) {
+    std::memset(&tables, 0, sizeof tables);
+    if (!RectInsideImage(rect, image.infoHeader.biWidth, image.infoHeader.biHeight)) return;
+    tables.pixelCount = static_cast<int32_t>(int64_t{rect.width} * rect.height);
+    const std::size_t w = static_cast<std::size_t>(image.infoHeader.biWidth);
+    const std::size_t firstRow =
+        static_cast<std::size_t>(image.infoHeader.biHeight - rect.y - rect.height);
+    int32_t* const destinations[] = {tables.redCount, tables.greenCount, tables.blueCount};
+    const uint8_t* const planes[] = {image.red, image.green, image.blue};
+    int64_t counts[256];
+    for (int c = 0; c < 3; ++c) {
+        int64_t total[256] = {};
+        for (int32_t row = 0; row < rect.height; ++row) {
+            CountPlane(planes[c] + (firstRow + static_cast<std::size_t>(row)) * w + rect.x,
+                       static_cast<std::size_t>(rect.width), counts);
+            for (int v = 0; v < 256; ++v) total[v] += counts[v];
+        }
+        for (int v = 0; v < 256; ++v) destinations[c][v] = static_cast<int32_t>(total[v]);
+    }
 }
 
 // The count makes a third of the progress, the mapping the rest.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "image/image_record.h"
+#include "image/pixel_rect.h"
 #include "work/work_context.h"
 
 struct HistogramTables {
@@ -16,5 +17,7 @@ struct HistogramTables {
 // Fills tables from image; an image without pixels gives pixelCount 0 and zero tables.
 void ComputeHistogram(const ImageRecord& image, HistogramTables& tables,
                       const WorkContext& work = {});
+// The tables of rect's pixels only (a selection); rect lies inside image.
+void ComputeHistogram(const ImageRecord& image, const PixelRect& rect, HistogramTables& tables);
 // Spreads each channel over 0..255 by its own cumulative histogram, in place.
 void EqualizeHistogram(ImageRecord& image, const WorkContext& work = {});

@@ -63,6 +63,8 @@ OPERATIONS = [
     "gamma", "equalize",
     "rotate90", "rotate270", "rotate180", "rotate", "resize",
 ]
+# Crop, of the Edit menu, is shown with the selections.
+OPERATIONS.append("crop")
 SEEDED = {"noise-gaussian", "noise-impulse", "noise-salt-pepper"}
 
 # The enlarged corner: squares, the single-pixel checkerboard and the grid.
@@ -71,6 +73,11 @@ ZOOM_SIZE = (200, 150)
 
 PLACEHOLDER = re.compile(r"\{\{\s*([a-z-]+)\s*([^{}]*?)\s*\}\}")
 FIXED_PNG = ["-strip", "-define", "png:exclude-chunks=date,time"]
+
+
+def operation_name(step):
+    """The operation's name in a step: "median@region=1,2,3,4" is a median."""
+    return re.split(r"[=@]", step, maxsplit=1)[0]
 
 
 def fail(message):
@@ -189,7 +196,7 @@ class Builder:
             fail("a figure without an operation")
         recipe, zoom = words[0], "zoom" in words[1:]
         for step in self.steps(recipe):
-            if step.split("=", 1)[0] not in OPERATIONS:
+            if operation_name(step) not in OPERATIONS:
                 fail("the template shows an unknown operation '%s'" % step)
         bmp = self.apply(recipe)
         body = self.pictures(bmp, zoom, caption) if bmp else self.gap(zoom, recipe)
@@ -392,7 +399,7 @@ def main():
     with open(TEMPLATE, encoding="utf-8") as f:
         template = f.read()
 
-    shown = {m.group(2).split()[0].split("=", 1)[0]
+    shown = {operation_name(m.group(2).split()[0])
              for m in PLACEHOLDER.finditer(template) if m.group(1) == "figure" and m.group(2).split()}
     forgotten = [op for op in OPERATIONS if op not in shown]
     if forgotten:

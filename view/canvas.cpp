@@ -7,6 +7,7 @@
 
 #include "image/memory.h"
 #include "view/panel.h"
+#include "view/selection_view.h"
 #include "viewport/view_sampler.h"
 
 namespace {
@@ -22,11 +23,15 @@ void CreateCanvasBitmap(Canvas& canvas, HWND window, int width, int height) {
     SelectObject(canvas.dc, canvas.bitmap);
 }
 
+int PanelWidthOf(const Canvas& canvas) {
+    return canvas.fullScreen ? 0 : kPanelWidth;
+}
+
 void SetGeometry(Canvas& canvas, int viewWidth, int viewHeight) {
     canvas.barThickness = GetSystemMetrics(SM_CXVSCROLL);
     canvas.viewWidth = viewWidth;
     canvas.viewHeight = viewHeight;
-    canvas.totalWidth = viewWidth + kPanelWidth;
+    canvas.totalWidth = viewWidth + PanelWidthOf(canvas);
     canvas.totalHeight = viewHeight;
     canvas.originX = 0;
     canvas.originY = 0;
@@ -36,17 +41,36 @@ void SetGeometry(Canvas& canvas, int viewWidth, int viewHeight) {
 // the view's size.
 constexpr std::size_t kBandPixels = 256 * 1024;
 
-void FillView(HDC dc, int left, int top, int right, int bottom) {
+void FillView(HDC dc, COLORREF colour, int left, int top, int right, int bottom) {
     if (left >= right || top >= bottom) return;
     const RECT area{left, top, right, bottom};
-    HBRUSH brush = CreateSolidBrush(kViewBackgroundColour);
+    HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &area, brush);
     DeleteObject(brush);
 }
 
 }  // namespace
 
+COLORREF ViewBackgroundOf(const Canvas& canvas) {
+    return canvas.fullScreen ? RGB(0, 0, 0) : kViewBackgroundColour;
+}
+
+SIZE DrawnSizeOf(const Canvas& canvas) {
+    const ViewLayout& layout = canvas.layout;
+    if (!canvas.fullScreen) return {layout.visibleWidth, layout.visibleHeight};
+    return {static_cast<LONG>(std::min<int64_t>(layout.contentWidth, layout.visibleWidth)),
+            static_cast<LONG>(std::min<int64_t>(layout.contentHeight, layout.visibleHeight))};
+}
+
+POINT PictureOffsetOf(const Canvas& canvas) {
+    if (!canvas.fullScreen) return {0, 0};
+    const SIZE drawn = DrawnSizeOf(canvas);
+    return {std::max<LONG>(0, (canvas.layout.visibleWidth - drawn.cx) / 2),
+            std::max<LONG>(0, (canvas.layout.visibleHeight - drawn.cy) / 2)};
+}
+
 void InitCanvas(Canvas& canvas, HWND window) {
+    canvas.fullScreen = false;
     CreateCanvasBitmap(canvas, window, kStartViewWidth + kPanelWidth, kStartViewHeight);
     SetGeometry(canvas, kStartViewWidth, kStartViewHeight);
     canvas.viewport = Viewport{};
@@ -62,10 +86,10 @@ SIZE CanvasSizeForImage(const ImageRecord& image) {
 void ResizeCanvas(Canvas& canvas, HWND window, int width, int height) {
     // Never narrower than the panel and a one-pixel view, whatever the
     // window's size.
-    width = std::max(width, kPanelWidth + 1);
+    width = std::max(width, PanelWidthOf(canvas) + 1);
     height = std::max(height, 1);
     CreateCanvasBitmap(canvas, window, width, height);
-    SetGeometry(canvas, width - kPanelWidth, height);
+    SetGeometry(canvas, width - PanelWidthOf(canvas), height);
 }
 
 void ReleaseCanvas(Canvas& canvas) {
@@ -97,7 +121,10 @@ void LayOutImageView(Canvas& canvas, const ImageRecord& image) {
 void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, int y) {
     const ViewLayout layout = LayOutView(image.infoHeader.biWidth, image.infoHeader.biHeight, zoom,
                                          canvas.viewWidth, canvas.viewHeight, canvas.barThickness);
-    ZoomAbout(canvas.viewport, zoom, x, y, layout);
+    // (x, y) is a point of the view; the zoom goes about the picture's point
+    // under it, which full screen may show off the view's corner.
+    const POINT offset = PictureOffsetOf(canvas);
+    ZoomAbout(canvas.viewport, zoom, x - offset.x, y - offset.y, layout);
     canvas.layout = layout;
 }
 
@@ -106,12 +133,18 @@ void RenderImage(Canvas& canvas, const ImageRecord& image) {
     const int height = image.infoHeader.biHeight;
     if (width <= 0 || height <= 0 || image.red == nullptr) return;
     LayOutImageView(canvas, image);
-    const ViewLayout& layout = canvas.layout;
-    const int visibleWidth = layout.visibleWidth;
-    const int visibleHeight = layout.visibleHeight;
-    // Under the scroll bars, and their corner.
-    FillView(canvas.dc, visibleWidth, 0, canvas.viewWidth, canvas.viewHeight);
-    FillView(canvas.dc, 0, visibleHeight, visibleWidth, canvas.viewHeight);
+    const SIZE drawn = DrawnSizeOf(canvas);
+    const int visibleWidth = drawn.cx;
+    const int visibleHeight = drawn.cy;
+    // Under the scroll bars, and their corner; in full screen all round the picture.
+    const COLORREF backgroundColour = ViewBackgroundOf(canvas);
+    const POINT offset = PictureOffsetOf(canvas);
+    const int right = offset.x + visibleWidth;
+    const int bottom = offset.y + visibleHeight;
+    FillView(canvas.dc, backgroundColour, 0, 0, canvas.viewWidth, offset.y);
+    FillView(canvas.dc, backgroundColour, 0, offset.y, offset.x, bottom);
+    FillView(canvas.dc, backgroundColour, right, offset.y, canvas.viewWidth, bottom);
+    FillView(canvas.dc, backgroundColour, 0, bottom, canvas.viewWidth, canvas.viewHeight);
     if (visibleWidth <= 0 || visibleHeight <= 0) return;
 
     const int bandRows = static_cast<int>(
@@ -130,9 +163,8 @@ void RenderImage(Canvas& canvas, const ImageRecord& image) {
     info.bmiHeader.biCompression = BI_RGB;
 
     const PlaneSource planes = PlanesOf(image);
-    const uint32_t background =
-        PackViewPixel(GetRValue(kViewBackgroundColour), GetGValue(kViewBackgroundColour),
-                      GetBValue(kViewBackgroundColour));
+    const uint32_t background = PackViewPixel(
+        GetRValue(backgroundColour), GetGValue(backgroundColour), GetBValue(backgroundColour));
     for (int firstRow = 0; firstRow < visibleHeight; firstRow += bandRows) {
         const int rows = std::min(bandRows, visibleHeight - firstRow);
         SampleView(planes, canvas.viewport.zoom, canvas.viewport.scrollX,
@@ -141,9 +173,10 @@ void RenderImage(Canvas& canvas, const ImageRecord& image) {
         // A negative height makes the band a top-down DIB: its first row is
         // the band's top screen row.
         info.bmiHeader.biHeight = -rows;
-        SetDIBitsToDevice(canvas.dc, 0, firstRow, visibleWidth, rows, 0, 0, 0, rows, pixels, &info,
-                          DIB_RGB_COLORS);
+        SetDIBitsToDevice(canvas.dc, offset.x, offset.y + firstRow, visibleWidth, rows, 0, 0, 0,
+                          rows, pixels, &info, DIB_RGB_COLORS);
     }
+    DrawSelectionOutline(canvas, image);
 }
 
 void PaintCanvas(const Canvas& canvas, HWND window) {

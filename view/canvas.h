@@ -9,7 +9,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "image/image_record.h"
+#include "image/pixel_rect.h"
 #include "viewport/view_geometry.h"
 
 constexpr int kPanelWidth = 265;
@@ -38,7 +41,22 @@ struct Canvas {
     bool readoutShown;
     int readoutX;
     int readoutY;
+    // The selection, in image pixels: RenderImage draws its outline over the
+    // image (view/selection_view.h); none without one.
+    std::optional<PixelRect> selection;
+    // Full screen: no panel (the view is the whole canvas), a black
+    // background, and a picture smaller than the view in its middle.
+    bool fullScreen;
 };
+
+// The colour around the picture and under the scroll bars.
+COLORREF ViewBackgroundOf(const Canvas& canvas);
+// The part of the view the sampled picture covers: the view left free by the
+// scroll bars, or in full screen only the picture itself within it.
+SIZE DrawnSizeOf(const Canvas& canvas);
+// Where that part's top-left corner lies in the view: (0, 0), or in full
+// screen the offset that centres a picture smaller than the view.
+POINT PictureOffsetOf(const Canvas& canvas);
 
 // The start canvas of 665 x 400 (view 400 x 400) at 100 %. Its content is
 // undefined until DrawPanelBackground covers it.
@@ -62,8 +80,8 @@ void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, i
 
 // Lays out the view (LayOutImageView), then draws the visible part of image
 // at the viewport's zoom and scroll, the top of the picture at the top, with
-// the view background around it and under the scroll bars. With no image it
-// draws nothing.
+// the view background around it and under the scroll bars, and the
+// selection's outline over it. With no image it draws nothing.
 void RenderImage(Canvas& canvas, const ImageRecord& image);
 // WM_PAINT: copies the whole canvas to the client area, whatever was invalid.
 void PaintCanvas(const Canvas& canvas, HWND window);

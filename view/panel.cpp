@@ -5,6 +5,7 @@
 
 #include "image/file_info.h"
 #include "view/gdi_scope.h"
+#include "view/selection_view.h"
 
 namespace {
 
@@ -88,7 +89,9 @@ void DrawReadoutCell(HDC dc, const ImageRecord& image, int64_t px, int64_t py, i
 void DrawPanelBackground(Canvas& canvas) {
     HDC dc = canvas.dc;
     canvas.readoutShown = false;
-    FillBox(dc, kViewBackgroundColour, 0, 0, canvas.viewWidth, canvas.viewHeight);
+    FillBox(dc, ViewBackgroundOf(canvas), 0, 0, canvas.viewWidth, canvas.viewHeight);
+    // Full screen shows the picture alone.
+    if (canvas.fullScreen) return;
     // The frame as two fills rather than one rectangle with a 4-pixel
     // inside-frame pen: the wide pen's round joins leave corner pixels
     // unpainted on some systems, and the bitmap beneath is uninitialized.
@@ -99,6 +102,7 @@ void DrawPanelBackground(Canvas& canvas) {
 }
 
 void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
+    if (canvas.fullScreen) return;
     wchar_t lines[kInfoLineCount][kInfoLineCapacity];
     FormatFileInfoLines(image, lines);
 
@@ -109,9 +113,11 @@ void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
     for (int i = 0; i < kInfoLineCount; ++i)
         WriteText(dc, canvas.viewWidth + kInfoTextX, kInfoFirstLineY + i * kInfoLineSpacing,
                   lines[i]);
+    DrawSelectionLine(canvas);
 }
 
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
+    if (canvas.fullScreen) return;
     canvas.readoutShown = true;
     canvas.readoutX = x;
     canvas.readoutY = y;
@@ -139,11 +145,17 @@ void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
 }
 
 void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom) {
+    UpdateWindowTitle(window, image, zoom, 0, 0);
+}
+
+void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom, int place, int count) {
     constexpr wchar_t kPrefix[] = L"Lumarin - ";
     constexpr int kPrefixLength = sizeof kPrefix / sizeof kPrefix[0] - 1;
-    constexpr int kSuffixCapacity = 16;
-    wchar_t suffix[kSuffixCapacity];
-    FormatZoomSuffix(zoom, suffix, kSuffixCapacity);
+    constexpr int kSuffixCapacity = 48;
+    wchar_t suffix[kSuffixCapacity] = L"";
+    if (count > 0) std::swprintf(suffix, kSuffixCapacity, L" [%d/%d]", place, count);
+    const std::size_t placeLength = std::wcslen(suffix);
+    FormatZoomSuffix(zoom, suffix + placeLength, kSuffixCapacity - placeLength);
     const int suffixLength = static_cast<int>(std::wcslen(suffix));
     wchar_t title[kTitleCapacity];
     std::wmemcpy(title, kPrefix, kPrefixLength);

@@ -37,7 +37,8 @@ constexpr COLORREF ReadoutTextColour(int red, int green, int blue) {
 
 // Paints the view background and the empty, framed panel; wipes all text.
 void DrawPanelBackground(Canvas& canvas);
-// The five lines for image at the panel's top, over whatever is there.
+// The five lines for image at the panel's top, over whatever is there, and
+// the selection's line under them (selection_view.h).
 void DrawFileInfo(Canvas& canvas, const ImageRecord& image);
 // The coordinate line and the 7 x 7 cells around the image pixel under
 // (x, y), in client (= canvas) coordinates, at the canvas's zoom and scroll;
@@ -47,3 +48,6 @@ void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y);
 // "Lumarin - name.ext" from image's path, at other zooms than 100 % followed
 // by the zoom: "Lumarin - name.ext (25%)".
 void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom);
+// The same with the image's place in its folder after the name, when count is
+// not 0: "Lumarin - name.ext [3/40] (25%)".
+void UpdateWindowTitle(HWND window, const ImageRecord& image, Zoom zoom, int place, int count);

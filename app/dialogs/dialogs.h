@@ -17,7 +17,9 @@ bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block);
 INT_PTR CALLBACK ParamDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Opens dialog 106 over owner, drawing the three charts of tables on every paint.
-void ShowHistogramWindow(HINSTANCE instance, HWND owner, const HistogramTables& tables);
+// title: the window's caption instead of the resource's (the histogram of a selection says so).
+void ShowHistogramWindow(HINSTANCE instance, HWND owner, const HistogramTables& tables,
+                         const wchar_t* title = nullptr);
 INT_PTR CALLBACK HistogramDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Draws one chart: frame, 256 bars in colour, the cumulative curve, labels.

@@ -127,7 +127,13 @@ void DrawHistogram(HDC deviceContext, const int32_t counts[256], int32_t pixelCo
     DrawLabels(deviceContext, baseY);
 }
 
-void ShowHistogramWindow(HINSTANCE instance, HWND owner, const HistogramTables& tables) {
+namespace {
+const wchar_t* histogramTitle = nullptr;  // for WM_INITDIALOG of the dialog being opened
+}  // namespace
+
+void ShowHistogramWindow(HINSTANCE instance, HWND owner, const HistogramTables& tables,
+                         const wchar_t* title) {
+    histogramTitle = title;
     // The result does not matter: OK, Escape, the close box and a failure all
     // just return to the main window.
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_HISTOGRAM_WINDOW), owner, HistogramDlgProc,
@@ -138,6 +144,8 @@ INT_PTR CALLBACK HistogramDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     switch (message) {
         case WM_INITDIALOG:
             SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
+            if (histogramTitle != nullptr) SetWindowTextW(dialog, histogramTitle);
+            histogramTitle = nullptr;
             KeepButtonClearOfCharts(dialog);
             return FALSE;
         case WM_PAINT:

@@ -123,6 +123,7 @@ const wchar_t* OwnWordValues(const ProcessingCommand& command) {
     if (name == "rotate") return L"30";
     if (name == "resize") return L"50%";
     if (name == "kernel") return L"3x3:1,2,1,0,0,0,-1,-2,-1,off=128";
+    if (name == "crop") return L"1,2,5,4";
     ADD_FAILURE() << name << " has a syntax of its own: give it values here";
     return L"";
 }
@@ -351,6 +352,147 @@ TEST_F(CliFiles, HistogramPrintsTheCountsAsCsv) {
     EXPECT_EQ(Cli({L"histogram"}), kExitUsage);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Cli({L"histogram", Path("missing.bmp")}), kExitFileError);
+    testing::internal::GetCapturedStderr();
+}
+
+// Pixel (x, y) counted from the top-left corner, as a rectangle names it.
+Rgb PixelAt(const TestImage& image, int32_t x, int32_t y) {
+    return image.At(
+        static_cast<std::size_t>(image.record.infoHeader.biHeight - 1 - y) * image.width() + x);
+}
+
+TEST_F(CliFiles, CropKeepsTheRectangle) {
+    const TestImage source = RandomImage(5, 4, 21);
+    const std::wstring in = Write("in.bmp", source);
+    ASSERT_EQ(Cli({L"apply", in, Path("out.bmp"), L"crop=1,2,3,2"}), kExitOk);
+    TestImage result(1, 1);
+    ASSERT_TRUE(Read(Path("out.bmp"), result));
+    ASSERT_EQ(result.width(), 3);
+    ASSERT_EQ(result.record.infoHeader.biHeight, 2);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(PixelAt(result, x, y), PixelAt(source, 1 + x, 2 + y)) << x << "," << y;
+}
+
+TEST_F(CliFiles, ARegionWordChangesOnlyItsRectangleAsRunCommandDoes) {
+    const TestImage source = RandomImage(9, 7, 22);
+    const std::wstring in = Write("in.bmp", source);
+    struct Case {
+        const wchar_t* word;
+        const char* name;
+        CommandArgs args;
+    };
+    const Case cases[] = {
+        {L"median@region=1,2,5,4", "median", {{0, 0, 0}, 0, {}, PixelRect{1, 2, 5, 4}}},
+        {L"noise-impulse=50@42@region=0,0,4,3",
+         "noise-impulse",
+         {{50, 0, 0}, 42, {}, PixelRect{0, 0, 4, 3}}},
+        {L"binarize=100@region=8,6,1,1", "binarize", {{100, 0, 0}, 0, {}, PixelRect{8, 6, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Cli({L"apply", in, Path("out.bmp"), c.word}), kExitOk) << ToUtf8(c.word);
+        TestImage result(1, 1);
+        ASSERT_TRUE(Read(Path("out.bmp"), result));
+        TestImage expected(source);
+        RunCommand(*FindCommandByName(c.name), expected.record, c.args);
+        EXPECT_TRUE(SamePixels(result, expected)) << ToUtf8(c.word);
+        EXPECT_FALSE(SamePixels(result, source)) << ToUtf8(c.word);
+    }
+}
+
+TEST_F(CliFiles, ARectangleOutsideTheImageIsAUsageErrorAndWritesNothing) {
+    const std::wstring in = Write("in.bmp", RandomImage(5, 4, 23));
+    const std::vector<std::vector<std::wstring>> cases = {
+        {L"crop=3,2,3,2"},  // one column past the right edge
+        {L"crop=0,0,5,5"},
+        {L"crop=5,0,1,1"},
+        {L"median@region=4,0,2,1"},
+        {L"median@region=0,4,1,1"},
+        {L"noise-impulse=5@42@region=0,0,6,4"},
+        {L"invert", L"gray-ntsc@region=0,0,5,5"},
+        // The first crop leaves 3 x 3 pixels, which the second does not fit.
+        {L"crop=0,0,3,3", L"crop=2,2,2,2"},
+        {L"crop=0,0,3,3", L"median@region=0,0,4,1"},
+    };
+    for (const std::vector<std::wstring>& words : cases) {
+        std::vector<std::wstring> args = {L"apply", in, Path("out.bmp")};
+        args.insert(args.end(), words.begin(), words.end());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Cli(args), kExitUsage) << ToUtf8(words.back());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("does not lie inside the "), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dir_ / "out.bmp")) << ToUtf8(words.back());
+    }
+}
+
+TEST_F(CliFiles, AMalformedRectangleIsAUsageErrorBeforeTheInputIsRead) {
+    const wchar_t* const words[] = {
+        L"crop",
+        L"crop=1,2,3",
+        L"crop=1,2,0,4",
+        L"crop=-1,0,1,1",
+        L"crop=0,0,1,1@region=0,0,1,1",  // a crop applies to the whole image
+        L"median@region=1,2,3",
+        L"median@region=1,2,3,4,5",
+        L"median@region=",
+        L"noise-impulse=5@region=0,0,1,1@42",  // the region comes last
+    };
+    for (const wchar_t* word : words) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Cli({L"apply", Path("missing.bmp"), Path("out.bmp"), word}), kExitUsage)
+            << ToUtf8(word);
+        testing::internal::GetCapturedStderr();
+    }
+}
+
+TEST_F(CliFiles, MeasurePrintsTheHeaderAndTheRowOfTheImageOrItsRegion) {
+    // 2 x 2: the top row red (200, 0, 0) and green (0, 100, 0), the bottom row black.
+    const std::wstring in =
+        Write("cells.bmp", TestImage(2, 2, {{0, 0, 0}, {0, 0, 0}, {200, 0, 0}, {0, 100, 0}}));
+    const std::string header =
+        "No\tFile\tX\tY\tW\tH\tPixels\tR_Mean\tR_StdDev\tR_Min\tR_Max\tG_Mean\tG_StdDev\tG_Min\t"
+        "G_Max\tB_Mean\tB_StdDev\tB_Min\tB_Max\tGray_Mean\tGray_StdDev\tGray_Min\tGray_Max\n";
+    struct Case {
+        std::vector<std::wstring> args;
+        std::string row;
+    };
+    // Gray: red 200 gives 59, green 100 gives 58.
+    const Case cases[] = {
+        {{L"measure", in},
+         "1\tcells.bmp\t0\t0\t2\t2\t4\t50.000\t86.603\t0\t200\t25.000\t43.301\t0\t100\t0.000\t"
+         "0.000\t0\t0\t29.250\t29.252\t0\t59\n"},
+        {{L"measure", in, L"--region", L"0,0,2,1"},
+         "1\tcells.bmp\t0\t0\t2\t1\t2\t100.000\t100.000\t0\t200\t50.000\t50.000\t0\t100\t0.000\t"
+         "0.000\t0\t0\t58.500\t0.500\t58\t59\n"},
+        {{L"measure", L"--region=1,1,1,1", in},
+         "1\tcells.bmp\t1\t1\t1\t1\t1\t0.000\t0.000\t0\t0\t0.000\t0.000\t0\t0\t0.000\t0.000\t0\t"
+         "0\t0.000\t0.000\t0\t0\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(Cli(c.args), kExitOk);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), header + c.row);
+    }
+}
+
+TEST_F(CliFiles, MeasureRefusesARegionOutsideTheImageAndBadArguments) {
+    const std::wstring in = Write("in.bmp", RandomImage(3, 3, 24));
+    const std::vector<std::vector<std::wstring>> cases = {
+        {L"measure", in, L"--region", L"2,2,2,1"},
+        {L"measure", in, L"--region", L"0,0,0,1"},
+        {L"measure", in, L"--region"},
+        {L"measure"},
+        {L"measure", in, in},
+    };
+    for (const std::vector<std::wstring>& args : cases) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Cli(args), kExitUsage);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        testing::internal::GetCapturedStderr();
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Cli({L"measure", Path("missing.bmp")}), kExitFileError);
     testing::internal::GetCapturedStderr();
 }
 

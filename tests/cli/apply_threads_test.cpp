@@ -78,6 +78,10 @@ TEST_F(ApplyThreads, AThreadCountOutside1To1024IsAUsageErrorAndWritesNothing) {
         EXPECT_FALSE(fs::exists(folder_ / "out.bmp"));
     }
     EXPECT_EQ(Cli({L"apply", P("in.bmp"), P("out.bmp"), L"invert", L"--threads"}), kExitUsage);
+    // As in the many-files form, the option is given once.
+    EXPECT_EQ(
+        Cli({L"apply", P("in.bmp"), P("out.bmp"), L"--threads=2", L"invert", L"--threads", L"3"}),
+        kExitUsage);
     EXPECT_FALSE(fs::exists(folder_ / "out.bmp"));
 }
 

@@ -61,8 +61,14 @@ ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstrin
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    // Under Wine on a loaded machine a start fails now and then for no reason
+    // of the program's; a few tries keep that from passing for its result.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                 CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    }
     CloseHandle(out);
     CloseHandle(err);
     if (!started) return {-1000, "", ""};

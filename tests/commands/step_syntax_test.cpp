@@ -8,6 +8,7 @@
 #include <random>
 
 #include "commands/param_text.h"
+#include "image/wide_text.h"
 
 namespace {
 
@@ -62,6 +63,62 @@ TEST(FormatStepWord, WritesTheEnabledSlotsAndTheSeedOfANoiseCommand) {
         const ProcessingCommand* command = FindCommandByName(c.name);
         ASSERT_NE(command, nullptr) << c.name;
         EXPECT_EQ(FormatStepWord(*command, c.args), c.word);
+    }
+}
+
+TEST(FormatStepWord, WritesTheRegionLastExceptForAWholeImageRow) {
+    CommandArgs median{{0, 0, 0}, 9};
+    median.region = PixelRect{10, 20, 100, 80};
+    EXPECT_EQ(FormatStepWord(*FindCommandByName("median"), median), L"median@region=10,20,100,80");
+    CommandArgs noise{{5, 0, 0}, 42};
+    noise.region = PixelRect{0, 0, 64, 64};
+    EXPECT_EQ(FormatStepWord(*FindCommandByName("noise-impulse"), noise),
+              L"noise-impulse=5@42@region=0,0,64,64");
+    for (const ProcessingCommand& command : ProcessingCommands()) {
+        if (command.scope != CommandScope::kWholeImage) continue;
+        CommandArgs args{{0, 0, 0}, 0};
+        args.extra = {1, 2, 3, 4};
+        const std::wstring without = FormatStepWord(command, args);
+        args.region = PixelRect{1, 1, 1, 1};
+        EXPECT_EQ(FormatStepWord(command, args), without) << command.batchName;
+    }
+}
+
+TEST(ParseStepRect, ReadsFourWholeNumbersAndNothingElse) {
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        PixelRect rect;
+    };
+    const Case cases[] = {
+        {L"10,20,100,80", true, {10, 20, 100, 80}},
+        {L"0,0,1,1", true, {0, 0, 1, 1}},
+        {L"2147483647,0,2147483647,1", true, {2147483647, 0, 2147483647, 1}},
+        {L"007,0,1,1", true, {7, 0, 1, 1}},
+        {L"2147483648,0,1,1", false, {}},
+        {L"99999999999999,0,1,1", false, {}},
+        {L"0,0,0,1", false, {}},  // no pixel
+        {L"0,0,1,0", false, {}},
+        {L"-1,0,1,1", false, {}},
+        {L"+1,0,1,1", false, {}},
+        {L"1,2,3", false, {}},
+        {L"1,2,3,4,5", false, {}},
+        {L"1,2,3,4,", false, {}},
+        {L"1, 2,3,4", false, {}},
+        {L"1.5,2,3,4", false, {}},
+        {L"", false, {}},
+    };
+    for (const Case& c : cases) {
+        PixelRect rect{-7, -7, -7, -7};
+        EXPECT_EQ(ParseStepRect(c.text, rect), c.ok) << ToUtf8(c.text);
+        if (c.ok) {
+            EXPECT_EQ(rect, c.rect) << ToUtf8(c.text);
+            PixelRect back;
+            EXPECT_TRUE(ParseStepRect(FormatStepRect(rect), back));
+            EXPECT_EQ(back, rect);
+        } else {
+            EXPECT_EQ(rect, (PixelRect{-7, -7, -7, -7}));
+        }
     }
 }
 

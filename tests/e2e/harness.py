@@ -22,6 +22,8 @@ LUMARIN = os.path.join(BUILD, "app", "Lumarin.exe")
 BATCH = os.path.join(BUILD, "cli", "lumarin-batch.exe")
 PROBE = os.path.join(BUILD, "tests", "e2e", "probe", "lumarin-e2e-probe.exe")
 SAMPLE = os.path.join(ROOT, "samples", "sample.bmp")
+# Lumarin.ini beside Lumarin.exe, whose folder in the build tree is writable.
+SETTINGS = os.path.join(BUILD, "app", "Lumarin.ini")
 PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e")
 SHOTS = os.path.join(ROOT, "build", "e2e-screenshots")
 # The desktop's size unless a test class asks for another (Display(size)).
@@ -219,7 +221,10 @@ def read_bmp24(path):
 class App:
     """One run of Lumarin.exe."""
 
-    def __init__(self, test_name, args=()):
+    def __init__(self, test_name, args=(), keep_settings=False):
+        # Every run starts as a first run unless it asks for what the last one saved.
+        if not keep_settings and os.path.exists(SETTINGS):
+            os.remove(SETTINGS)
         self.shots = os.path.join(SHOTS, test_name)
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots, exist_ok=True)

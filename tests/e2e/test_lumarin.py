@@ -33,6 +33,8 @@ DIALOG_INPUT = {
 # Alt+D moves to the divisor field, where Enter is OK.
 KERNEL_DIALOG = ("カスタムフィルタ", "kernel=3x3:1,2,1,2,4,2,1,2,1")
 NOISE = {40108, 40112, 40114}
+# Commands that act on the selection: run after Ctrl+A, as this batch word.
+AFTER_SELECT_ALL = {40180: "crop=0,0,400,300"}
 # The rotation by an angle and the resize ask through dialogs of their own
 # (test_geometry_* below).
 OWN_DIALOGS = {40193, 40194}
@@ -92,8 +94,11 @@ class LumarinSession(h.DesktopSession):
         self.assert_image_shows(app, window, self.sample_pixels, "sample")
 
     def test_every_processing_command_matches_the_batch_tool(self):
+        # An item without a mnemonic (180度回転) cannot be chosen this way; its
+        # own test below reaches it with the arrow keys.
         ids = sorted(i for i in self.names
-                     if i in self.menu and self.names[i] != "histogram" and i not in OWN_DIALOGS)
+                     if i in self.menu and self.names[i] != "histogram" and i not in OWN_DIALOGS
+                     and "?" not in self.menu[i][0])
         self.assertGreater(len(ids), 40)
         for command_id in ids:
             with self.subTest(command=command_id, name=self.names[command_id]):
@@ -104,9 +109,14 @@ class LumarinSession(h.DesktopSession):
         app = self.start("command-%s" % name)
         window = app.main_window()
         app.screenshot("before")
+        op = name
+        if command_id in AFTER_SELECT_ALL:
+            # Crop takes the selection: the whole picture, whose crop keeps it.
+            h.key("ctrl+a")
+            app.settle(0.3)
+            op = AFTER_SELECT_ALL[command_id]
         before = time.time()
         self.choose(command_id)
-        op = name
         if command_id in DIALOG_INPUT:
             values, op = DIALOG_INPUT[command_id]
             app.wait_for(lambda w: w.get("title") == "パラメータの入力", what="the parameter dialog")
@@ -156,6 +166,22 @@ class LumarinSession(h.DesktopSession):
         # The window stays where and as large as it was; the title too.
         self.assertEqual(app.main_window()["client"], window["client"])
         self.assertEqual(app.main_window()["title"], "Lumarin - sample.bmp")
+
+    def test_geometry_180_degrees_through_the_menu_by_the_arrow_keys(self):
+        app = self.start("geometry-rotate180-menu")
+        window = app.main_window()
+        keys, _ = self.menu[40192]
+        self.assertEqual(keys[-1], "?")  # no mnemonic of its own
+        h.key("alt+" + h.xdotool_key_name(keys[0]))
+        for k in keys[1:-1]:
+            h.key(h.xdotool_key_name(k))
+        # The submenu opens on its first item; up from there wraps to the
+        # last: サイズ変更, 回転(角度を指定), then 180度回転.
+        h.key("Up", "Up", "Up")
+        app.screenshot("menu")
+        h.key("Return")
+        app.settle()
+        self.assert_image_shows(app, window, h.batch_apply(h.SAMPLE, ["rotate180"]), "turned")
 
     def test_geometry_resize_to_half_with_lanczos(self):
         app = self.start("geometry-resize-half")

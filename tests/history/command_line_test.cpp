@@ -13,6 +13,7 @@
 
 #include "cli/cli.h"
 #include "commands/command_table.h"
+#include "commands/crop_command.h"
 #include "image/bmp.h"
 #include "image/wide_text.h"
 #include "tests/support/test_images.h"
@@ -61,6 +62,24 @@ TEST_F(SessionLine, WritesEveryStepWithItsValuesAndEachNoiseStepsSeed) {
     EXPECT_EQ(Line(history_),
               L"lumarin-batch apply \"C:\\p\\cat.bmp\" \"C:\\p\\cat-lumarin.bmp\" gray-ntsc "
               L"binarize-range=40,200 noise-gaussian=12.5,100@1766382000 gamma=2.2");
+}
+
+HistoryStep InRegion(HistoryStep step, PixelRect region) {
+    step.args.region = region;
+    return step;
+}
+
+HistoryStep Crop(PixelRect rect) {
+    return {StepKind::kCommand, &CropCommand(), CropArgs(rect)};
+}
+
+TEST_F(SessionLine, WritesTheRegionOfAStepAfterItsSeedAndACropsRectangle) {
+    Step(InRegion(Command("median"), {1, 1, 2, 2}));
+    Step(InRegion(Command("noise-impulse", {5}, 42), {0, 0, 3, 3}));
+    Step(Crop({1, 0, 3, 4}));
+    EXPECT_EQ(Line(history_),
+              L"lumarin-batch apply \"C:\\p\\cat.bmp\" \"C:\\p\\cat-lumarin.bmp\" "
+              L"median@region=1,1,2,2 noise-impulse=5@42@region=0,0,3,3 crop=1,0,3,4");
 }
 
 TEST_F(SessionLine, StartsAfterTheLastShowOriginalOrSaveInEffect) {
@@ -377,6 +396,37 @@ TEST_F(SessionRun, TheGeometryStepsWriteWordsThatReproduceTheView) {
     EXPECT_TRUE(SamePixels(image, loaded));
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(Redo(history, image.record));
     EXPECT_TRUE(SamePixels(image, last));
+    ClearHistory(history);
+}
+
+TEST_F(SessionRun, RegionStepsAndACropGiveThePixelsOfTheStepsRunInProcess) {
+    const TestImage loaded = RandomImage(40, 30, 13);
+    const std::wstring in = Write("in.bmp", loaded);
+    History history;
+    ResetHistory(history, in, kLarge);
+    TestImage image(loaded);
+    const HistoryStep steps[] = {
+        InRegion(Command("median"), {10, 20, 25, 10}),
+        InRegion(Command("noise-impulse", {30}, 42), {0, 0, 17, 9}),
+        InRegion(Command("equalize"), {5, 5, 10, 10}),
+        Crop({3, 4, 30, 20}),
+        InRegion(Command("sobel-strength"), {0, 0, 30, 7}),
+        InRegion(Command("flip-vertical"), {12, 3, 6, 15}),
+    };
+    for (const HistoryStep& step : steps) {
+        PushStep(history, image.record, step);
+        RunCommand(*step.command, image.record, step.args);
+    }
+    std::wstring line;
+    ASSERT_EQ(WriteSessionCommand(history, line), CommandLineResult::kWritten);
+    std::vector<std::wstring> words = SplitWords(line);
+    ASSERT_GE(words.size(), 4u) << ToUtf8(line);
+    ASSERT_EQ(CliMain(std::vector<std::wstring>(words.begin() + 1, words.end())), kExitOk)
+        << ToUtf8(line);
+    TestImage result(1, 1);
+    ClearImage(result.record);
+    ASSERT_EQ(LoadBmp(result.record, words[3].c_str()), kBmpDecoded);
+    EXPECT_TRUE(SamePixels(result, image)) << ToUtf8(line);
     ClearHistory(history);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "commands/crop_command.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -250,4 +251,88 @@ TEST_F(HistoryTest, UndoAndRedoOfAStepThatChangesTheSizeRestoreTheSize) {
     EXPECT_EQ(image.record.infoHeader.biHeight, 7);
     EXPECT_EQ(image.record.rowStride, 8);
     EXPECT_TRUE(SamePixels(image, after));
+}
+
+// Each case: the steps made (+), undone (u) and redone (r), a save (s), in
+// order; whether the image is then the one the file holds.
+struct SavedStateCase {
+    const char* actions;
+    bool atSaved;
+};
+
+class SavedStateTest : public testing::TestWithParam<SavedStateCase> {};
+
+TEST_P(SavedStateTest, TheImageIsSavedExactlyWhenItIsTheOneTheFileHolds) {
+    History history;
+    ResetHistory(history, L"C:\\p\\cat.bmp", kLarge);
+    TestImage image = RandomImage(4, 3, 11);
+    for (const char* action = GetParam().actions; *action != '\0'; ++action) {
+        switch (*action) {
+            case '+':
+                MakeStep(history, image, Command("invert"));
+                break;
+            case 'u':
+                ASSERT_TRUE(Undo(history, image.record));
+                break;
+            case 'r':
+                ASSERT_TRUE(Redo(history, image.record));
+                break;
+            case 's':
+                MarkSaved(history, L"C:\\p\\saved.bmp");
+                break;
+        }
+    }
+    EXPECT_EQ(AtSavedState(history), GetParam().atSaved);
+    ClearHistory(history);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, SavedStateTest,
+    testing::Values(SavedStateCase{"", true}, SavedStateCase{"+", false},
+                    SavedStateCase{"+u", true}, SavedStateCase{"++uu", true},
+                    SavedStateCase{"+ur", false}, SavedStateCase{"+s", true},
+                    SavedStateCase{"+s+", false}, SavedStateCase{"+s+u", true},
+                    SavedStateCase{"+su", false}, SavedStateCase{"+sur", true},
+                    // The saved image lay on the branch that the new step ended:
+                    // no number of undos comes back to it.
+                    SavedStateCase{"++suu+", false}, SavedStateCase{"++suu+u", false},
+                    SavedStateCase{"++su+u", false},
+                    // An earlier save to the same file is not the file's image any more.
+                    SavedStateCase{"+s+s", true}, SavedStateCase{"+s+su", false},
+                    SavedStateCase{"+s+suu+u", false}, SavedStateCase{"++suu+s", true}));
+
+// Undo shows the selection from when the step was made; redo shows it with
+// the step's result, except after a step that changed the size (a crop).
+TEST_F(HistoryTest, UndoAndRedoShowTheSelectionOfTheStep) {
+    TestImage image = RandomImage(9, 8, 13);
+    const PixelRect first{1, 2, 3, 4};
+    const PixelRect second{0, 0, 9, 8};
+    HistoryStep median = Command("median");
+    median.args.region = first;
+    PushStep(history_, image.record, median, first);
+    RunCommand(*median.command, image.record, median.args);
+    PushStep(history_, image.record, Command("invert"), second);
+    RunCommand(*FindCommandByName("invert"), image.record, {});
+    const PixelRect kept{2, 2, 5, 3};
+    const HistoryStep crop = {StepKind::kCommand, &CropCommand(), CropArgs(kept)};
+    PushStep(history_, image.record, crop, kept);
+    RunCommand(*crop.command, image.record, crop.args);
+    PushStep(history_, image.record, Command("gray-ntsc"));  // no selection
+    RunCommand(*FindCommandByName("gray-ntsc"), image.record, {});
+
+    // What each undo and then each redo leaves selected.
+    const std::optional<PixelRect> afterUndo[] = {std::nullopt, kept, second, first};
+    const std::optional<PixelRect> afterRedo[] = {first, second, std::nullopt, std::nullopt};
+    std::optional<PixelRect> selection = PixelRect{7, 7, 1, 1};
+    for (const std::optional<PixelRect>& expected : afterUndo) {
+        ASSERT_TRUE(Undo(history_, image.record, selection));
+        EXPECT_EQ(selection, expected) << history_.done;
+    }
+    EXPECT_FALSE(Undo(history_, image.record, selection));
+    EXPECT_EQ(selection, first);  // unchanged when there is nothing to undo
+    for (const std::optional<PixelRect>& expected : afterRedo) {
+        ASSERT_TRUE(Redo(history_, image.record, selection));
+        EXPECT_EQ(selection, expected) << history_.done;
+    }
+    EXPECT_EQ(image.record.infoHeader.biWidth, 5);
 }

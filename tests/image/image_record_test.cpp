@@ -1,10 +1,11 @@
 // ResetImage, ClearImage, CopyImage, RestoreOriginal and the bounded path copy.
+#include "image/image_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "image/image_record.h"
 #include "image/memory.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The fixture of the main window tests.
 #include "tests/win/app_test_fixture.h"
 
+#include "app/settings_store.h"
 #include "view/panel.h"
 
 HFONT CreateInfoFont() {
@@ -102,13 +103,21 @@ void MainWindowTest::SetUpTestSuite() {
 }
 
 void MainWindowTest::SetUp() {
+    // What an earlier window remembered (its placement, the recent files)
+    // would otherwise come back in this one.
+    ResetAppSettings();
     app.commandLinePath[0] = L'\0';
     app.hasCommandLineFile = false;
     app.instance = GetModuleHandleW(nullptr);
 }
 
 void MainWindowTest::TearDown() {
-    if (window != nullptr && IsWindow(window)) SendMessageW(window, WM_CLOSE, 0, 0);
+    // A test's steps are not saved; the question a close then asks has tests
+    // of its own, so here the document is dropped first.
+    if (window != nullptr && IsWindow(window)) {
+        DropDocument();
+        SendMessageW(window, WM_CLOSE, 0, 0);
+    }
     window = nullptr;
     DrainQuitMessage();
 }
@@ -137,6 +146,13 @@ std::wstring MainWindowTest::WriteFixture(const std::wstring& name, int width, i
 
 void MainWindowTest::Drop(const std::vector<std::wstring>& paths) {
     SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDropHandle(paths)), 0);
+}
+
+void MainWindowTest::DropDiscarding(const std::vector<std::wstring>& paths) {
+    DialogAnswerer answers;
+    answers.Then(PressButton(IDNO));
+    Drop(paths);
+    EXPECT_EQ(answers.pending(), 0u) << "no question before dropping the unsaved steps";
 }
 
 void MainWindowTest::MoveMouse(int x, int y) {

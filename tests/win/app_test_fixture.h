@@ -43,6 +43,8 @@ class MainWindowTest : public ::testing::Test {
     std::wstring WriteFixture(const std::wstring& name, int width, int height,
                               uint32_t (*colour)(int, int));
     void Drop(const std::vector<std::wstring>& paths);
+    // A drop over unsaved steps, answering いいえ to the question it asks.
+    void DropDiscarding(const std::vector<std::wstring>& paths);
     void MoveMouse(int x, int y);
     void Command(int id);
 

@@ -194,7 +194,7 @@ TEST_F(EditTest, UndoAndRedoNameTheirStepAndGrayWhenThereIsNothingToDo) {
     EXPECT_EQ(ItemText(window, IDM_EDIT_UNDO), L"元に戻す(&U) - 色の反転\tCtrl+Z");
 
     // Loading another image starts a new history.
-    Load(L"second.bmp");
+    DropDiscarding({WriteFixture(L"second.bmp", 37, 23, Gradient)});
     EXPECT_EQ(ItemText(window, IDM_EDIT_UNDO), L"元に戻す(&U)\tCtrl+Z");
     EXPECT_TRUE(ItemGrayed(window, IDM_EDIT_UNDO));
     EXPECT_TRUE(ItemGrayed(window, IDM_EDIT_REDO));
@@ -308,7 +308,8 @@ TEST_F(EditTest, EveryKeyOfTheTableBecomesItsCommand) {
     for (const KeyCase& c : cases) {
         commands.clear();
         DialogAnswerer answers;  // the Open and Save As dialogs, a missing help document
-        answers.Then(PressButton(IDCANCEL));
+        // The paste asks first about the steps made here, which it drops.
+        answers.Then(PressButton(c.id == IDM_EDIT_PASTE ? IDNO : IDCANCEL));
         EXPECT_TRUE(PressKey(c.key, c.control, c.shift)) << c.what;
         EXPECT_EQ(commands, std::vector<int>{c.id}) << c.what;
     }
@@ -391,8 +392,13 @@ TEST_F(EditTest, PasteMakesTheClipboardsBitmapTheLoadedImageOfEveryDepth) {
         ASSERT_EQ(DecodeBmp(expected, file.data(), file.size()), kBmpDecoded);
         PutOnClipboard(window, c.format, std::vector<uint8_t>(file.begin() + 14, file.end()));
         // No menu opened since the clipboard changed: the key brings the
-        // item up to date itself.
-        EXPECT_TRUE(PressKey('V', true));
+        // item up to date itself. The first paste drops the inversion, and asks.
+        {
+            DialogAnswerer answers;
+            if (DocumentHasUnsavedSteps()) answers.Then(PressButton(IDNO));
+            EXPECT_TRUE(PressKey('V', true));
+            EXPECT_EQ(answers.pending(), 0u);
+        }
         EXPECT_TRUE(SamePlanes(app.current, expected));
         EXPECT_TRUE(SamePlanes(app.original, expected));
         EXPECT_EQ(std::wstring(app.current.path), kClipboardImageName);

@@ -101,6 +101,15 @@ class GeometryWindowTest : public MainWindowTest {
     ImageRecord loaded_{};
 };
 
+// The controls that Tab visits from first, in order, back to first.
+void ExpectTabOrder(HWND dialog, std::vector<int> ids) {
+    HWND at = GetDlgItem(dialog, ids[0]);
+    for (std::size_t i = 1; i <= ids.size(); ++i) {
+        at = GetNextDlgTabItem(dialog, at, FALSE);
+        EXPECT_EQ(GetDlgCtrlID(at), ids[i % ids.size()]) << "tab stop " << i;
+    }
+}
+
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -214,6 +223,10 @@ TEST_F(GeometryWindowTest, TheRotationDialogRunsWithItsValuesAndRefusesBadOnes) 
             EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ROTATE_BILINEAR), BST_CHECKED);
             EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ROTATE_GROW), BST_CHECKED);
             EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_ROTATE_ANGLE));
+            // Tab: the angle, the checked interpolation, the checked canvas, R, G, B, OK, Cancel.
+            ExpectTabOrder(dialog,
+                           {IDC_ROTATE_ANGLE, IDC_ROTATE_BILINEAR, IDC_ROTATE_GROW, IDC_ROTATE_RED,
+                            IDC_ROTATE_GREEN, IDC_ROTATE_BLUE, IDOK, IDCANCEL});
             SetDlgItemTextW(dialog, IDC_ROTATE_ANGLE, L"-15.5");
             CheckRadioButton(dialog, IDC_ROTATE_NEAREST, IDC_ROTATE_BICUBIC, IDC_ROTATE_BICUBIC);
             CheckRadioButton(dialog, IDC_ROTATE_GROW, IDC_ROTATE_KEEP, IDC_ROTATE_KEEP);
@@ -271,6 +284,8 @@ TEST_F(GeometryWindowTest, TheResizeDialogKeepsTheAspectRatioChoosesTheFilterAnd
     answers.Then(InspectThenPress(
         [](HWND dialog) {
             EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_RESIZE_WIDTH));
+            ExpectTabOrder(dialog, {IDC_RESIZE_WIDTH, IDC_RESIZE_HEIGHT, IDC_RESIZE_PIXELS,
+                                    IDC_RESIZE_KEEP_ASPECT, IDC_RESIZE_BICUBIC, IDOK, IDCANCEL});
             EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_RESIZE_PIXELS), BST_CHECKED);
             EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_RESIZE_KEEP_ASPECT), BST_CHECKED);
             // The same size: bicubic; smaller: Lanczos 3.

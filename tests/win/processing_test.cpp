@@ -250,7 +250,11 @@ TEST_F(ProcessingTest, NoGdiObjectOutlivesMouseMovesCommandsAndLoads) {
         UpdateWindow(window);
     }
     for (const std::wstring& file : files) {
-        Drop({file});
+        // The first drop asks about the commands' steps.
+        if (DocumentHasUnsavedSteps())
+            DropDiscarding({file});
+        else
+            Drop({file});
         MoveMouse(20, 20);
         UpdateWindow(window);
     }

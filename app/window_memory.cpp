@@ -1,0 +1,70 @@
+// The window's remembered placement (window_memory.h).
+#include "app/window_memory.h"
+
+#include <vector>
+
+#include "app/full_screen.h"
+#include "app/settings_store.h"
+#include "settings/placement.h"
+
+namespace {
+
+bool startMaximized = false;
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<ScreenRect>*>(data)->push_back(
+            {r.left, r.top, r.right, r.bottom});
+    }
+    return TRUE;
+}
+
+std::vector<ScreenRect> Monitors() {
+    std::vector<ScreenRect> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+}  // namespace
+
+void RestoreWindowPlacement(HWND window, bool withFile) {
+    startMaximized = false;
+    const WindowPlacementSetting& saved = AppSettings().window;
+    if (!saved.present) return;
+    const ScreenRect rect{saved.left, saved.top, saved.left + saved.width,
+                          saved.top + saved.height};
+    if (!PlacementIsVisible(rect, Monitors())) return;
+    if (withFile) {
+        SetWindowPos(window, nullptr, saved.left, saved.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    SetWindowPos(window, nullptr, saved.left, saved.top, saved.width, saved.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    startMaximized = saved.maximized;
+}
+
+int StartShowCommand(int showCommand) {
+    if (startMaximized && (showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWDEFAULT))
+        return SW_SHOWMAXIMIZED;
+    return showCommand;
+}
+
+void RememberWindowPlacement(HWND window) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!PlacementBeforeFullScreen(placement) && !GetWindowPlacement(window, &placement)) return;
+    const RECT& r = placement.rcNormalPosition;
+    WindowPlacementSetting& saved = AppSettings().window;
+    saved.present = r.right > r.left && r.bottom > r.top;
+    saved.left = r.left;
+    saved.top = r.top;
+    saved.width = r.right - r.left;
+    saved.height = r.bottom - r.top;
+    saved.maximized =
+        placement.showCmd == SW_SHOWMAXIMIZED ||
+        (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED) != 0);
+}

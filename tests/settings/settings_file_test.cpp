@@ -1,0 +1,170 @@
+// Lumarin.ini's text: a good file read back exactly, and damaged or hostile
+// files read key by key, each bad key alone costing only itself.
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/recent_files.h"
+
+namespace {
+
+using namespace std::literals;
+
+const char kGood[] =
+    "\xEF\xBB\xBF; Lumarin\r\n"
+    "[Window]\r\nLeft=-1200\r\nTop=40\r\nWidth=800\r\nHeight=600\r\nMaximized=1\r\n"
+    "[Folders]\r\nFolder=C:\\写真\\旅行\r\n"
+    "[Recent]\r\nFile1=C:\\写真\\旅行\\b.png\r\nFile2=\\\\nas\\share\\a.bmp\r\n";
+
+TEST(SettingsFile, AGoodFileIsReadWhole) {
+    const Settings settings = ParseSettings(kGood);
+    EXPECT_TRUE(settings.window.present);
+    EXPECT_EQ(settings.window.left, -1200);
+    EXPECT_EQ(settings.window.top, 40);
+    EXPECT_EQ(settings.window.width, 800);
+    EXPECT_EQ(settings.window.height, 600);
+    EXPECT_TRUE(settings.window.maximized);
+    EXPECT_EQ(settings.folder, L"C:\\写真\\旅行");
+    EXPECT_EQ(settings.recentFiles,
+              (std::vector<std::wstring>{L"C:\\写真\\旅行\\b.png", L"\\\\nas\\share\\a.bmp"}));
+}
+
+TEST(SettingsFile, WhatIsWrittenIsReadBackTheSame) {
+    Settings settings;
+    settings.window = {true, 10, -20, 640, 480, false};
+    settings.folder = L"D:\\pics & more";
+    for (int i = 12; i >= 1; --i)
+        AddRecentFile(settings.recentFiles, L"D:\\p" + std::to_wstring(i) + L".png");
+    const Settings back = ParseSettings(FormatSettings(settings));
+    EXPECT_TRUE(back.window.present);
+    EXPECT_EQ(back.window.left, 10);
+    EXPECT_EQ(back.window.top, -20);
+    EXPECT_EQ(back.window.width, 640);
+    EXPECT_EQ(back.window.height, 480);
+    EXPECT_FALSE(back.window.maximized);
+    EXPECT_EQ(back.folder, settings.folder);
+    EXPECT_EQ(back.recentFiles, settings.recentFiles);
+    EXPECT_EQ(FormatSettings(back), FormatSettings(settings));
+}
+
+TEST(SettingsFile, AnEmptyOrMissingFileGivesTheDefaults) {
+    for (const char* text : {"", "\xEF\xBB\xBF", "[Window]\r\n", "garbage without lines"}) {
+        const Settings settings = ParseSettings(text);
+        EXPECT_FALSE(settings.window.present) << text;
+        EXPECT_FALSE(settings.window.maximized);
+        EXPECT_TRUE(settings.folder.empty());
+        EXPECT_TRUE(settings.recentFiles.empty());
+    }
+}
+
+TEST(SettingsFile, APathThatCannotBeWrittenBackIsLeftOut) {
+    Settings settings;
+    settings.folder = L"C:\\line\nbreak";
+    settings.recentFiles = {L"C:\\ok.png", L"relative.png", L"C:\\tab\t.png", L"C:\\fine.png"};
+    const std::string text = FormatSettings(settings);
+    EXPECT_EQ(text.find("line"), std::string::npos);
+    const Settings back = ParseSettings(text);
+    EXPECT_TRUE(back.folder.empty());
+    EXPECT_EQ(back.recentFiles, (std::vector<std::wstring>{L"C:\\ok.png", L"C:\\fine.png"}));
+}
+
+// Each case breaks one key of the good file; everything else must survive.
+struct DamageCase {
+    const char* description;
+    std::string_view from;  // a part of kGood
+    std::string_view to;    // what it becomes
+    bool windowKept;        // the window's rectangle still read
+    bool maximizedKept;
+    bool folderKept;
+    std::size_t recentKept;
+};
+
+class DamagedFileTest : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFileTest, OnlyTheDamagedKeyIsLost) {
+    const DamageCase& c = GetParam();
+    std::string text = kGood;
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.description;
+    text.replace(at, c.from.size(), c.to);
+    const Settings settings = ParseSettings(text);
+    EXPECT_EQ(settings.window.present, c.windowKept) << c.description;
+    if (c.windowKept) {
+        EXPECT_EQ(settings.window.width, 800) << c.description;
+    }
+    EXPECT_EQ(settings.window.maximized, c.maximizedKept) << c.description;
+    EXPECT_EQ(!settings.folder.empty(), c.folderKept) << c.description;
+    EXPECT_EQ(settings.recentFiles.size(), c.recentKept) << c.description;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneKeyEach, DamagedFileTest,
+    testing::Values(
+        DamageCase{"huge number", "Width=800"sv, "Width=99999999999999999999"sv, false, true, true,
+                   2},
+        DamageCase{"beyond any screen", "Left=-1200"sv, "Left=-100001"sv, false, true, true, 2},
+        DamageCase{"zero size", "Height=600"sv, "Height=0"sv, false, true, true, 2},
+        DamageCase{"negative size", "Width=800"sv, "Width=-800"sv, false, true, true, 2},
+        DamageCase{"not a number", "Top=40"sv, "Top=4O"sv, false, true, true, 2},
+        DamageCase{"trailing junk", "Top=40"sv, "Top=40px"sv, false, true, true, 2},
+        DamageCase{"missing key", "Top=40\r\n"sv, ""sv, false, true, true, 2},
+        DamageCase{"maximized not 0 or 1", "Maximized=1"sv, "Maximized=yes"sv, true, false, true,
+                   2},
+        DamageCase{"relative folder", "Folder=C:\\写真\\旅行"sv, "Folder=..\\..\\windows"sv, true,
+                   true, false, 2},
+        DamageCase{"invalid UTF-8", "Folder=C:\\写真\\旅行"sv, "Folder=C:\\\xC3\x28\\x"sv, true,
+                   true, false, 2},
+        DamageCase{"overlong UTF-8", "Folder=C:\\写真\\旅行"sv, "Folder=C:\\\xC0\xAF"sv, true, true,
+                   false, 2},
+        DamageCase{"control character", "File2=\\\\nas\\share\\a.bmp"sv,
+                   "File2=\\\\nas\\share\\a\x1b[2J.bmp"sv, true, true, true, 1},
+        DamageCase{"recent number out of range", "File2="sv, "File11="sv, true, true, true, 1},
+        DamageCase{"recent number zero", "File2="sv, "File0="sv, true, true, true, 1},
+        DamageCase{"recent number with zeros", "File2="sv, "File02="sv, true, true, true, 1},
+        DamageCase{"a second File1 is ignored", "File2="sv, "File1="sv, true, true, true, 1},
+        DamageCase{"an unknown section hides its keys", "[Folders]"sv, "[Other]"sv, true, true,
+                   false, 2},
+        DamageCase{"a broken section header", "[Recent]"sv, "[Recent"sv, true, true, true, 0},
+        DamageCase{"null byte", "Left=-1200"sv, "Left\0=-1200"sv, false, true, true, 2},
+        DamageCase{"cut short in the middle of a line", "File2=\\\\nas\\share\\a.bmp\r\n"sv,
+                   "File2=\\\\nas\\sh"sv, true, true, true, 2}));
+
+TEST(SettingsFile, APathLongerThanTheBuffersIsIgnored) {
+    const std::string longPath = "C:\\" + std::string(kMaxSettingPath, 'a');
+    const Settings settings =
+        ParseSettings("[Folders]\nFolder=" + longPath + "\n[Recent]\nFile1=C:\\" +
+                      std::string(kMaxSettingPath - 3, 'b') + "\n");
+    EXPECT_TRUE(settings.folder.empty());
+    ASSERT_EQ(settings.recentFiles.size(), 1u);
+    EXPECT_EQ(settings.recentFiles[0].size(), kMaxSettingPath);
+}
+
+TEST(SettingsFile, AHugeFileIsReadOnlyAsFarAsTheLimit) {
+    std::string text = "[Window]\nLeft=1\nTop=2\nWidth=3\nHeight=4\n";
+    text += std::string(kMaxSettingsBytes, 'x');
+    text += "\n[Folders]\nFolder=C:\\late\n";
+    const Settings settings = ParseSettings(text);
+    EXPECT_TRUE(settings.window.present);
+    EXPECT_TRUE(settings.folder.empty());
+}
+
+TEST(SettingsFile, RandomBytesNeverBreakTheParser) {
+    uint32_t state = 12345;
+    for (int round = 0; round < 200; ++round) {
+        std::string text = kGood;
+        for (int k = 0; k < 8; ++k) {
+            state = state * 1664525u + 1013904223u;
+            text[(state >> 8) % text.size()] = static_cast<char>(state >> 24);
+        }
+        const Settings settings = ParseSettings(text);
+        EXPECT_LE(settings.recentFiles.size(), kRecentFileCount);
+        // What was read is written and read again unchanged.
+        EXPECT_EQ(FormatSettings(ParseSettings(FormatSettings(settings))),
+                  FormatSettings(settings));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The selection's outline and panel line (selection_view.h).
+#include "view/selection_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "image/file_info.h"
+#include "view/gdi_scope.h"
+#include "view/panel.h"
+#include "viewport/selection_rect.h"
+
+namespace {
+
+constexpr wchar_t kInfoFace[] = L"ＭＳ Ｐゴシック";
+constexpr int kInfoFontHeight = 12;
+constexpr int kLineBoxHeight = kInfoFontHeight + 2;
+
+// One edge, along x (horizontal) or y, from view position begin to end
+// (exclusive) at the fixed view position `at`, clipped to the visible part
+// [0, limit) and at inside [0, otherLimit). Dashes follow content positions
+// (offset = scroll), so that they stay put on the image while it scrolls.
+void DrawEdge(HDC dc, HBRUSH dark, HBRUSH light, bool horizontal, int64_t at, int64_t begin,
+              int64_t end, int64_t offset, int limit, int otherLimit) {
+    if (at < 0 || at >= otherLimit) return;
+    begin = std::max<int64_t>(begin, 0);
+    end = std::min<int64_t>(end, limit);
+    for (int64_t p = begin; p < end;) {
+        const int64_t content = p + offset;
+        const int64_t runEnd = std::min(end, p + kSelectionDash - content % kSelectionDash);
+        const bool isDark = (content / kSelectionDash) % 2 == 0;
+        RECT box = horizontal ? RECT{static_cast<LONG>(p), static_cast<LONG>(at),
+                                     static_cast<LONG>(runEnd), static_cast<LONG>(at + 1)}
+                              : RECT{static_cast<LONG>(at), static_cast<LONG>(p),
+                                     static_cast<LONG>(at + 1), static_cast<LONG>(runEnd)};
+        FillRect(dc, &box, isDark ? dark : light);
+        p = runEnd;
+    }
+}
+
+}  // namespace
+
+void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image) {
+    if (!canvas.selection.has_value()) return;
+    const ContentRect on = RectOnContent(*canvas.selection, canvas.viewport.zoom,
+                                         image.infoHeader.biWidth, image.infoHeader.biHeight);
+    const int64_t scrollX = canvas.viewport.scrollX;
+    const int64_t scrollY = canvas.viewport.scrollY;
+    const int64_t left = on.left - scrollX;
+    const int64_t right = on.right - scrollX;  // exclusive
+    const int64_t top = on.top - scrollY;
+    const int64_t bottom = on.bottom - scrollY;
+    const int width = canvas.layout.visibleWidth;
+    const int height = canvas.layout.visibleHeight;
+    ScopedBrush dark(CreateSolidBrush(RGB(0, 0, 0)));
+    ScopedBrush light(CreateSolidBrush(RGB(255, 255, 255)));
+    HDC dc = canvas.dc;
+    DrawEdge(dc, dark.get(), light.get(), true, top, left, right, scrollX, width, height);
+    DrawEdge(dc, dark.get(), light.get(), true, bottom - 1, left, right, scrollX, width, height);
+    DrawEdge(dc, dark.get(), light.get(), false, left, top, bottom, scrollY, height, width);
+    DrawEdge(dc, dark.get(), light.get(), false, right - 1, top, bottom, scrollY, height, width);
+}
+
+int SelectionLineTop(int canvasHeight) {
+    const int underDepth = kInfoFirstLineY + kInfoLineCount * kInfoLineSpacing;
+    return std::min(underDepth, canvasHeight - kCoordinateTop - kLineBoxHeight - 2);
+}
+
+void DrawSelectionLine(Canvas& canvas) {
+    HDC dc = canvas.dc;
+    const int top = SelectionLineTop(canvas.totalHeight);
+    const int left = canvas.viewWidth + kPanelFrameWidth;
+    const RECT box{left, top, canvas.totalWidth - kPanelFrameWidth, top + kLineBoxHeight};
+    ScopedBrush fill(CreateSolidBrush(kPanelFillColour));
+    FillRect(dc, &box, fill.get());
+    if (!canvas.selection.has_value()) return;
+    const std::wstring text = FormatSelectionLine(*canvas.selection);
+    ScopedFont font(CreateFontW(kInfoFontHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
+                                SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                PROOF_QUALITY, FIXED_PITCH | FF_MODERN, kInfoFace));
+    ScopedSelection useFont(dc, font.get());
+    ScopedTextStyle textStyle(dc, RGB(0, 0, 0), TRANSPARENT);
+    TextOutW(dc, canvas.viewWidth + kInfoTextX, top, text.c_str(), static_cast<int>(text.size()));
+}

@@ -1,0 +1,25 @@
+// The selection as the window shows it: a one-pixel dashed outline over the
+// image in the view, black and white dashes so that it shows on any colour,
+// at the canvas's zoom and scroll; and the panel's line under the file
+// information. Both draw into the canvas only, never into the image's planes,
+// so the readout and every command see the pixels as they are.
+#pragma once
+
+#include "image/image_record.h"
+#include "view/canvas.h"
+
+// The length of each dash in view pixels.
+constexpr int kSelectionDash = 4;
+
+// Over the visible part of the view, the outline of canvas.selection on the
+// view pixels that show the rectangle's edge pixels (RectOnContent); nothing
+// without a selection. RenderImage calls it after drawing the image.
+void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image);
+
+// The top of the selection's line in a canvas of that height: under the
+// five file lines, moved up as far as needed to stay clear of the coordinate
+// line above the readout.
+int SelectionLineTop(int canvasHeight);
+// Wipes the line's place in the panel and writes "選択範囲： X, Y, W x H"
+// there while there is a selection.
+void DrawSelectionLine(Canvas& canvas);
