@@ -198,9 +198,11 @@ __attribute__((always_inline)) inline void ColumnChunk(const GaussianPlan& plan,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
 }
 
+// Columns of one chunk.
+constexpr int32_t kChunk = 16;
+
 #endif
 
-constexpr int32_t kChunk = 16;
 // Output rows whose column pass runs together.
 constexpr int32_t kGroup = 4;
 
