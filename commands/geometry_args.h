@@ -13,7 +13,7 @@
 
 constexpr int32_t kMaxResizeSide = 65535;
 
-CommandArgs RotateCommandArgs(const RotationSpec& spec);
+CommandArgs RotateCommandArgs(const RotationSpec& rotation);
 RotationSpec RotationOfArgs(const CommandArgs& args);
 
 enum class ResizeMode {

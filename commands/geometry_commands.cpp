@@ -122,10 +122,10 @@ std::string ParseRotate(std::wstring_view text, bool hasValues, CommandArgs& arg
     const char* const usage = "takes rotate=DEG[,nearest|bilinear|bicubic][,keep][,RRGGBB]";
     if (!hasValues) return std::string("needs an angle: ") + usage;
     const std::vector<std::wstring> values = SplitValues(text);
-    RotationSpec spec = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
-    if (!ParseDecimalText(values[0], spec.degrees))
+    RotationSpec rotation = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
+    if (!ParseDecimalText(values[0], rotation.degrees))
         return "the angle '" + ToUtf8(values[0]) + "' is not a number; " + usage;
-    if (spec.degrees < -360.0 || spec.degrees > 360.0)
+    if (rotation.degrees < -360.0 || rotation.degrees > 360.0)
         return "the angle must be from -360 to 360 degrees, not " + ToUtf8(values[0]);
     bool interpolationGiven = false, keepGiven = false, colourGiven = false;
     for (std::size_t i = 1; i < values.size(); ++i) {
@@ -135,13 +135,13 @@ std::string ParseRotate(std::wstring_view text, bool hasValues, CommandArgs& arg
             if (ToUtf8(option) != InterpolationName(interpolation)) continue;
             if (interpolationGiven)
                 return "the interpolation is given twice; " + std::string(usage);
-            spec.interpolation = interpolation;
+            rotation.interpolation = interpolation;
             interpolationGiven = known = true;
         }
         if (option == L"keep") {
             if (keepGiven) return "'keep' is given twice; " + std::string(usage);
-            spec.keepCanvas = keepGiven = known = true;
-        } else if (!known && ParseColour(option, spec.background)) {
+            rotation.keepCanvas = keepGiven = known = true;
+        } else if (!known && ParseColour(option, rotation.background)) {
             if (colourGiven) return "the background colour is given twice; " + std::string(usage);
             colourGiven = known = true;
         }
@@ -149,17 +149,17 @@ std::string ParseRotate(std::wstring_view text, bool hasValues, CommandArgs& arg
             return "unknown option '" + ToUtf8(option) +
                    "' (nearest, bilinear, bicubic, keep or a colour RRGGBB)";
     }
-    args = RotateCommandArgs(spec);
+    args = RotateCommandArgs(rotation);
     return {};
 }
 
 std::wstring FormatRotate(const CommandArgs& args) {
-    const RotationSpec spec = RotationOfArgs(args);
-    std::wstring text = FormatStepValue(spec.degrees);
-    if (spec.interpolation != Interpolation::kBilinear)
-        text += L"," + Widen(InterpolationName(spec.interpolation));
-    if (spec.keepCanvas) text += L",keep";
-    const uint8_t* b = spec.background;
+    const RotationSpec rotation = RotationOfArgs(args);
+    std::wstring text = FormatStepValue(rotation.degrees);
+    if (rotation.interpolation != Interpolation::kBilinear)
+        text += L"," + Widen(InterpolationName(rotation.interpolation));
+    if (rotation.keepCanvas) text += L",keep";
+    const uint8_t* b = rotation.background;
     if (b[0] != 255 || b[1] != 255 || b[2] != 255) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "%02x%02x%02x", b[0], b[1], b[2]);
@@ -243,8 +243,8 @@ std::string SwapSides(const CommandArgs&, int32_t& width, int32_t& height) {
 }
 
 std::string RotatedSizeAfter(const CommandArgs& args, int32_t& width, int32_t& height) {
-    const RotationSpec spec = RotationOfArgs(args);
-    const GeometrySize size = RotatedSize(width, height, spec.degrees, spec.keepCanvas);
+    const RotationSpec rotation = RotationOfArgs(args);
+    const GeometrySize size = RotatedSize(width, height, rotation.degrees, rotation.keepCanvas);
     std::string problem = ImageSizeProblem(size.width, size.height);
     if (!problem.empty()) return "the turned picture would be " + problem;
     width = static_cast<int32_t>(size.width);
@@ -328,25 +328,25 @@ std::span<const ProcessingCommand> GeometryCommands() {
 
 // --- geometry_args.h ---------------------------------------------------------
 
-CommandArgs RotateCommandArgs(const RotationSpec& spec) {
+CommandArgs RotateCommandArgs(const RotationSpec& rotation) {
     CommandArgs args = {{0, 0, 0}, 0};
-    args.extra = {spec.degrees,
-                  static_cast<double>(spec.interpolation),
-                  spec.keepCanvas ? 1.0 : 0.0,
-                  static_cast<double>(spec.background[0]),
-                  static_cast<double>(spec.background[1]),
-                  static_cast<double>(spec.background[2])};
+    args.extra = {rotation.degrees,
+                  static_cast<double>(rotation.interpolation),
+                  rotation.keepCanvas ? 1.0 : 0.0,
+                  static_cast<double>(rotation.background[0]),
+                  static_cast<double>(rotation.background[1]),
+                  static_cast<double>(rotation.background[2])};
     return args;
 }
 
 RotationSpec RotationOfArgs(const CommandArgs& args) {
-    RotationSpec spec = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
-    if (args.extra.size() < 6) return spec;
-    spec.degrees = args.extra[0];
-    spec.interpolation = static_cast<Interpolation>(static_cast<int>(args.extra[1]));
-    spec.keepCanvas = args.extra[2] != 0.0;
-    for (int c = 0; c < 3; ++c) spec.background[c] = static_cast<uint8_t>(args.extra[3 + c]);
-    return spec;
+    RotationSpec rotation = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
+    if (args.extra.size() < 6) return rotation;
+    rotation.degrees = args.extra[0];
+    rotation.interpolation = static_cast<Interpolation>(static_cast<int>(args.extra[1]));
+    rotation.keepCanvas = args.extra[2] != 0.0;
+    for (int c = 0; c < 3; ++c) rotation.background[c] = static_cast<uint8_t>(args.extra[3 + c]);
+    return rotation;
 }
 
 CommandArgs ResizeCommandArgs(const ResizeRequest& request) {

@@ -47,7 +47,7 @@ GeometrySize RotatedSize(int32_t width, int32_t height, double degrees, bool kee
 // and interpolated there, the source read as if surrounded by the background
 // colour (every tap outside it takes the background). Multiples of 90 degrees
 // move pixels exactly, as the turns above do.
-void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkContext& work = {});
+void RotateByAngle(ImageRecord& image, const RotationSpec& rotation, const WorkContext& work = {});
 
 enum class ResizeFilter { kNearest, kBox, kBilinear, kBicubic, kLanczos };
 

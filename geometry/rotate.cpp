@@ -171,13 +171,13 @@ GeometrySize RotatedSize(int32_t width, int32_t height, double degrees, bool kee
     return GrownSize(width, height, sine, cosine);
 }
 
-void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkContext& work) {
-    if (PixelCount(image) == 0 || !std::isfinite(spec.degrees)) return;
+void RotateByAngle(ImageRecord& image, const RotationSpec& rotation, const WorkContext& work) {
+    if (PixelCount(image) == 0 || !std::isfinite(rotation.degrees)) return;
     const int32_t w = image.infoHeader.biWidth;
     const int32_t h = image.infoHeader.biHeight;
     // A grown canvas at a multiple of 90 degrees is one of the turns.
-    if (!spec.keepCanvas && std::fmod(spec.degrees, 90.0) == 0.0) {
-        const int quarters = (static_cast<int>(std::fmod(spec.degrees, 360.0) / 90.0) + 4) % 4;
+    if (!rotation.keepCanvas && std::fmod(rotation.degrees, 90.0) == 0.0) {
+        const int quarters = (static_cast<int>(std::fmod(rotation.degrees, 360.0) / 90.0) + 4) % 4;
         if (quarters == 1) Rotate90(image, work);
         if (quarters == 2) Rotate180(image, work);
         if (quarters == 3) Rotate270(image, work);
@@ -185,8 +185,9 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkConte
     }
     double sine = 0.0;
     double cosine = 1.0;
-    AngleSinCos(spec.degrees, sine, cosine);
-    const GeometrySize size = spec.keepCanvas ? GeometrySize{w, h} : GrownSize(w, h, sine, cosine);
+    AngleSinCos(rotation.degrees, sine, cosine);
+    const GeometrySize size =
+        rotation.keepCanvas ? GeometrySize{w, h} : GrownSize(w, h, sine, cosine);
     // The callers refuse a result over the pixel limit before they get here.
     if (!FitsPixelLimit(static_cast<uint64_t>(size.width), static_cast<uint64_t>(size.height)))
         return;
@@ -197,7 +198,7 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkConte
     const Source in = {{image.red, image.green, image.blue},
                        w,
                        h,
-                       {spec.background[0], spec.background[1], spec.background[2]}};
+                       {rotation.background[0], rotation.background[1], rotation.background[2]}};
     const Mapping m = {cosine, sine, outW / 2.0, outH / 2.0, w / 2.0, h / 2.0};
     // Source coordinates of output centre (0.5, y + 0.5), less 0.5 so that
     // source pixel i sits at i: u = sx - 0.5, v = sy - 0.5.
@@ -208,7 +209,7 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkConte
         v0 = m.cosine * dy - m.sine * dx + m.inCentreY - 0.5;
     };
     ForEachBand(work, outH, 16, [&](int64_t begin, int64_t end) {
-        if (spec.interpolation == Interpolation::kBilinear) {
+        if (rotation.interpolation == Interpolation::kBilinear) {
             // Tiles of 32 rows by 256 columns: the source pixels that one
             // tile reads stay in the first-level cache for all its rows.
             constexpr int32_t kTileRows = 32;
@@ -232,7 +233,7 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& spec, const WorkConte
                 const int32_t y = static_cast<int32_t>(row);
                 double u0 = 0, v0 = 0;
                 rowStart(y, u0, v0);
-                if (spec.interpolation == Interpolation::kNearest)
+                if (rotation.interpolation == Interpolation::kNearest)
                     NearestRow(in, out, y, u0, v0, m.cosine, -m.sine);
                 else
                     BicubicRow(in, out, y, u0, v0, m.cosine, -m.sine);

@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xdotool x11-utils xclip imagemagick fonts-ipafont
   zip unzip python3
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil python3-yaml
   libtiff-dev libgif-dev libwebp-dev pkg-config
   slurm-wlm munge parallel
   "$@"

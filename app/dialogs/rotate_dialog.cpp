@@ -38,9 +38,9 @@ INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
 }
 
 void OnOk(HWND dialog) {
-    RotationSpec spec = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
-    if (!ParseDecimalText(FieldText(dialog, IDC_ROTATE_ANGLE), spec.degrees) ||
-        spec.degrees < -360.0 || spec.degrees > 360.0)
+    RotationSpec rotation = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
+    if (!ParseDecimalText(FieldText(dialog, IDC_ROTATE_ANGLE), rotation.degrees) ||
+        rotation.degrees < -360.0 || rotation.degrees > 360.0)
         return RefuseField(dialog, IDC_ROTATE_ANGLE,
                            L"角度は -360 から 360 までの数値で入力してください。");
     for (int c = 0; c < 3; ++c) {
@@ -48,18 +48,18 @@ void OnOk(HWND dialog) {
         if (!ParseWholeNumberText(FieldText(dialog, kColourIds[c]), value) || value > 255)
             return RefuseField(dialog, kColourIds[c],
                                L"背景色の R, G, B は 0 から 255 までの整数で入力してください。");
-        spec.background[c] = static_cast<uint8_t>(value);
+        rotation.background[c] = static_cast<uint8_t>(value);
     }
     if (IsDlgButtonChecked(dialog, IDC_ROTATE_NEAREST) == BST_CHECKED)
-        spec.interpolation = Interpolation::kNearest;
+        rotation.interpolation = Interpolation::kNearest;
     if (IsDlgButtonChecked(dialog, IDC_ROTATE_BICUBIC) == BST_CHECKED)
-        spec.interpolation = Interpolation::kBicubic;
-    spec.keepCanvas = IsDlgButtonChecked(dialog, IDC_ROTATE_KEEP) == BST_CHECKED;
+        rotation.interpolation = Interpolation::kBicubic;
+    rotation.keepCanvas = IsDlgButtonChecked(dialog, IDC_ROTATE_KEEP) == BST_CHECKED;
     RotateRequest* request = RequestOf(dialog);
     if (request != nullptr && request->image != nullptr) {
         const GeometrySize size =
             RotatedSize(request->image->infoHeader.biWidth, request->image->infoHeader.biHeight,
-                        spec.degrees, spec.keepCanvas);
+                        rotation.degrees, rotation.keepCanvas);
         if (!ImageSizeProblem(size.width, size.height).empty()) {
             wchar_t message[160];
             std::swprintf(message, 160,
@@ -72,7 +72,7 @@ void OnOk(HWND dialog) {
     }
     if (request != nullptr && request->args != nullptr) {
         const uint32_t seed = request->args->seed;
-        *request->args = RotateCommandArgs(spec);
+        *request->args = RotateCommandArgs(rotation);
         request->args->seed = seed;
     }
     EndDialog(dialog, IDOK);

@@ -14,10 +14,10 @@ example kubernetes-indexed-job >"$work/job.yaml"
 mapfile -t job < <(python3 - "$work/job.yaml" <<'PY'
 import sys, yaml
 job = yaml.safe_load(open(sys.argv[1]))
-spec = job["spec"]
-assert spec["completionMode"] == "Indexed", spec
-container = spec["template"]["spec"]["containers"][0]
-print(spec["completions"])
+body = job["spec"]
+assert body["completionMode"] == "Indexed", body
+container = body["template"]["spec"]["containers"][0]
+print(body["completions"])
 print(container["workingDir"])
 print(" ".join(container["command"]))
 print(container["args"][0])

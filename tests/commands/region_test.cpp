@@ -57,9 +57,9 @@ const wchar_t* const kSampleValues[] = {L"3",  L"3x3:1,2,1,2,4,2,1,2,1", L"50%",
 bool ArgsFor(const ProcessingCommand& command, CommandArgs& args) {
     args = {{0, 0, 0}, 1234};
     for (int slot = 0; slot < kParamSlotCount; ++slot) {
-        const ParamSlotSpec& spec = command.slots[slot];
+        const ParamSlotSpec& slotSpec = command.slots[slot];
         // Somewhere inside the range, not at its ends, where many rules are trivial.
-        args.values[slot] = spec.minValue + (spec.maxValue - spec.minValue) * 0.37;
+        args.values[slot] = slotSpec.minValue + (slotSpec.maxValue - slotSpec.minValue) * 0.37;
     }
     if (command.parseValues == nullptr) return true;
     if (command.parseValues(L"", false, args).empty()) return true;

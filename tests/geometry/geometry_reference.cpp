@@ -119,20 +119,20 @@ TestImage ReferenceTurn(const TestImage& in, int clockwiseQuarters) {
     return out;
 }
 
-TestImage ReferenceRotate(const TestImage& in, const RotationSpec& spec) {
+TestImage ReferenceRotate(const TestImage& in, const RotationSpec& rotation) {
     const int32_t w = in.record.infoHeader.biWidth;
     const int32_t h = in.record.infoHeader.biHeight;
-    const double a = spec.degrees * kPi / 180;
+    const double a = rotation.degrees * kPi / 180;
     const double cs = std::cos(a), sn = std::sin(a);
     int32_t ow = w, oh = h;
-    if (!spec.keepCanvas) {
+    if (!rotation.keepCanvas) {
         ow = static_cast<int32_t>(std::ceil(w * std::fabs(cs) + h * std::fabs(sn) - 1e-6));
         oh = static_cast<int32_t>(std::ceil(w * std::fabs(sn) + h * std::fabs(cs) - 1e-6));
     }
     TestImage out(ow, oh);
     for (int c = 0; c < 3; ++c) {
         auto tap = [&](int32_t x, int32_t y) -> double {
-            if (x < 0 || y < 0 || x >= w || y >= h) return spec.background[c];
+            if (x < 0 || y < 0 || x >= w || y >= h) return rotation.background[c];
             return PictureAt(in.record, c, x, y);
         };
         for (int32_t y = 0; y < oh; ++y)
@@ -142,7 +142,7 @@ TestImage ReferenceRotate(const TestImage& in, const RotationSpec& spec) {
                 const double sx = cs * dx + sn * dy + w / 2.0;
                 const double sy = -sn * dx + cs * dy + h / 2.0;
                 double value = 0;
-                if (spec.interpolation == Interpolation::kNearest) {
+                if (rotation.interpolation == Interpolation::kNearest) {
                     value = tap(static_cast<int32_t>(std::floor(sx)),
                                 static_cast<int32_t>(std::floor(sy)));
                 } else {
@@ -150,7 +150,7 @@ TestImage ReferenceRotate(const TestImage& in, const RotationSpec& spec) {
                     const int32_t x0 = static_cast<int32_t>(std::floor(u));
                     const int32_t y0 = static_cast<int32_t>(std::floor(v));
                     const double fx = u - x0, fy = v - y0;
-                    if (spec.interpolation == Interpolation::kBilinear) {
+                    if (rotation.interpolation == Interpolation::kBilinear) {
                         value = (1 - fy) * ((1 - fx) * tap(x0, y0) + fx * tap(x0 + 1, y0)) +
                                 fy * ((1 - fx) * tap(x0, y0 + 1) + fx * tap(x0 + 1, y0 + 1));
                     } else {
@@ -165,12 +165,13 @@ TestImage ReferenceRotate(const TestImage& in, const RotationSpec& spec) {
     return out;
 }
 
-int NearestRotationMismatches(const TestImage& in, const RotationSpec& spec, const TestImage& got) {
+int NearestRotationMismatches(const TestImage& in, const RotationSpec& rotation,
+                              const TestImage& got) {
     const int32_t w = in.record.infoHeader.biWidth;
     const int32_t h = in.record.infoHeader.biHeight;
     const int32_t ow = got.record.infoHeader.biWidth;
     const int32_t oh = got.record.infoHeader.biHeight;
-    const double a = spec.degrees * kPi / 180;
+    const double a = rotation.degrees * kPi / 180;
     const double cs = std::cos(a), sn = std::sin(a);
     int mismatches = 0;
     for (int32_t y = 0; y < oh; ++y)
@@ -187,7 +188,7 @@ int NearestRotationMismatches(const TestImage& in, const RotationSpec& spec, con
                     bool same = true;
                     for (int c = 0; c < 3; ++c) {
                         const uint8_t want =
-                            inside ? PictureAt(in.record, c, ix, iy) : spec.background[c];
+                            inside ? PictureAt(in.record, c, ix, iy) : rotation.background[c];
                         same = same && PictureAt(got.record, c, x, y) == want;
                     }
                     matched = matched || same;

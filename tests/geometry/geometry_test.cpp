@@ -107,13 +107,13 @@ TEST(Rotation, MatchesTheDoublePrecisionMappingWithin1) {
                     SCOPED_TRACE(Named(s) + " at " + std::to_string(angle) +
                                  (keep ? " kept" : " grown") + " kind " +
                                  std::to_string(static_cast<int>(kind)));
-                    const RotationSpec spec = {angle, kind, keep, {10, 200, 30}};
+                    const RotationSpec rotation = {angle, kind, keep, {10, 200, 30}};
                     const TestImage got =
-                        Apply(in, [&](ImageRecord& i) { RotateByAngle(i, spec); });
-                    const TestImage want = ReferenceRotate(in, spec);
+                        Apply(in, [&](ImageRecord& i) { RotateByAngle(i, rotation); });
+                    const TestImage want = ReferenceRotate(in, rotation);
                     EXPECT_GE(LargestDifference(got.record, want.record), 0) << "the sizes differ";
                     if (kind == Interpolation::kNearest) {
-                        EXPECT_EQ(NearestRotationMismatches(in, spec, got), 0);
+                        EXPECT_EQ(NearestRotationMismatches(in, rotation, got), 0);
                     } else {
                         EXPECT_LE(LargestDifference(got.record, want.record), 1);
                     }
@@ -128,12 +128,13 @@ TEST(Rotation, BothInstructionSetBuildsGiveTheSameBytes) {
         for (double angle : {7.0, -33.3, 90.0, 135.5, 200.0})
             for (bool keep : {false, true}) {
                 SCOPED_TRACE(Named(s) + " at " + std::to_string(angle) + (keep ? " kept" : ""));
-                const RotationSpec spec = {angle, Interpolation::kBilinear, keep, {3, 4, 5}};
+                const RotationSpec rotation = {angle, Interpolation::kBilinear, keep, {3, 4, 5}};
                 ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kBaseline));
                 const TestImage baseline =
-                    Apply(in, [&](ImageRecord& i) { RotateByAngle(i, spec); });
+                    Apply(in, [&](ImageRecord& i) { RotateByAngle(i, rotation); });
                 ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kAvx2));
-                const TestImage avx2 = Apply(in, [&](ImageRecord& i) { RotateByAngle(i, spec); });
+                const TestImage avx2 =
+                    Apply(in, [&](ImageRecord& i) { RotateByAngle(i, rotation); });
                 EXPECT_TRUE(SamePixels(baseline, avx2));
             }
     }
