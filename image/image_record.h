@@ -7,6 +7,7 @@
 // the bottom-left corner is at index y * biWidth + x.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "image/bmp_headers.h"
@@ -22,6 +23,19 @@ struct ImageRecord {
     uint8_t* red;              // owned; null when empty
     uint8_t* green;
     uint8_t* blue;
+
+    // The picture's size in pixels; 0 x 0 for an empty record.
+    int32_t Width() const { return infoHeader.biWidth; }
+    int32_t Height() const { return infoHeader.biHeight; }
+    // Plane c: 0 red, 1 green, 2 blue.
+    uint8_t* Plane(int c) const { return c == 0 ? red : c == 1 ? green : blue; }
+    // The index in every plane of the first pixel of picture row y, counted
+    // from the top: the planes keep the rows bottom-up, as a BMP file does.
+    std::size_t PictureRowStart(int32_t y) const {
+        return static_cast<std::size_t>(Height() - 1 - y) * static_cast<std::size_t>(Width());
+    }
+    // The first pixel of picture row y (0 = top) in plane c.
+    uint8_t* PictureRow(int c, int32_t y) const { return Plane(c) + PictureRowStart(y); }
 };
 
 // Width x height as a size; 0 for an empty record.
