@@ -12,6 +12,7 @@ int RunApply(CliArgs args);
 int RunOps(CliArgs args);
 int RunHistogram(CliArgs args);
 int RunMeasure(CliArgs args);
+int RunProfile(CliArgs args);
 
 namespace {
 
@@ -31,7 +32,12 @@ constexpr Subcommand kSubcommands[] = {
      RunApply},
     {"ops", "ops", RunOps},
     {"histogram", "histogram IN", RunHistogram},
-    {"measure", "measure IN [--region X,Y,W,H]", RunMeasure},
+    {"measure",
+     "measure IN [--region X,Y,W,H]\n"
+     "  lumarin-batch measure IN --objects [--threshold T] [--dark] [--connectivity 4|8] "
+     "[--min-area A] [--region X,Y,W,H] [--threads N]",
+     RunMeasure},
+    {"profile", "profile IN X1,Y1,X2,Y2 | profile IN --region X,Y,W,H", RunProfile},
     {"version", "version",
      [](CliArgs) {
          PrintOut("lumarin-batch " LUMARIN_VERSION_STRING "\n");

@@ -12,6 +12,9 @@
 #include "image/wide_text.h"
 #include "ops/region_stats.h"
 
+bool WantsObjects(CliArgs args);     // objects_command.cpp
+int RunMeasureObjects(CliArgs args);
+
 namespace {
 
 int MeasureUsage(const std::string& problem) {
@@ -23,6 +26,7 @@ int MeasureUsage(const std::string& problem) {
 }  // namespace
 
 int RunMeasure(CliArgs args) {
+    if (WantsObjects(args)) return RunMeasureObjects(args);
     std::optional<std::wstring> input;
     std::optional<PixelRect> region;
     for (std::size_t i = 0; i < args.size(); ++i) {
