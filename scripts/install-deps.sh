@@ -13,6 +13,7 @@ packages=(
   zip unzip python3
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil python3-yaml
   libtiff-dev libgif-dev libwebp-dev pkg-config
+  python3-numpy python3-scipy python3-skimage
   slurm-wlm munge parallel
   "$@"
 )
