@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <opencv2/core.hpp>
@@ -66,7 +67,8 @@ ImageRecord RecordOf(const ObjectPicture& picture) {
 // Debian's Python with scipy is not there.
 std::pair<double, long> Scipy(const ObjectPicture& picture, int rounds) {
     const char* python = "/usr/bin/python3";
-    const std::string raw = "lumarin_objects_bench.raw";
+    const std::string raw =
+        (std::filesystem::temp_directory_path() / "lumarin_objects_bench.raw").string();
     {
         std::ofstream out(raw, std::ios::binary);
         out.write(reinterpret_cast<const char*>(picture.pixels.data()),

@@ -65,6 +65,7 @@ OPERATIONS = [
 ]
 # Crop, of the Edit menu, is shown with the selections.
 OPERATIONS.append("crop")
+OPERATIONS.append("label")
 SEEDED = {"noise-gaussian", "noise-impulse", "noise-salt-pepper"}
 
 # The enlarged corner: squares, the single-pixel checkerboard and the grid.
