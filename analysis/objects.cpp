@@ -116,7 +116,7 @@ void AddColours(ImageObject& sums, const RowPlanes& row, int32_t x0, int32_t x1)
 }
 
 void LabelBand(const ImageRecord& image, const ObjectRule& rule, const PixelRect& rect,
-               bool withSums, ObjectBand& band) {
+               bool withSums, const WorkContext& work, ObjectBand& band) {
     const int32_t width = rect.width;
     const int32_t reach = rule.connectivity == 4 ? 0 : 1;
     const uint32_t limit = 1000U * static_cast<uint32_t>(std::clamp(rule.threshold, 0, 256));
@@ -125,6 +125,9 @@ void LabelBand(const ImageRecord& image, const ObjectRule& rule, const PixelRect
     band.rowStart.assign(1, 0);
     std::size_t prevBegin = 0, prevEnd = 0;
     for (int32_t row = band.begin; row < band.end; ++row) {
+        // A cancelled run stops; what it leaves is thrown away.
+        if ((row - band.begin) % 64 == 63 && IsCancelled(work)) band.end = row;
+        if (row == band.end) break;
         const int32_t y = rect.y + row;
         const RowPlanes planes = {image.PictureRow(0, y) + rect.x, image.PictureRow(1, y) + rect.x,
                                   image.PictureRow(2, y) + rect.x};
@@ -199,7 +202,7 @@ void LabelRuns(const ImageRecord& image, const ObjectRule& rule, const PixelRect
         labelling.bands[k].end = static_cast<int32_t>(rows * (k + 1) / bandCount);
     }
     ForEachObjectBand(work, labelling, [&](ObjectBand& band) {
-        LabelBand(image, rule, rect, withSums, band);
+        LabelBand(image, rule, rect, withSums, work, band);
         AddProgress(work, 2 * static_cast<uint64_t>(band.end - band.begin));
     });
 
