@@ -20,12 +20,18 @@ LabelRgb LabelColour(int64_t number) {
     const uint8_t up = static_cast<uint8_t>(hue % 255);
     const uint8_t down = static_cast<uint8_t>(255 - hue % 255);
     switch (hue / 255) {
-        case 0: return {255, up, 0};
-        case 1: return {down, 255, 0};
-        case 2: return {0, 255, up};
-        case 3: return {0, down, 255};
-        case 4: return {up, 0, 255};
-        default: return {255, 0, down};
+        case 0:
+            return {255, up, 0};
+        case 1:
+            return {down, 255, 0};
+        case 2:
+            return {0, 255, up};
+        case 3:
+            return {0, down, 255};
+        case 4:
+            return {up, 0, 255};
+        default:
+            return {255, 0, down};
     }
 }
 
@@ -45,9 +51,12 @@ void PaintObjects(ImageRecord& image, const ObjectRule& rule, const WorkContext&
                 const uint32_t number = RunNumber(labelling, band, run);
                 if (number == 0) continue;
                 const LabelRgb colour = LabelColour(number);
-                std::memset(planes[0] + run.x0, colour.r, static_cast<std::size_t>(run.x1 - run.x0));
-                std::memset(planes[1] + run.x0, colour.g, static_cast<std::size_t>(run.x1 - run.x0));
-                std::memset(planes[2] + run.x0, colour.b, static_cast<std::size_t>(run.x1 - run.x0));
+                std::memset(planes[0] + run.x0, colour.r,
+                            static_cast<std::size_t>(run.x1 - run.x0));
+                std::memset(planes[1] + run.x0, colour.g,
+                            static_cast<std::size_t>(run.x1 - run.x0));
+                std::memset(planes[2] + run.x0, colour.b,
+                            static_cast<std::size_t>(run.x1 - run.x0));
             }
         }
         AddProgress(work, static_cast<uint64_t>(band.end - band.begin));

@@ -46,8 +46,8 @@ bool Inside(const ImageRecord& image, int32_t x, int32_t y) {
 
 }  // namespace
 
-std::vector<ProfileSample> LineProfile(const ImageRecord& image, int32_t x1, int32_t y1,
-                                       int32_t x2, int32_t y2) {
+std::vector<ProfileSample> LineProfile(const ImageRecord& image, int32_t x1, int32_t y1, int32_t x2,
+                                       int32_t y2) {
     std::vector<ProfileSample> samples;
     if (!Inside(image, x1, y1) || !Inside(image, x2, y2)) return samples;
     const double dx = static_cast<double>(x2) - x1;
@@ -93,7 +93,7 @@ std::vector<ProfileSample> ColumnProfile(const ImageRecord& image, const PixelRe
     samples.resize(static_cast<std::size_t>(rect.width));
     for (int32_t i = 0; i < rect.width; ++i) {
         const uint64_t* column = sums.data() + 4 * static_cast<std::size_t>(i);
-        samples[i] = {static_cast<double>(rect.x + i), 0,
+        samples[i] = {static_cast<double>(rect.x + i),    0,
                       static_cast<double>(column[0]) / n, static_cast<double>(column[1]) / n,
                       static_cast<double>(column[2]) / n, static_cast<double>(column[3]) / n};
     }

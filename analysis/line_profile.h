@@ -21,8 +21,8 @@ struct ProfileSample {
 };
 
 // The samples of the line between two pixels of image (both inside it; else none).
-std::vector<ProfileSample> LineProfile(const ImageRecord& image, int32_t x1, int32_t y1,
-                                       int32_t x2, int32_t y2);
+std::vector<ProfileSample> LineProfile(const ImageRecord& image, int32_t x1, int32_t y1, int32_t x2,
+                                       int32_t y2);
 // The mean of each column of rect (inside image; else none), y left at 0.
 std::vector<ProfileSample> ColumnProfile(const ImageRecord& image, const PixelRect& rect);
 

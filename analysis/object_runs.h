@@ -25,20 +25,20 @@ struct ObjectRun {
 };
 
 struct ObjectBand {
-    int32_t begin = 0, end = 0;       // rows of the rectangle
-    std::vector<ObjectRun> runs;      // in scan order
-    std::vector<uint32_t> rowStart;   // end - begin + 1 entries: the runs of row r are
-                                      // runs[rowStart[r - begin]] .. runs[rowStart[r - begin + 1]]
-    std::vector<uint32_t> parent;     // per label of the band
-    std::vector<ImageObject> sums;    // per label: what its runs add (number unused)
-    uint32_t labelOffset = 0;         // the band's first label among all
+    int32_t begin = 0, end = 0;      // rows of the rectangle
+    std::vector<ObjectRun> runs;     // in scan order
+    std::vector<uint32_t> rowStart;  // end - begin + 1 entries: the runs of row r are
+                                     // runs[rowStart[r - begin]] .. runs[rowStart[r - begin + 1]]
+    std::vector<uint32_t> parent;    // per label of the band
+    std::vector<ImageObject> sums;   // per label: what its runs add (number unused)
+    uint32_t labelOffset = 0;        // the band's first label among all
 };
 
 struct ObjectLabelling {
     PixelRect rect;
     std::vector<ObjectBand> bands;
-    std::vector<uint32_t> root;     // per global label: its root
-    std::vector<uint32_t> number;   // per global label: its object's number, 0 for ground
+    std::vector<uint32_t> root;        // per global label: its root
+    std::vector<uint32_t> number;      // per global label: its object's number, 0 for ground
     std::vector<ImageObject> objects;  // by number - 1 (only with sums)
 };
 

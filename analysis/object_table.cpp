@@ -11,8 +11,8 @@ std::wstring ThreeDecimalText(double value) {
 
 const std::vector<std::wstring>& ObjectColumns() {
     static const std::vector<std::wstring> columns = {
-        L"No", L"Area", L"X", L"Y", L"BX", L"BY", L"BW", L"BH",
-        L"R_Mean", L"G_Mean", L"B_Mean", L"Gray_Mean"};
+        L"No", L"Area", L"X",      L"Y",      L"BX",     L"BY",
+        L"BW", L"BH",   L"R_Mean", L"G_Mean", L"B_Mean", L"Gray_Mean"};
     return columns;
 }
 

@@ -70,8 +70,8 @@ void AddSums(ImageObject& into, const ImageObject& from) {
 
 // The foreground of one row as 0 and 1 bytes. gray >= T is 1000 * gray's
 // numerator >= 1000 * T, so no division is needed.
-void MaskRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, int32_t width,
-             uint32_t limit, uint8_t flip, uint8_t* mask) {
+void MaskRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, int32_t width, uint32_t limit,
+             uint8_t flip, uint8_t* mask) {
     for (int32_t x = 0; x < width; ++x) {
         const uint32_t v = 299U * r[x] + 587U * g[x] + 114U * b[x];
         mask[x] = static_cast<uint8_t>((v >= limit ? 1 : 0) ^ flip);

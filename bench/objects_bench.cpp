@@ -74,11 +74,10 @@ std::pair<double, long> Scipy(const ObjectPicture& picture, int rounds) {
         out.write(reinterpret_cast<const char*>(picture.pixels.data()),
                   static_cast<std::streamsize>(picture.pixels.size()));
     }
-    const std::string command = std::string(python) + " " + LUMARIN_SOURCE_DIR +
-                                "/bench/scipy_label_bench.py " + raw + " " +
-                                std::to_string(picture.width) + " " +
-                                std::to_string(picture.height) + " " + std::to_string(rounds) +
-                                " 2>/dev/null";
+    const std::string command =
+        std::string(python) + " " + LUMARIN_SOURCE_DIR + "/bench/scipy_label_bench.py " + raw +
+        " " + std::to_string(picture.width) + " " + std::to_string(picture.height) + " " +
+        std::to_string(rounds) + " 2>/dev/null";
     double ms = -1;
     long count = -1;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -124,17 +123,17 @@ int main(int argc, char** argv) {
             cv::setNumThreads(cvThreads);
             cvTimes.push_back(Milliseconds([&] {
                 cv::Mat labels, stats, centroids;
-                theirs = cv::connectedComponentsWithStats(binary, labels, stats, centroids, 8,
-                                                          CV_32S) -
-                         1;
+                theirs =
+                    cv::connectedComponentsWithStats(binary, labels, stats, centroids, 8, CV_32S) -
+                    1;
             }));
             cv::setNumThreads(defaultCvThreads);
         }
         const double a = Median(lumarinTimes), b = Median(cvTimes);
-        const std::string name = "table of objects, " +
-                                 (lumarinThreads == 1 ? std::string("one thread")
-                                                      : std::to_string(lumarinThreads) +
-                                                            " threads / OpenCV default");
+        const std::string name =
+            "table of objects, " +
+            (lumarinThreads == 1 ? std::string("one thread")
+                                 : std::to_string(lumarinThreads) + " threads / OpenCV default");
         std::printf("%-44s %8.1fms %8.1fms %8.2f\n", name.c_str(), a, b, a / b);
     }
     std::printf("objects: Lumarin %lld, OpenCV %lld\n", static_cast<long long>(ours),

@@ -12,7 +12,7 @@
 #include "image/wide_text.h"
 #include "ops/region_stats.h"
 
-bool WantsObjects(CliArgs args);     // objects_command.cpp
+bool WantsObjects(CliArgs args);  // objects_command.cpp
 int RunMeasureObjects(CliArgs args);
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "analysis/object_table.h"
 #include "analysis/objects.h"
+#include "cli/analysis_options.h"
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "commands/step_syntax.h"
@@ -25,39 +26,6 @@ const char kObjectsSynopsis[] =
 int ObjectsUsage(const std::string& problem) {
     PrintErr("lumarin-batch measure: " + problem + "\nusage: " + kObjectsSynopsis + "\n");
     return kExitUsage;
-}
-
-// A whole decimal number from low to high and nothing else.
-bool ParseWhole(const std::wstring& text, int64_t low, int64_t high, int64_t& value) {
-    if (text.empty() || text.size() > 18) return false;
-    int64_t v = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') return false;
-        v = v * 10 + (c - L'0');
-    }
-    if (v < low || v > high) return false;
-    value = v;
-    return true;
-}
-
-// Reads "--name VALUE" or "--name=VALUE" at args[i] into text, moving i past
-// the value. False when args[i] is not that option; problem is set when its
-// value is missing or the option comes twice.
-bool TakeOption(CliArgs args, std::size_t& i, const std::wstring& name, bool& seen,
-                std::wstring& text, std::string& problem) {
-    const std::wstring& arg = args[i];
-    const std::wstring withEquals = name + L"=";
-    if (arg != name && !arg.starts_with(withEquals)) return false;
-    if (seen) problem = ToUtf8(name) + " given twice";
-    seen = true;
-    if (arg != name) {
-        text = arg.substr(withEquals.size());
-    } else if (i + 1 < args.size()) {
-        text = args[++i];
-    } else if (problem.empty()) {
-        problem = ToUtf8(name) + " needs a value";
-    }
-    return true;
 }
 
 }  // namespace
@@ -87,7 +55,7 @@ int RunMeasureObjects(CliArgs args) {
             if (arg == L"--dark") rule.dark = true;
         } else if (TakeOption(args, i, L"--threshold", thresholdSeen, text, problem)) {
             if (!problem.empty()) return ObjectsUsage(problem);
-            if (!ParseWhole(text, 0, 255, value))
+            if (!ParseWholeOption(text, 0, 255, value))
                 return ObjectsUsage("--threshold takes a whole number from 0 to 255, not '" +
                                     ToUtf8(text) + "'");
             rule.threshold = static_cast<int>(value);
@@ -98,21 +66,19 @@ int RunMeasureObjects(CliArgs args) {
             rule.connectivity = text == L"4" ? 4 : 8;
         } else if (TakeOption(args, i, L"--min-area", minAreaSeen, text, problem)) {
             if (!problem.empty()) return ObjectsUsage(problem);
-            if (!ParseWhole(text, 1, int64_t{1} << 40, value))
+            if (!ParseWholeOption(text, 1, int64_t{1} << 40, value))
                 return ObjectsUsage("--min-area takes a whole number of pixels from 1, not '" +
                                     ToUtf8(text) + "'");
             rule.minArea = value;
         } else if (TakeOption(args, i, L"--region", regionSeen, text, problem)) {
             if (!problem.empty()) return ObjectsUsage(problem);
             PixelRect rect;
-            if (!ParseStepRect(text, rect))
-                return ObjectsUsage(
-                    "--region takes X,Y,W,H (whole numbers, W and H at least 1), not '" +
-                    ToUtf8(text) + "'");
+            problem = ParseRegionOption(text, rect);
+            if (!problem.empty()) return ObjectsUsage(problem);
             region = rect;
         } else if (TakeOption(args, i, L"--threads", threadsSeen, text, problem)) {
             if (!problem.empty()) return ObjectsUsage(problem);
-            if (!ParseWhole(text, 1, 1024, value))
+            if (!ParseWholeOption(text, 1, 1024, value))
                 return ObjectsUsage("--threads takes a whole number from 1 to 1024, not '" +
                                     ToUtf8(text) + "'");
             threads = static_cast<unsigned>(value);
@@ -130,16 +96,16 @@ int RunMeasureObjects(CliArgs args) {
     if (const int rc = LoadOrReport(image, *input); rc != kExitOk) return rc;
     const PixelRect rect = region.value_or(PixelRect{0, 0, image.Width(), image.Height()});
     if (!RectInsideImage(rect, image.Width(), image.Height())) {
-        const std::string size =
-            std::to_string(image.Width()) + " x " + std::to_string(image.Height());
+        const std::string problem =
+            NotInsideProblem("region", ToUtf8(FormatStepRect(rect)), image.Width(), image.Height());
         ClearImage(image);
-        return ObjectsUsage("the region " + ToUtf8(FormatStepRect(rect)) +
-                            " does not lie inside the " + size + " image");
+        return ObjectsUsage(problem);
     }
     const std::vector<ImageObject> objects = FindObjects(image, rule, rect, WorkContext{threads});
     ClearImage(image);
     std::string text = ToUtf8(TabSeparated(ObjectColumns())) + "\n";
-    for (const ImageObject& object : objects) text += ToUtf8(TabSeparated(ObjectRow(object))) + "\n";
+    for (const ImageObject& object : objects)
+        text += ToUtf8(TabSeparated(ObjectRow(object))) + "\n";
     PrintOut(text);
     return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/line_profile.h"
+#include "cli/analysis_options.h"
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "commands/step_syntax.h"
@@ -44,22 +45,16 @@ int RunProfile(CliArgs args) {
     std::optional<std::wstring> input;
     std::optional<PixelRect> region;
     std::optional<std::wstring> line;
+    bool regionSeen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];
-        if (arg == L"--region" || arg.starts_with(L"--region=")) {
-            if (region.has_value()) return ProfileUsage("--region given twice");
-            std::wstring text;
-            if (arg == L"--region") {
-                if (i + 1 == args.size()) return ProfileUsage("--region needs X,Y,W,H");
-                text = args[++i];
-            } else {
-                text = arg.substr(9);
-            }
+        std::wstring text;
+        std::string problem;
+        if (TakeOption(args, i, L"--region", regionSeen, text, problem)) {
+            if (!problem.empty()) return ProfileUsage(problem);
             PixelRect rect;
-            if (!ParseStepRect(text, rect))
-                return ProfileUsage(
-                    "--region takes X,Y,W,H (whole numbers, W and H at least 1), not '" +
-                    ToUtf8(text) + "'");
+            problem = ParseRegionOption(text, rect);
+            if (!problem.empty()) return ProfileUsage(problem);
             region = rect;
         } else if (arg.starts_with(L"--")) {
             return ProfileUsage("unknown option '" + ToUtf8(arg) + "'");
@@ -82,20 +77,18 @@ int RunProfile(CliArgs args) {
     ImageRecord image;
     if (const int rc = LoadOrReport(image, *input); rc != kExitOk) return rc;
     const int32_t width = image.Width(), height = image.Height();
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
     std::wstring csv;
     std::string problem;
     if (region.has_value()) {
         if (RectInsideImage(*region, width, height))
             csv = ColumnProfileCsv(ColumnProfile(image, *region));
         else
-            problem = "the region " + ToUtf8(FormatStepRect(*region)) +
-                      " does not lie inside the " + size + " image";
+            problem = NotInsideProblem("region", ToUtf8(FormatStepRect(*region)), width, height);
     } else {
         if (ends[0] < width && ends[2] < width && ends[1] < height && ends[3] < height)
             csv = LineProfileCsv(LineProfile(image, ends[0], ends[1], ends[2], ends[3]));
         else
-            problem = "the line " + ToUtf8(*line) + " does not lie inside the " + size + " image";
+            problem = NotInsideProblem("line", ToUtf8(*line), width, height);
     }
     ClearImage(image);
     if (!problem.empty()) return ProfileUsage(problem);

@@ -23,9 +23,9 @@ namespace {
 
 std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
-    for (auto family : {PointCommands(), AutoThresholdCommands(), FilterCommands(),
-                        LargeFilterCommands(), GeometryCommands(), CropCommands(),
-                        AnalysisCommands()})
+    for (auto family :
+         {PointCommands(), AutoThresholdCommands(), FilterCommands(), LargeFilterCommands(),
+          GeometryCommands(), CropCommands(), AnalysisCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }

@@ -75,7 +75,8 @@ TEST_F(AnalysisCli, MeasureObjectsPrintsOneLinePerObject) {
         std::vector<std::wstring> args;
         std::string rows;
     };
-    const std::string square = "1\t3\t0.333\t0.333\t0\t0\t2\t2\t255.000\t255.000\t255.000\t255.000\n";
+    const std::string square =
+        "1\t3\t0.333\t0.333\t0\t0\t2\t2\t255.000\t255.000\t255.000\t255.000\n";
     const Case cases[] = {
         // The white pixels at (2, 2) and (3, 3) touch diagonally; the red ones are under 128.
         {{L"measure", in, L"--objects"},
@@ -126,8 +127,7 @@ TEST_F(AnalysisCli, MeasureObjectsRefusesBadOptions) {
         EXPECT_EQ(run.rc, kExitUsage) << ToUtf8(args.back());
         EXPECT_EQ(run.out, "") << ToUtf8(args.back());
     }
-    EXPECT_EQ(Cli({L"measure", (dir_ / "missing.bmp").wstring(), L"--objects"}).rc,
-              kExitFileError);
+    EXPECT_EQ(Cli({L"measure", (dir_ / "missing.bmp").wstring(), L"--objects"}).rc, kExitFileError);
 }
 
 TEST_F(AnalysisCli, ProfilePrintsTheLineOrTheColumns) {

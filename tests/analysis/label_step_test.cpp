@@ -72,8 +72,8 @@ TEST(LabelStep, InsideARectangleLabelsOnlyTheRectangleInItsOwnScan) {
     for (int32_t y = 0; y < 40; ++y)
         for (int32_t x = 0; x < 60; ++x) {
             const std::size_t i = ran.record.PictureRowStart(y) + x;
-            const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
-                                y < rect.y + rect.height;
+            const bool inside =
+                x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
             if (!inside) {
                 ASSERT_EQ(ran.At(i), source.At(i)) << x << ", " << y;
                 continue;

@@ -3,13 +3,14 @@
 // at each the sum of every pixel's value weighted by the tent
 // max(0, 1 - |x - px|) max(0, 1 - |y - py|), which is bilinear interpolation
 // between the pixel centres; and the plain mean of each column.
+#include "analysis/line_profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "analysis/line_profile.h"
 #include "analysis/object_table.h"
 #include "image/wide_text.h"
 #include "ops/grayscale.h"
@@ -29,17 +30,18 @@ double TentSum(const TestImage& image, int plane, double x, double y) {
             const double weight = Tent(x - px) * Tent(y - py);
             if (weight == 0) continue;
             const Rgb c = image.At(image.record.PictureRowStart(py) + px);
-            const int v = plane == 0 ? c.r : plane == 1 ? c.g : plane == 2 ? c.b
-                                                                : NtscGrayOf(c.r, c.g, c.b);
+            const int v = plane == 0   ? c.r
+                          : plane == 1 ? c.g
+                          : plane == 2 ? c.b
+                                       : NtscGrayOf(c.r, c.g, c.b);
             sum += weight * v;
         }
     return sum;
 }
 
-void ExpectLikeDefinition(const TestImage& image, int32_t x1, int32_t y1, int32_t x2,
-                          int32_t y2) {
-    SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " - " + std::to_string(x2) +
-                 "," + std::to_string(y2));
+void ExpectLikeDefinition(const TestImage& image, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " - " + std::to_string(x2) + "," +
+                 std::to_string(y2));
     const std::vector<ProfileSample> samples = LineProfile(image.record, x1, y1, x2, y2);
     const double length = std::hypot(double(x2 - x1), double(y2 - y1));
     const std::size_t n = static_cast<std::size_t>(std::ceil(length + 1));

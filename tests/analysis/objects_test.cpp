@@ -1,6 +1,8 @@
 // Labelling (analysis/objects.h) against the flood-fill reference on crafted
 // pictures and random ones, the numbering order, the table's rows, the label
 // colours and painting, and the same results on any number of threads.
+#include "analysis/objects.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +11,6 @@
 
 #include "analysis/label_colours.h"
 #include "analysis/object_table.h"
-#include "analysis/objects.h"
 #include "ops/region_stats.h"
 #include "tests/analysis/objects_reference.h"
 #include "tests/support/test_images.h"
@@ -27,11 +28,20 @@ TestImage Drawn(const std::vector<std::string>& rows) {
         for (int32_t x = 0; x < w; ++x) {
             Rgb c{0, 0, 0};
             switch (rows[y][x]) {
-                case '#': c = {255, 255, 255}; break;
-                case 'o': c = {60, 60, 60}; break;
-                case 'r': c = {255, 0, 0}; break;
-                case 'g': c = {100, 250, 120}; break;
-                default: break;
+                case '#':
+                    c = {255, 255, 255};
+                    break;
+                case 'o':
+                    c = {60, 60, 60};
+                    break;
+                case 'r':
+                    c = {255, 0, 0};
+                    break;
+                case 'g':
+                    c = {100, 250, 120};
+                    break;
+                default:
+                    break;
             }
             image.Set(image.record.PictureRowStart(y) + x, c);
         }
@@ -48,10 +58,10 @@ testing::AssertionResult SameObject(const ImageObject& a, const ImageObject& b) 
         a.sumBlue == b.sumBlue && a.sumGray == b.sumGray)
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
-           << "object " << a.number << " (area " << a.area << ", box " << a.box.x << ","
-           << a.box.y << "," << a.box.width << "," << a.box.height << ") differs from "
-           << b.number << " (area " << b.area << ", box " << b.box.x << "," << b.box.y << ","
-           << b.box.width << "," << b.box.height << ")";
+           << "object " << a.number << " (area " << a.area << ", box " << a.box.x << "," << a.box.y
+           << "," << a.box.width << "," << a.box.height << ") differs from " << b.number
+           << " (area " << b.area << ", box " << b.box.x << "," << b.box.y << "," << b.box.width
+           << "," << b.box.height << ")";
 }
 
 // FindObjects and MapObjects on threads threads equal the flood fill.
@@ -85,14 +95,19 @@ TEST(FindObjects, CraftedPicturesMatchTheFloodFillAndTheCountByHand) {
     const Crafted cases[] = {
         {"a ring with a hole is one object",
          {".......", ".#####.", ".#...#.", ".#.#.#.", ".#...#.", ".#####.", "......."},
-         kEight, 2},
+         kEight,
+         2},
         {"diagonal touches join through 8 neighbours", {"#..#", ".##.", ".#..", "#..#"}, kEight, 2},
         {"diagonal touches stay apart through 4", {"#..#", ".##.", ".#..", "#..#"}, kFour, 5},
         {"a staircase is one object through 8, one per step through 4",
-         {"#...", ".#..", "..#.", "...#"}, kEight, 1},
+         {"#...", ".#..", "..#.", "...#"},
+         kEight,
+         1},
         {"the staircase through 4", {"#...", ".#..", "..#.", "...#"}, kFour, 4},
         {"objects on each edge and in the corners",
-         {"#.##.#", "......", "#....#", "#....#", "......", "#.##.#"}, kEight, 8},
+         {"#.##.#", "......", "#....#", "#....#", "......", "#.##.#"},
+         kEight,
+         8},
         {"a U joins its arms below them", {"#.#.#", "#.#.#", "#####"}, kEight, 1},
         {"an M whose middle meets later", {"#...#", "##.##", "#.#.#"}, kEight, 1},
         {"a 1 x N picture", {"##.#..###.#"}, kEight, 4},
@@ -100,13 +115,19 @@ TEST(FindObjects, CraftedPicturesMatchTheFloodFillAndTheCountByHand) {
         {"an empty picture", {"....", "....", "...."}, kEight, 0},
         {"a full picture", {"####", "####", "####"}, kEight, 1},
         {"dark objects on a light ground", {"####", "#..#", "####", ".###"}, {128, true, 8, 1}, 2},
-        {"the threshold is inclusive: red (76) counts at 76", {"r.r", "...", "o.g"},
-         {76, false, 8, 1}, 3},
+        {"the threshold is inclusive: red (76) counts at 76",
+         {"r.r", "...", "o.g"},
+         {76, false, 8, 1},
+         3},
         {"and not at 77", {"r.r", "...", "o.g"}, {77, false, 8, 1}, 1},
-        {"dark below the threshold: black and dark gray under 61", {"r.r", "...", "o.g"},
-         {61, true, 8, 1}, 1},
+        {"dark below the threshold: black and dark gray under 61",
+         {"r.r", "...", "o.g"},
+         {61, true, 8, 1},
+         1},
         {"objects under the minimum area are left out and not numbered",
-         {"#..##", "...##", "#....", "#.###"}, {128, false, 8, 3}, 2},
+         {"#..##", "...##", "#....", "#.###"},
+         {128, false, 8, 3},
+         2},
         {"a 1 x 1 picture", {"#"}, kEight, 1},
     };
     for (const Crafted& c : cases) {
