@@ -3,7 +3,8 @@
 // LUMARIN_BENCH_SIZE x 3/4 of it when set, or 800 x 600 with --smoke),
 // side by side in one run: FindObjects (8 neighbours, from the three planes:
 // the gray, the threshold, the labelling, and each object's area, centroid,
-// box and colour means) against OpenCV's connectedComponentsWithStats on the
+// box and colour means; and, as a row of its own, the map of each pixel's
+// number, MapObjects) against OpenCV's connectedComponentsWithStats on the
 // binary plane (8 neighbours, CV_32S: areas, boxes and centroids), each on
 // one thread and on every thread (LUMARIN_BENCH_THREADS, or every logical
 // processor, OpenCV's default threads), and scipy.ndimage.label with
@@ -135,6 +136,26 @@ int main(int argc, char** argv) {
             (lumarinThreads == 1 ? std::string("one thread")
                                  : std::to_string(lumarinThreads) + " threads / OpenCV default");
         std::printf("%-44s %8.1fms %8.1fms %8.2f\n", name.c_str(), a, b, a / b);
+    }
+    // OpenCV writes a label for every pixel as well: the map of numbers is
+    // that part of the work on Lumarin's side.
+    {
+        std::vector<double> lumarinTimes, cvTimes;
+        for (int round = 0; round < rounds; ++round) {
+            lumarinTimes.push_back(Milliseconds([&] {
+                ours = MapObjects(image, ObjectRule{}, {0, 0, width, height}, WorkContext{1}).count;
+            }));
+            cv::setNumThreads(1);
+            cvTimes.push_back(Milliseconds([&] {
+                cv::Mat labels, stats, centroids;
+                theirs =
+                    cv::connectedComponentsWithStats(binary, labels, stats, centroids, 8, CV_32S) -
+                    1;
+            }));
+            cv::setNumThreads(defaultCvThreads);
+        }
+        const double a = Median(lumarinTimes), b = Median(cvTimes);
+        std::printf("%-44s %8.1fms %8.1fms %8.2f\n", "map of numbers, one thread", a, b, a / b);
     }
     std::printf("objects: Lumarin %lld, OpenCV %lld\n", static_cast<long long>(ours),
                 static_cast<long long>(theirs));
