@@ -25,7 +25,7 @@ std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
     for (auto family :
          {PointCommands(), AutoThresholdCommands(), FilterCommands(), LargeFilterCommands(),
-          GeometryCommands(), CropCommands(), AnalysisCommands()})
+          GeometryCommands(), CropCommands(), AnalysisCommands(), LevelsCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }

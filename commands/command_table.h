@@ -106,6 +106,7 @@ std::span<const ProcessingCommand> GeometryCommands();
 std::span<const ProcessingCommand> LargeFilterCommands();
 std::span<const ProcessingCommand> AutoThresholdCommands();
 std::span<const ProcessingCommand> AnalysisCommands();
+std::span<const ProcessingCommand> LevelsCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);

@@ -60,7 +60,7 @@ OPERATIONS = [
     "rgb-r", "rgb-g", "rgb-b", "cmy-c", "cmy-m", "cmy-y",
     "yuv-y", "yuv-u", "yuv-v", "hsv-h", "hsv-s", "hsv-v",
     "noise-gaussian", "noise-impulse", "noise-salt-pepper",
-    "gamma", "equalize",
+    "gamma", "levels", "equalize",
     "rotate90", "rotate270", "rotate180", "rotate", "resize",
 ]
 # Crop, of the Edit menu, is shown with the selections.

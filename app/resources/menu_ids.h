@@ -73,3 +73,6 @@
 #define IDM_FILTER_CLOSE 40206
 #define IDM_FILTER_UNSHARP 40207
 #define IDM_FILTER_KERNEL 40208
+
+/* Image menu, 補正: levels (brightness and contrast). */
+#define IDM_LEVELS 40230

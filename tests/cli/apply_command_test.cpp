@@ -125,6 +125,7 @@ const wchar_t* OwnWordValues(const ProcessingCommand& command) {
     if (name == "kernel") return L"3x3:1,2,1,0,0,0,-1,-2,-1,off=128";
     if (name == "crop") return L"1,2,5,4";
     if (name == "label") return L"100,dark,4";
+    if (name == "levels") return L"auto,1";
     ADD_FAILURE() << name << " has a syntax of its own: give it values here";
     return L"";
 }

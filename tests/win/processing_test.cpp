@@ -146,7 +146,7 @@ TEST_F(ProcessingTest, CancelledParameterDialogChangesNothing) {
     CreateShown();
     Drop({WriteFixture(L"colours.bmp", 37, 23, Gradient)});
     for (int id : {40108, 40112, 40114, 40122, 40123, 40133, 40200, 40201, 40202, 40203, 40204,
-                   40205, 40206, 40207, 40208}) {
+                   40230, 40205, 40206, 40207, 40208}) {
         const std::vector<uint32_t> canvas = ReadCanvas(app.canvas).values;
         UpdateWindow(window);
         DialogAnswerer answers;
@@ -178,7 +178,8 @@ TEST_F(ProcessingTest, EveryDialogCommandRunsWithTheDialogsValues) {
         // 40, or the end of the slot's range where it ends below (sigma 30).
         EXPECT_DOUBLE_EQ(args.values[0], std::min(40.0, command.slots[0].maxValue))
             << command.batchName;
-        EXPECT_DOUBLE_EQ(args.values[2], 0) << command.batchName << ": slot 2 is not used";
+        // The third field is read-only for rows that do not use it; levels takes 7 as its gamma.
+        EXPECT_DOUBLE_EQ(args.values[2], command.slots[2].enabled ? 7 : 0) << command.batchName;
         // The noise commands draw from the clock's seed, which may have
         // ticked while the command ran.
         bool same = false;
@@ -192,7 +193,7 @@ TEST_F(ProcessingTest, EveryDialogCommandRunsWithTheDialogsValues) {
         EXPECT_TRUE(same) << command.batchName;
         ExpectViewShows(app.current, command.batchName);
     }
-    EXPECT_EQ(ran, 14);
+    EXPECT_EQ(ran, 15);
 }
 
 TEST_F(ProcessingTest, HistogramCommandFillsTheTablesAndOpensTheWindowOverTheMainWindow) {

@@ -1,0 +1,109 @@
+// The row of the levels step (brightness and contrast):
+//
+//   levels=LO,HI[,GAMMA]   whole numbers 0 <= LO < HI <= 255, GAMMA 0.1 to 10 (default 1)
+//   levels=auto[,SAT]      LO and HI from the histogram, SAT 0 to 10 percent (default 0.35)
+//
+// The manual form travels in the three slots, so that the window can ask for
+// it through the parameter dialog; the automatic form puts its saturation in
+// CommandArgs::extra, which the manual form leaves empty.
+#include <string>
+#include <vector>
+
+#include "commands/command_table.h"
+#include "commands/geometry_args.h"
+#include "commands/step_syntax.h"
+#include "image/wide_text.h"
+#include "ops/levels.h"
+
+namespace {
+
+constexpr double kMinLevelsGamma = 0.1;
+constexpr double kMaxLevelsGamma = 10.0;
+constexpr double kMaxLevelsSaturation = 10.0;
+
+constexpr ParamSlotSpec kLow = {true, L"最小値 (0～254)", 0, 254};
+constexpr ParamSlotSpec kHigh = {true, L"最大値 (1～255)", 1, 255};
+constexpr ParamSlotSpec kGamma = {true, L"ガンマ値 (0.1～10.0)", kMinLevelsGamma, kMaxLevelsGamma};
+
+std::vector<std::wstring> SplitAtCommas(std::wstring_view text) {
+    std::vector<std::wstring> values;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(kStepValueSeparator, start);
+        values.emplace_back(text.substr(start, comma - start));
+        if (comma == std::wstring_view::npos) return values;
+        start = comma + 1;
+    }
+}
+
+void RunLevels(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
+    if (!args.extra.empty()) return AutoLevels(image, args.extra[0], work);
+    const double gamma = args.values[2] == 0.0 ? 1.0 : args.values[2];
+    ApplyLevels(image, static_cast<int32_t>(args.values[0]), static_cast<int32_t>(args.values[1]),
+                gamma, work);
+}
+
+std::string ParseLevels(std::wstring_view text, bool hasValues, CommandArgs& args) {
+    const char* const usage = "takes levels=LO,HI[,GAMMA] or levels=auto[,SAT]";
+    if (!hasValues) return std::string("needs values: ") + usage;
+    const std::vector<std::wstring> values = SplitAtCommas(text);
+    if (values[0] == L"auto") {
+        if (values.size() > 2) return std::string("takes at most one value after auto; ") + usage;
+        double saturation = kDefaultLevelsSaturation;
+        if (values.size() == 2 && (!ParseDecimalText(values[1], saturation) || saturation < 0.0 ||
+                                   saturation > kMaxLevelsSaturation))
+            return "the saturation '" + ToUtf8(values[1]) +
+                   "' must be a number of percent from 0 to 10";
+        args.extra = {saturation};
+        return {};
+    }
+    if (values.size() < 2 || values.size() > 3)
+        return std::string("needs two or three values; ") + usage;
+    int64_t low = 0, high = 0;
+    if (!ParseWholeNumberText(values[0], low) || !ParseWholeNumberText(values[1], high) ||
+        low > 255 || high > 255 || low >= high)
+        return "LO and HI must be whole numbers with 0 <= LO < HI <= 255, not '" +
+               ToUtf8(values[0]) + "' and '" + ToUtf8(values[1]) + "'";
+    double gamma = 1.0;
+    if (values.size() == 3 &&
+        (!ParseDecimalText(values[2], gamma) || gamma < kMinLevelsGamma || gamma > kMaxLevelsGamma))
+        return "the gamma '" + ToUtf8(values[2]) + "' must be a number from 0.1 to 10";
+    args.values[0] = static_cast<double>(low);
+    args.values[1] = static_cast<double>(high);
+    args.values[2] = gamma;
+    args.extra.clear();
+    return {};
+}
+
+std::wstring FormatLevels(const CommandArgs& args) {
+    if (!args.extra.empty()) {
+        if (args.extra[0] == kDefaultLevelsSaturation) return L"auto";
+        return L"auto," + FormatStepValue(args.extra[0]);
+    }
+    std::wstring text = FormatStepValue(args.values[0]) + L"," + FormatStepValue(args.values[1]);
+    if (args.values[2] != 1.0 && args.values[2] != 0.0)
+        text += L"," + FormatStepValue(args.values[2]);
+    return text;
+}
+
+constexpr ProcessingCommand LevelsRow() {
+    ProcessingCommand command = {40230,
+                                 "levels",
+                                 L"明るさ・コントラスト(&B)...",
+                                 CommandKind::kOperation,
+                                 true,
+                                 {kLow, kHigh, kGamma},
+                                 RunLevels};
+    command.parseValues = ParseLevels;
+    command.formatValues = FormatLevels;
+    command.valuesSynopsis = "LO,HI[,GAMMA] | auto[,SAT]";
+    return command;
+}
+
+constexpr ProcessingCommand kLevelsCommands[] = {LevelsRow()};
+
+}  // namespace
+
+std::span<const ProcessingCommand> LevelsCommands() {
+    return kLevelsCommands;
+}
