@@ -273,8 +273,8 @@ TEST_F(CliFiles, AResultOverTheSizeLimitsIsAUsageErrorOnceTheInputIsRead) {
     ASSERT_EQ(Cli({L"apply", in, out, L"rotate=45", L"resize=50%,box", L"rotate90"}), kExitOk);
     TestImage result(1, 1);
     ASSERT_TRUE(Read(out, result));
-    EXPECT_EQ(result.record.infoHeader.biWidth, 71);  // 142 x 142 halved, then turned
-    EXPECT_EQ(result.record.infoHeader.biHeight, 71);
+    EXPECT_EQ(result.record.Width(), 71);  // 142 x 142 halved, then turned
+    EXPECT_EQ(result.record.Height(), 71);
 }
 
 TEST_F(CliFiles, RefusedAndUnreadableInputsAndUnwritableOutputs) {
@@ -393,8 +393,7 @@ TEST_F(CliFiles, HistogramPrintsTheCountsAsCsv) {
 
 // Pixel (x, y) counted from the top-left corner, as a rectangle names it.
 Rgb PixelAt(const TestImage& image, int32_t x, int32_t y) {
-    return image.At(
-        static_cast<std::size_t>(image.record.infoHeader.biHeight - 1 - y) * image.width() + x);
+    return image.At(image.record.PictureRowStart(y) + static_cast<std::size_t>(x));
 }
 
 TEST_F(CliFiles, CropKeepsTheRectangle) {
@@ -404,7 +403,7 @@ TEST_F(CliFiles, CropKeepsTheRectangle) {
     TestImage result(1, 1);
     ASSERT_TRUE(Read(Path("out.bmp"), result));
     ASSERT_EQ(result.width(), 3);
-    ASSERT_EQ(result.record.infoHeader.biHeight, 2);
+    ASSERT_EQ(result.record.Height(), 2);
     for (int32_t y = 0; y < 2; ++y)
         for (int32_t x = 0; x < 3; ++x)
             EXPECT_EQ(PixelAt(result, x, y), PixelAt(source, 1 + x, 2 + y)) << x << "," << y;
