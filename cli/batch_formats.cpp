@@ -62,8 +62,9 @@ int CheckOutputFormat(const std::wstring& path) {
         for (wchar_t& c : format) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
         what = ToUtf8(format) + " output is not supported";
     }
-    PrintErr("lumarin-batch: " + what + " ('" + ToUtf8(path) +
-             "')\nlumarin-batch writes .bmp, .png, .jpg (and .jpeg), chosen by the output's extension "
-             "in any case\n");
+    PrintErr(
+        "lumarin-batch: " + what + " ('" + ToUtf8(path) +
+        "')\nlumarin-batch writes .bmp, .png, .jpg (and .jpeg), chosen by the output's extension "
+        "in any case\n");
     return kExitUsage;
 }

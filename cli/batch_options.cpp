@@ -46,8 +46,8 @@ constexpr OptionSpec kOptions[] = {
      "the subfolders of input folders too, mirrored under DIR"},
     {OptionId::kFormat, nullptr, "--format", "bmp|png|jpg", "a value", true, kFormApplyMany,
      "the output format (default: BMP for a BMP input, else PNG)"},
-    {OptionId::kQuality, nullptr, "--quality", "Q", "a number", false,
-     kFormConvert | kApply, "a JPEG output's quality, 1 to 100 (default 90)"},
+    {OptionId::kQuality, nullptr, "--quality", "Q", "a number", false, kFormConvert | kApply,
+     "a JPEG output's quality, 1 to 100 (default 90)"},
     {OptionId::kSeed, nullptr, "--seed", "N", "a number", false, kApply,
      "the noise seed (default: one from the clock, which the many-files\n"
      "form names in its summary)"},
@@ -62,8 +62,8 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::kShard, nullptr, "--shard", "K/N", "a value", true, kFormApplyMany,
      "only the inputs at positions K, K+N, K+2N ... of the whole\n"
      "list sorted by path: N tasks cover every input once"},
-    {OptionId::kSkipExisting, nullptr, "--skip-existing", nullptr, nullptr, false,
-     kFormApplyMany, "skip an input whose output is there and not older than it"},
+    {OptionId::kSkipExisting, nullptr, "--skip-existing", nullptr, nullptr, false, kFormApplyMany,
+     "skip an input whose output is there and not older than it"},
     {OptionId::kReport, nullptr, "--report", "FILE", "a value", true, kFormApplyMany,
      "one JSON line per input as it ends (- for standard output)"},
     {OptionId::kThreads, nullptr, "--threads", "N", "a number", true, kApply,
@@ -141,8 +141,8 @@ std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOption
             return {};
         case OptionId::kShard:
             if (!ParseShard(value, options.shard, options.shardCount))
-                return "--shard takes K/N, whole numbers with 1 <= K <= N, not '" +
-                       ToUtf8(value) + "'";
+                return "--shard takes K/N, whole numbers with 1 <= K <= N, not '" + ToUtf8(value) +
+                       "'";
             return {};
         case OptionId::kSkipExisting:
             options.skipExisting = true;
@@ -234,8 +234,7 @@ std::string OptionSynopsis(OptionForm form) {
     for (const OptionSpec& spec : kOptions) {
         // -0 goes with the lists: "[--inputs-from FILE [-0]]"; -o DIR, which
         // the many-files form needs, is its synopsis's own.
-        if ((spec.forms & form) == 0 || spec.id == OptionId::kNull ||
-            spec.id == OptionId::kOutDir)
+        if ((spec.forms & form) == 0 || spec.id == OptionId::kNull || spec.id == OptionId::kOutDir)
             continue;
         text += " [" + NameOf(spec);
         if (spec.value != nullptr) text += std::string(" ") + spec.value;

@@ -52,10 +52,10 @@ struct BatchOptions {
     unsigned shard = 1, shardCount = 1;    // --shard K/N
     bool skipExisting = false;
     bool reportGiven = false;
-    std::wstring report;   // "-" is standard output
-    unsigned threads = 0;  // threads for one file's operations; 0: not given
-    std::optional<PixelRect> region;  // measure's rectangle
-    std::vector<std::wstring> words;  // the words that are no options, in order
+    std::wstring report;               // "-" is standard output
+    unsigned threads = 0;              // threads for one file's operations; 0: not given
+    std::optional<PixelRect> region;   // measure's rectangle
+    std::vector<std::wstring> words;   // the words that are no options, in order
     std::vector<std::wstring> inputs;  // many files: after "--", then the lists'
 };
 

@@ -473,7 +473,8 @@ void ProgressLine::Erase() {
 }
 
 void WatchedRun::Run(unsigned count, const std::function<void(unsigned task)>& task,
-                     std::chrono::milliseconds period, const std::function<void(bool last)>& watch) {
+                     std::chrono::milliseconds period,
+                     const std::function<void(bool last)>& watch) {
     State& state = *state_;
     {
         const std::lock_guard hold(state.mutex);

@@ -33,10 +33,10 @@ struct BatchRunSettings {
     uint32_t seed;
     bool seedFromClock;  // the summary names the seed so that the run can be repeated
     bool showProgress;
-    unsigned threads = 1;       // for one file's operations (WorkContext::threads)
+    unsigned threads = 1;                   // for one file's operations (WorkContext::threads)
     int jpegQuality = kDefaultJpegQuality;  // of JPEG outputs
-    bool fsync = false;         // durable when RunBatch returns
-    bool skipExisting = false;  // an output there and not older than its input is kept
+    bool fsync = false;                     // durable when RunBatch returns
+    bool skipExisting = false;              // an output there and not older than its input is kept
     std::FILE* report = nullptr;
 };
 

@@ -357,9 +357,11 @@ TEST_F(CliFiles, OpsWithIdsPutsEachMenuIdAfterTheWord) {
         const ProcessingCommand& command = ProcessingCommands()[i];
         const std::string word = std::string(command.batchName) + "\t";
         // The same line with the id after the word.
-        EXPECT_EQ(withIds[i], word + std::to_string(command.id) + "\t" + plain[i].substr(word.size()));
+        EXPECT_EQ(withIds[i],
+                  word + std::to_string(command.id) + "\t" + plain[i].substr(word.size()));
     }
-    EXPECT_NE(std::find(withIds.begin(), withIds.end(), "gamma\t40133\tガンマ補正\tガンマ値 (0.0～100.0)"),
+    EXPECT_NE(std::find(withIds.begin(), withIds.end(),
+                        "gamma\t40133\tガンマ補正\tガンマ値 (0.0～100.0)"),
               withIds.end());
 }
 

@@ -305,8 +305,7 @@ TEST_F(BatchTool, HistogramCountsAPng) {
 // Whether text holds name as an option: after a blank, "[" or ", " and
 // before a blank, "=", "]", "," or the end of a line.
 bool NamesOption(const std::string& text, const std::string& name) {
-    for (std::size_t at = text.find(name); at != std::string::npos;
-         at = text.find(name, at + 1)) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
         const char before = at == 0 ? ' ' : text[at - 1];
         const char after = at + name.size() < text.size() ? text[at + name.size()] : '\n';
         if (std::string(" [").find(before) != std::string::npos &&
@@ -386,7 +385,8 @@ TEST_F(BatchTool, AnOutputFormatNotWrittenIsRefusedBeforeTheInputIsRead) {
         EXPECT_EQ(run.exitCode, kExitUsage) << c.named;
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(ToUtf8(args[2])), std::string::npos) << "names the output: " << run.err;
+        EXPECT_NE(run.err.find(ToUtf8(args[2])), std::string::npos)
+            << "names the output: " << run.err;
         EXPECT_NE(run.err.find(".bmp, .png, .jpg"), std::string::npos) << run.err;
         EXPECT_TRUE(folder_.Names().empty()) << c.named;
     }
