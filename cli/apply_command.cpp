@@ -7,17 +7,18 @@
 //   apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] [--seed N] OP... -- INPUT...
 //
 // This file holds the one-file form; the many-files form (batch_command.cpp)
-// is chosen by -o or "--", and both read their operation words through
-// operation_plan.h. Every operation is checked before the input is read, and
+// is chosen by -o or "--". Both read their options through batch_options.h
+// and their operation words through operation_plan.h. Every operation is checked before the input is read, and
 // a region or crop against the image before it runs, so a usage error
 // writes nothing. A noise operation draws from its own "@SEED"
 // when it has one (the window writes each noise step's seed so), else from
 // the one --seed (by default the clock in seconds, as two commands of the
 // window within one second would).
 //
-// The one-file form runs its steps on a thread of the work pool, on --threads threads
-// (default: one per logical processor), while the calling thread watches
-// for Ctrl+C, which cancels the steps, and on a terminal redraws the percent
+// The one-file form runs its steps on a thread of the work pool, on
+// --threads threads (default: one per logical processor), in the loop that
+// the many-files form runs its files in (batch_run.h's WatchedRun): the
+// calling thread watches for Ctrl+C, which cancels the steps, and on a terminal redraws the percent
 // done on standard error. An interrupted run writes nothing and ends with
 // 130; a run interrupted while the output is being written finishes writing
 // it whole (the writer replaces the file only once it is complete) and ends

@@ -9,6 +9,9 @@
 // caller never waits for a band that nobody has claimed, so a call from
 // inside a band, or from several threads at once, cannot deadlock, and a
 // ticket that a helper takes late finds no band and is dropped.
+//
+// A task (StartPoolTasks) holds a thread until it returns; the pool adds a
+// thread for each, so that the bands still find as many helpers as before.
 #include "work/work_context.h"
 
 #include <algorithm>
