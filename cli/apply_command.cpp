@@ -7,17 +7,18 @@
 //   apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] [--seed N] OP... -- INPUT...
 //
 // This file holds the one-file form; the many-files form (batch_command.cpp)
-// is chosen by -o or "--", and both read their operation words through
-// operation_plan.h. Every operation is checked before the input is read, and
+// is chosen by -o or "--". Both read their options through batch_options.h
+// and their operation words through operation_plan.h. Every operation is checked before the input is read, and
 // a region or crop against the image before it runs, so a usage error
 // writes nothing. A noise operation draws from its own "@SEED"
 // when it has one (the window writes each noise step's seed so), else from
 // the one --seed (by default the clock in seconds, as two commands of the
 // window within one second would).
 //
-// The one-file form runs its steps on a worker thread, on --threads threads
-// (default: one per logical processor), while the calling thread watches
-// for Ctrl+C, which cancels the steps, and on a terminal redraws the percent
+// The one-file form runs its steps on a thread of the work pool, on
+// --threads threads (default: one per logical processor), in the loop that
+// the many-files form runs its files in (batch_run.h's WatchedRun): the
+// calling thread watches for Ctrl+C, which cancels the steps, and on a terminal redraws the percent
 // done on standard error. An interrupted run writes nothing and ends with
 // 130; a run interrupted while the output is being written finishes writing
 // it whole (the writer replaces the file only once it is complete) and ends
@@ -25,11 +26,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/batch_options.h"
@@ -44,49 +42,8 @@
 
 namespace {
 
-constexpr unsigned kMaxThreads = 1024;
-
-// A decimal number of 1..kMaxThreads and nothing else.
-bool ParseThreads(const std::wstring& text, unsigned& threads) {
-    if (text.empty() || text.size() > 4) return false;
-    unsigned value = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') return false;
-        value = value * 10 + static_cast<unsigned>(c - L'0');
-    }
-    if (value < 1 || value > kMaxThreads) return false;
-    threads = value;
-    return true;
-}
-
-// The percent line on standard error, drawn over itself with a carriage return.
-class PercentLine {
-  public:
-    explicit PercentLine(bool shown) : shown_(shown) {}
-    void Draw(unsigned percent) {
-        if (!shown_ || percent == last_) return;
-        const std::string text = "\rlumarin-batch apply: " + std::to_string(percent) + "%";
-        PrintErr(text);
-        width_ = text.size();
-        last_ = percent;
-    }
-    void Erase() {
-        if (width_ == 0) return;
-        std::string blank(width_ + 1, ' ');
-        blank.front() = '\r';
-        blank.back() = '\r';
-        PrintErr(blank);
-        width_ = 0;
-    }
-
-  private:
-    bool shown_;
-    unsigned last_ = ~0u;
-    std::size_t width_ = 0;
-};
-
-// Runs the steps on a worker thread and watches it; false when Ctrl+C came
-// first (the image is then in any state).
+// Runs the steps on a thread of the work pool and watches it; false when
+// Ctrl+C came first (the image is then in any state).
 bool RunWatched(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t seed,
                 unsigned threads) {
     std::atomic<bool> cancel{false};
@@ -96,26 +53,21 @@ bool RunWatched(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t
     // step that changes the size makes the figure approximate, so it stops
     // at 99 until the end.
     const uint64_t total =
-        std::max<uint64_t>(1, steps.size() * 3 * static_cast<uint64_t>(image.infoHeader.biHeight));
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool finished = false;
-    std::thread worker([&] {
-        RunSteps(image, steps, seed, work);
-        const std::lock_guard hold(mutex);
-        finished = true;
-        changed.notify_one();
-    });
-    PercentLine line(StderrIsTerminal());
-    {
-        std::unique_lock hold(mutex);
-        while (!changed.wait_for(hold, std::chrono::milliseconds(100), [&] { return finished; })) {
+        std::max<uint64_t>(1, steps.size() * 3 * static_cast<uint64_t>(image.Height()));
+    ProgressLine line(StderrIsTerminal());
+    unsigned shown = ~0u;
+    WatchedRun watched;
+    watched.Run(
+        1, [&](unsigned) { RunSteps(image, steps, seed, work); }, std::chrono::milliseconds(100),
+        [&](bool last) {
+            if (last) return;
             if (InterruptRequested()) cancel = true;
-            if (!cancel)
-                line.Draw(static_cast<unsigned>(std::min<uint64_t>(99, progress * 100 / total)));
-        }
-    }
-    worker.join();
+            const auto percent =
+                static_cast<unsigned>(std::min<uint64_t>(99, progress * 100 / total));
+            if (cancel || percent == shown) return;
+            line.Draw("lumarin-batch apply: " + std::to_string(percent) + "%");
+            shown = percent;
+        });
     line.Erase();
     return !cancel && !InterruptRequested();
 }
@@ -126,50 +78,32 @@ int Interrupted(ImageRecord& image) {
     return kExitInterrupted;
 }
 
+// A menu label as text: without the mnemonic's "&" (and a letter given apart,
+// as "(&A)"), "&&" as "&", and without a trailing "...".
+std::string PlainLabel(std::wstring_view label) {
+    std::wstring text;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == L'(' && i + 3 < label.size() && label[i + 1] == L'&' &&
+            label[i + 3] == L')') {
+            i += 3;
+        } else if (label[i] == L'&' && i + 1 < label.size()) {
+            text += label[++i] == L'&' ? L"&" : std::wstring(1, label[i]);
+        } else {
+            text += label[i];
+        }
+    }
+    if (text.ends_with(L"...")) text.resize(text.size() - 3);
+    return ToUtf8(text);
+}
+
 }  // namespace
 
 int RunApply(CliArgs args) {
     if (WantsManyFiles(args)) return RunApplyMany(args);
-    std::vector<std::wstring> words;
-    bool seedGiven = false;
-    uint32_t seed = 0;
-    int quality = kDefaultJpegQuality;
-    unsigned threads = LogicalProcessorCount();
-    bool threadsGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::wstring& arg = args[i];
-        std::string problem;
-        if (TakeQualityOption(args, i, quality, problem)) {
-            if (!problem.empty()) return ApplyUsageError(problem);
-        } else if (arg == L"--seed" || arg.starts_with(L"--seed=")) {
-            std::wstring text;
-            if (arg == L"--seed") {
-                if (i + 1 == args.size()) return ApplyUsageError("--seed needs a number");
-                text = args[++i];
-            } else {
-                text = arg.substr(7);
-            }
-            if (!ParseSeed(text, seed))
-                return ApplyUsageError("--seed takes a whole number from 0 to 4294967295, not '" +
-                                       ToUtf8(text) + "'");
-            seedGiven = true;
-        } else if (arg == L"--threads" || arg.starts_with(L"--threads=")) {
-            if (threadsGiven) return ApplyUsageError("--threads given twice");
-            threadsGiven = true;
-            std::wstring text;
-            if (arg == L"--threads") {
-                if (i + 1 == args.size()) return ApplyUsageError("--threads needs a number");
-                text = args[++i];
-            } else {
-                text = arg.substr(10);
-            }
-            if (!ParseThreads(text, threads))
-                return ApplyUsageError("--threads takes a whole number from 1 to 1024, not '" +
-                                       ToUtf8(text) + "'");
-        } else {
-            words.push_back(arg);
-        }
-    }
+    BatchOptions options;
+    if (const std::string problem = ReadOptions(args, kFormApplyOne, options); !problem.empty())
+        return ApplyUsageError(problem);
+    const std::vector<std::wstring>& words = options.words;
     if (words.size() < 3)
         return ApplyUsageError("needs an input file, an output file and operations");
 
@@ -179,23 +113,22 @@ int RunApply(CliArgs args) {
         if (!problem.empty()) return ApplyUsageError(problem);
     }
     if (const int rc = CheckOutputFormat(words[1]); rc != kExitOk) return rc;
-    if (!seedGiven) seed = SeedFromClock();
-    SetOutputJpegQuality(quality);
+    const uint32_t seed = options.seedGiven ? options.seed : SeedFromClock();
+    const unsigned threads = options.threads == 0 ? LogicalProcessorCount() : options.threads;
 
     // From here Ctrl+C only raises a flag, so that no output is left half written.
     CatchInterrupt();
     ImageRecord image;
     int rc = LoadOrReport(image, words[0]);
     if (rc != kExitOk) return rc;
-    const std::string sizeProblem =
-        CheckStepSizes(image.infoHeader.biWidth, image.infoHeader.biHeight, steps);
+    const std::string sizeProblem = CheckStepSizes(image.Width(), image.Height(), steps);
     if (!sizeProblem.empty()) {
         ClearImage(image);
         return ApplyUsageError(sizeProblem);
     }
     if (InterruptRequested()) return Interrupted(image);
     if (!RunWatched(image, steps, seed, threads)) return Interrupted(image);
-    rc = SaveOrReport(image, words[1]);
+    rc = SaveOrReport(image, words[1], options.quality);
     ClearImage(image);
     if (rc == kExitOk && InterruptRequested()) {
         PrintErr("lumarin-batch apply: interrupted while writing; the output is complete\n");
@@ -204,15 +137,16 @@ int RunApply(CliArgs args) {
     return rc;
 }
 
+// Each step's word, its label and its values, one a line, tab-separated;
+// with --ids the menu id after the word.
 int RunOps(CliArgs args) {
-    if (!args.empty()) {
-        PrintErr("usage: lumarin-batch ops\n");
-        return kExitUsage;
-    }
+    const bool ids = args.size() == 1 && args[0] == L"--ids";
+    if (!args.empty() && !ids) return UsageError("ops", "takes no arguments but --ids");
     std::string text;
     for (const ProcessingCommand& command : ProcessingCommands()) {
-        text += std::string(command.batchName) + "\t" + std::to_string(command.id) + "\t" +
-                ToUtf8(command.menuLabel) + "\t" +
+        text += std::string(command.batchName) + "\t";
+        if (ids) text += std::to_string(command.id) + "\t";
+        text += PlainLabel(command.menuLabel) + "\t" +
                 (command.valuesSynopsis != nullptr ? command.valuesSynopsis : SlotLabels(command)) +
                 "\n";
     }

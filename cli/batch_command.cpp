@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/batch_inputs.h"
@@ -21,6 +20,7 @@
 #include "image/bmp_file.h"
 #include "image/wide_text.h"
 #include "ops/random_source.h"
+#include "work/work_context.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +43,9 @@ int RunApplyMany(CliArgs args) {
     BatchOptions options;
     if (const std::string problem = ParseBatchOptions(args, options); !problem.empty())
         return ApplyUsageError(problem);
-    std::vector<PlannedStep> steps(options.operations.size());
+    std::vector<PlannedStep> steps(options.words.size());
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const std::string problem = PlanStep(options.operations[i], steps[i]);
+        const std::string problem = PlanStep(options.words[i], steps[i]);
         if (!problem.empty()) return ApplyUsageError(problem);
     }
     if (const std::string problem = ReadInputLists(options, options.inputs); !problem.empty())
@@ -80,13 +80,13 @@ int RunApplyMany(CliArgs args) {
         RemoveLeftoverTemporaries(WidePathOf(folder).c_str());
     }
 
-    SetOutputJpegQuality(options.quality);
     BatchRunSettings settings{options.jobs, options.seed, !options.seedGiven, StderrIsTerminal()};
     settings.threads = options.threads == 0 ? 1 : options.threads;
+    settings.jpegQuality = options.quality;
     settings.fsync = options.fsync;
     settings.skipExisting = options.skipExisting;
     settings.report = report;
-    if (settings.jobs == 0) settings.jobs = std::max(1U, std::thread::hardware_concurrency());
+    if (settings.jobs == 0) settings.jobs = LogicalProcessorCount();
     if (!options.seedGiven) settings.seed = SeedFromClock();
     return RunBatch(batch, steps, settings, start);
 }

@@ -3,7 +3,8 @@
 
 #include <cwctype>
 
-#include "cli/operation_plan.h"
+#include "cli/cli.h"
+#include "image/wide_text.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ bool ParseOutputFormat(const std::wstring& text, OutputFormat& format) {
     return true;
 }
 
-bool ParseJpegQuality(const std::wstring& text, int& quality) {
-    uint32_t value = 0;
-    if (!ParseSeed(text, value) || value < kMinJpegQuality || value > kMaxJpegQuality) return false;
-    quality = static_cast<int>(value);
-    return true;
-}
-
 std::wstring FormatExtension(OutputFormat format) {
     switch (format) {
         case OutputFormat::kPng:
@@ -52,4 +46,25 @@ OutputFormat DefaultOutputFormat(const std::wstring& inputName) {
 
 bool IsReadableImageName(const std::wstring& fileName) {
     return IsReadableImagePath(fileName.c_str());
+}
+
+int CheckOutputFormat(const std::wstring& path) {
+    if (OutputFormatFromPath(path.c_str()) != OutputFormat::kNone) return kExitOk;
+    // The name of the format: the extension in capitals, as formats are named.
+    const std::size_t slash = path.find_last_of(L"/\\");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind(L'.');
+    std::string what;
+    if (dot == std::wstring::npos || dot + 1 == name.size()) {
+        what = "an output without an extension is not supported";
+    } else {
+        std::wstring format = name.substr(dot + 1);
+        for (wchar_t& c : format) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        what = ToUtf8(format) + " output is not supported";
+    }
+    PrintErr(
+        "lumarin-batch: " + what + " ('" + ToUtf8(path) +
+        "')\nlumarin-batch writes .bmp, .png, .jpg (and .jpeg), chosen by the output's extension "
+        "in any case\n");
+    return kExitUsage;
 }

@@ -9,8 +9,6 @@
 
 // "bmp", "png", "jpg" or "jpeg", in any case.
 bool ParseOutputFormat(const std::wstring& text, OutputFormat& format);
-// A JPEG quality: a whole number from 1 to 100, digits only.
-bool ParseJpegQuality(const std::wstring& text, int& quality);
 // ".bmp", ".png", ".jpg".
 std::wstring FormatExtension(OutputFormat format);
 // The format without --format: a BMP input gives a BMP, any other a PNG.
@@ -18,3 +16,8 @@ OutputFormat DefaultOutputFormat(const std::wstring& inputName);
 
 // Whether a file of this name in a folder is one the build can read.
 bool IsReadableImageName(const std::wstring& fileName);
+
+// kExitOk when path ends in .bmp, .png, .jpg or .jpeg (any case); otherwise
+// prints that the format is not written ("GIF output is not supported") and
+// what is, and returns kExitUsage. Called before the input is read.
+int CheckOutputFormat(const std::wstring& path);

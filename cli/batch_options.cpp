@@ -1,39 +1,84 @@
-// Parsing the many-files form's command line; see batch_options.h.
+// The option reader of lumarin-batch and its table; see batch_options.h.
 #include "cli/batch_options.h"
 
-#include "cli/cli_files.h"
-#include "cli/operation_plan.h"
+#include "commands/step_syntax.h"
 #include "image/wide_text.h"
 
 namespace {
 
-// Matches "-x VALUE", "--long VALUE" and "--long=VALUE" at args[i]; moves i
-// past the value. Returns false when args[i] is not this option.
-bool TakeValue(CliArgs args, std::size_t& i, const wchar_t* shortName, const wchar_t* longName,
-               std::wstring& value, std::string& problem) {
-    const std::wstring& arg = args[i];
-    const std::wstring withEquals = std::wstring(longName) + L"=";
-    if (arg.starts_with(withEquals)) {
-        value = arg.substr(withEquals.size());
-    } else if (arg == longName || (shortName != nullptr && arg == shortName)) {
-        if (i + 1 == args.size() || args[i + 1] == L"--") {
-            problem = ToUtf8(arg) + " needs a value";
-        } else {
-            value = args[++i];
-        }
-    } else {
-        return false;
-    }
-    if (problem.empty() && value.empty()) problem = ToUtf8(arg) + " needs a value";
-    return true;
+enum class OptionId {
+    kOutDir,
+    kJobs,
+    kRecursive,
+    kFormat,
+    kQuality,
+    kSeed,
+    kFsync,
+    kInputsFrom,
+    kNull,
+    kShard,
+    kSkipExisting,
+    kReport,
+    kThreads,
+    kRegion,
+};
+
+struct OptionSpec {
+    OptionId id;
+    const char* shortName;  // nullptr: none
+    const char* longName;
+    const char* value;    // the value's name in the usage; nullptr: a switch
+    const char* missing;  // what a missing value needs: "a number"
+    bool once;            // given twice is a usage problem
+    unsigned forms;       // OptionForm bits
+    const char* help;     // the usage's description; "\n" starts a further line
+};
+
+constexpr unsigned kApply = kFormApplyOne | kFormApplyMany;
+
+// In the order of the usage text.
+constexpr OptionSpec kOptions[] = {
+    {OptionId::kOutDir, "-o", "--out-dir", "DIR", "a value", true, kFormApplyMany,
+     "the output folder, made if missing"},
+    {OptionId::kJobs, "-j", "--jobs", "N", "a number", true, kFormApplyMany,
+     "files at once (default: one per logical processor)"},
+    {OptionId::kRecursive, "-r", "--recursive", nullptr, nullptr, false, kFormApplyMany,
+     "the subfolders of input folders too, mirrored under DIR"},
+    {OptionId::kFormat, nullptr, "--format", "bmp|png|jpg", "a value", true, kFormApplyMany,
+     "the output format (default: BMP for a BMP input, else PNG)"},
+    {OptionId::kQuality, nullptr, "--quality", "Q", "a number", false, kFormConvert | kApply,
+     "a JPEG output's quality, 1 to 100 (default 90)"},
+    {OptionId::kSeed, nullptr, "--seed", "N", "a number", false, kApply,
+     "the noise seed (default: one from the clock, which the many-files\n"
+     "form names in its summary)"},
+    {OptionId::kFsync, nullptr, "--fsync", nullptr, nullptr, false, kFormApplyMany,
+     "every output on the disk when the run returns (default: each\n"
+     "output complete or absent, written back by the system)"},
+    {OptionId::kInputsFrom, nullptr, "--inputs-from", "FILE", "a value", false, kFormApplyMany,
+     "more inputs, one per line, UTF-8 (- for standard input);\n"
+     "with a list, -- and the inputs after it may be left out"},
+    {OptionId::kNull, "-0", "--null", nullptr, nullptr, false, kFormApplyMany,
+     "the lists' names end in NUL, as find -print0 writes them"},
+    {OptionId::kShard, nullptr, "--shard", "K/N", "a value", true, kFormApplyMany,
+     "only the inputs at positions K, K+N, K+2N ... of the whole\n"
+     "list sorted by path: N tasks cover every input once"},
+    {OptionId::kSkipExisting, nullptr, "--skip-existing", nullptr, nullptr, false, kFormApplyMany,
+     "skip an input whose output is there and not older than it"},
+    {OptionId::kReport, nullptr, "--report", "FILE", "a value", true, kFormApplyMany,
+     "one JSON line per input as it ends (- for standard output)"},
+    {OptionId::kThreads, nullptr, "--threads", "N", "a number", true, kApply,
+     "threads for one file's operations (default: one per logical\n"
+     "processor for one file, 1 for many)"},
+    {OptionId::kRegion, nullptr, "--region", "X,Y,W,H", "X,Y,W,H", false, kFormMeasure,
+     "measure only this rectangle (x, y from the top-left corner)"},
+};
+
+std::string NameOf(const OptionSpec& spec) {
+    return spec.shortName != nullptr ? spec.shortName : spec.longName;
 }
 
-// A whole number from 1 to most, by the seed's digit rule.
-bool ParseCount(const std::wstring& text, unsigned most, unsigned& count) {
-    uint32_t value = 0;
-    if (!ParseSeed(text, value) || value < 1 || value > most) return false;
-    count = value;
-    return true;
+bool SpelledAs(const std::wstring& arg, const char* name) {
+    return name != nullptr && arg == FromUtf8(name);
 }
 
 // "K/N" with 1 <= K <= N, both whole numbers.
@@ -41,14 +86,194 @@ bool ParseShard(const std::wstring& text, unsigned& shard, unsigned& count) {
     const std::size_t slash = text.find(L'/');
     if (slash == std::wstring::npos) return false;
     uint32_t k = 0, n = 0;
-    if (!ParseSeed(text.substr(0, slash), k) || !ParseSeed(text.substr(slash + 1), n)) return false;
-    if (k < 1 || k > n) return false;
+    if (!ParseWholeNumber(text.substr(0, slash), 1, kMaxSeed, k) ||
+        !ParseWholeNumber(text.substr(slash + 1), 1, kMaxSeed, n) || k > n)
+        return false;
     shard = k;
     count = n;
     return true;
 }
 
+std::string TakesNumber(const char* name, uint32_t least, uint32_t most,
+                        const std::wstring& value) {
+    return std::string(name) + " takes a whole number from " + std::to_string(least) + " to " +
+           std::to_string(most) + ", not '" + ToUtf8(value) + "'";
+}
+
+// Stores the value of one option; returns its problem, or an empty string.
+std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOptions& options) {
+    uint32_t number = 0;
+    switch (spec.id) {
+        case OptionId::kOutDir:
+            options.outDir = value;
+            return {};
+        case OptionId::kJobs:
+            if (!ParseWholeNumber(value, 1, kMaxJobs, number))
+                return TakesNumber("--jobs", 1, kMaxJobs, value);
+            options.jobs = number;
+            return {};
+        case OptionId::kRecursive:
+            options.recursive = true;
+            return {};
+        case OptionId::kFormat:
+            options.formatGiven = true;
+            if (!ParseOutputFormat(value, options.format))
+                return "--format takes bmp, png or jpg, not '" + ToUtf8(value) + "'";
+            return {};
+        case OptionId::kQuality:
+            if (!ParseWholeNumber(value, kMinJpegQuality, kMaxJpegQuality, number))
+                return TakesNumber("--quality", kMinJpegQuality, kMaxJpegQuality, value);
+            options.quality = static_cast<int>(number);
+            return {};
+        case OptionId::kSeed:
+            options.seedGiven = true;
+            if (!ParseWholeNumber(value, 0, kMaxSeed, options.seed))
+                return TakesNumber("--seed", 0, kMaxSeed, value);
+            return {};
+        case OptionId::kFsync:
+            options.fsync = true;
+            return {};
+        case OptionId::kInputsFrom:
+            options.inputLists.push_back(value);
+            return {};
+        case OptionId::kNull:
+            options.nulSeparated = true;
+            return {};
+        case OptionId::kShard:
+            if (!ParseShard(value, options.shard, options.shardCount))
+                return "--shard takes K/N, whole numbers with 1 <= K <= N, not '" + ToUtf8(value) +
+                       "'";
+            return {};
+        case OptionId::kSkipExisting:
+            options.skipExisting = true;
+            return {};
+        case OptionId::kReport:
+            options.report = value;
+            options.reportGiven = true;
+            return {};
+        case OptionId::kThreads:
+            if (!ParseWholeNumber(value, 1, kMaxThreads, number))
+                return TakesNumber("--threads", 1, kMaxThreads, value);
+            options.threads = number;
+            return {};
+        case OptionId::kRegion: {
+            PixelRect rect;
+            if (!ParseStepRect(value, rect))
+                return "--region takes X,Y,W,H (whole numbers, W and H at least 1), not '" +
+                       ToUtf8(value) + "'";
+            options.region = rect;
+            return {};
+        }
+    }
+    return {};
+}
+
+// The option of form that args[i] spells ("-x", "--long" or "--long=VALUE"),
+// or nullptr; withValue tells whether the value came after "=".
+const OptionSpec* Find(const std::wstring& arg, OptionForm form, bool& withValue) {
+    for (const OptionSpec& spec : kOptions) {
+        if ((spec.forms & form) == 0) continue;
+        withValue = spec.value != nullptr && arg.starts_with(FromUtf8(spec.longName) + L"=");
+        if (withValue || SpelledAs(arg, spec.shortName) || SpelledAs(arg, spec.longName))
+            return &spec;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+bool ParseWholeNumber(const std::wstring& text, uint32_t least, uint32_t most, uint32_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t number = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+        number = number * 10 + static_cast<uint64_t>(c - L'0');
+    }
+    if (number < least || number > most) return false;
+    value = static_cast<uint32_t>(number);
+    return true;
+}
+
+std::string ReadOptions(CliArgs args, OptionForm form, BatchOptions& options) {
+    bool given[std::size(kOptions)] = {};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::wstring& arg = args[i];
+        if (form == kFormApplyMany && arg == L"--") {
+            options.inputs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            return {};
+        }
+        bool withValue = false;
+        const OptionSpec* spec = Find(arg, form, withValue);
+        if (spec == nullptr) {
+            if (form == kFormApplyMany && arg.size() > 1 && arg[0] == L'-')
+                return "unknown option '" + ToUtf8(arg) + "'";
+            options.words.push_back(arg);
+            continue;
+        }
+        std::wstring value;
+        if (withValue) {
+            value = arg.substr(std::string_view(spec->longName).size() + 1);
+            // An empty path or name is missing; an empty number is a wrong one.
+            if (value.empty() && std::string_view(spec->missing) == "a value")
+                return ToUtf8(arg) + " needs a value";
+        } else if (spec->value != nullptr) {
+            if (i + 1 == args.size() || args[i + 1] == L"--")
+                return ToUtf8(arg) + " needs " + spec->missing;
+            value = args[++i];
+        }
+        const std::size_t index = static_cast<std::size_t>(spec - kOptions);
+        if (spec->once && given[index]) return NameOf(*spec) + " given twice";
+        given[index] = true;
+        if (std::string problem = Store(*spec, value, options); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+std::string OptionSynopsis(OptionForm form) {
+    std::string text;
+    for (const OptionSpec& spec : kOptions) {
+        // -0 goes with the lists: "[--inputs-from FILE [-0]]"; -o DIR, which
+        // the many-files form needs, is its synopsis's own.
+        if ((spec.forms & form) == 0 || spec.id == OptionId::kNull || spec.id == OptionId::kOutDir)
+            continue;
+        text += " [" + NameOf(spec);
+        if (spec.value != nullptr) text += std::string(" ") + spec.value;
+        if (spec.id == OptionId::kInputsFrom) text += " [-0]";
+        text += "]";
+    }
+    return text;
+}
+
+std::string OptionHelp() {
+    constexpr std::size_t kColumn = 24;
+    std::string text;
+    for (const OptionSpec& spec : kOptions) {
+        std::string name = "  ";
+        if (spec.shortName != nullptr) name += std::string(spec.shortName) + ", ";
+        name += spec.longName;
+        if (spec.value != nullptr) name += std::string(" ") + spec.value;
+        name += name.size() + 1 < kColumn ? std::string(kColumn - name.size(), ' ') : " ";
+        std::string_view help = spec.help;
+        text += name;
+        for (;;) {
+            const std::size_t cut = help.find('\n');
+            text += std::string(help.substr(0, cut)) + "\n";
+            if (cut == std::string_view::npos) break;
+            help.remove_prefix(cut + 1);
+            text += std::string(kColumn, ' ');
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> OptionSpellings() {
+    std::vector<std::string> names;
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.shortName != nullptr) names.push_back(spec.shortName);
+        names.push_back(spec.longName);
+    }
+    return names;
+}
 
 bool WantsManyFiles(CliArgs args) {
     for (const std::wstring& arg : args) {
@@ -59,76 +284,14 @@ bool WantsManyFiles(CliArgs args) {
 }
 
 std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
-    bool outGiven = false, jobsGiven = false, endOfOptions = false, shardGiven = false,
-         threadsGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::wstring& arg = args[i];
-        if (arg == L"--") {
-            options.inputs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-            endOfOptions = true;
-            break;
-        }
-        std::wstring value;
-        std::string problem;
-        if (TakeValue(args, i, L"-o", L"--out-dir", value, problem)) {
-            if (problem.empty() && outGiven) problem = "-o given twice";
-            options.outDir = value;
-            outGiven = true;
-        } else if (TakeValue(args, i, L"-j", L"--jobs", value, problem)) {
-            if (problem.empty() && jobsGiven) problem = "-j given twice";
-            if (problem.empty() && !ParseCount(value, kMaxJobs, options.jobs))
-                problem = "--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) +
-                          ", not '" + ToUtf8(value) + "'";
-            jobsGiven = true;
-        } else if (TakeValue(args, i, nullptr, L"--format", value, problem)) {
-            if (problem.empty() && options.formatGiven) problem = "--format given twice";
-            if (problem.empty() && !ParseOutputFormat(value, options.format))
-                problem = "--format takes bmp, png or jpg, not '" + ToUtf8(value) + "'";
-            options.formatGiven = true;
-        } else if (TakeQualityOption(args, i, options.quality, problem)) {
-            // a bad value's problem is returned below
-        } else if (TakeValue(args, i, nullptr, L"--seed", value, problem)) {
-            if (problem.empty() && !ParseSeed(value, options.seed))
-                problem =
-                    "--seed takes a whole number from 0 to 4294967295, not '" + ToUtf8(value) + "'";
-            options.seedGiven = true;
-        } else if (TakeValue(args, i, nullptr, L"--inputs-from", value, problem)) {
-            options.inputLists.push_back(value);
-        } else if (TakeValue(args, i, nullptr, L"--shard", value, problem)) {
-            if (problem.empty() && shardGiven) problem = "--shard given twice";
-            if (problem.empty() && !ParseShard(value, options.shard, options.shardCount))
-                problem = "--shard takes K/N, whole numbers with 1 <= K <= N, not '" +
-                          ToUtf8(value) + "'";
-            shardGiven = true;
-        } else if (TakeValue(args, i, nullptr, L"--report", value, problem)) {
-            if (problem.empty() && options.reportGiven) problem = "--report given twice";
-            options.report = value;
-            options.reportGiven = true;
-        } else if (TakeValue(args, i, nullptr, L"--threads", value, problem)) {
-            if (problem.empty() && threadsGiven) problem = "--threads given twice";
-            if (problem.empty() && !ParseCount(value, kMaxThreads, options.threads))
-                problem = "--threads takes a whole number from 1 to " +
-                          std::to_string(kMaxThreads) + ", not '" + ToUtf8(value) + "'";
-            threadsGiven = true;
-        } else if (arg == L"-r" || arg == L"--recursive") {
-            options.recursive = true;
-        } else if (arg == L"--fsync") {
-            options.fsync = true;
-        } else if (arg == L"-0" || arg == L"--null") {
-            options.nulSeparated = true;
-        } else if (arg == L"--skip-existing") {
-            options.skipExisting = true;
-        } else if (arg.size() > 1 && arg[0] == L'-') {
-            problem = "unknown option '" + ToUtf8(arg) + "'";
-        } else {
-            options.operations.push_back(arg);
-        }
-        if (!problem.empty()) return problem;
-    }
+    if (std::string problem = ReadOptions(args, kFormApplyMany, options); !problem.empty())
+        return problem;
+    bool endOfOptions = false;
+    for (const std::wstring& arg : args) endOfOptions = endOfOptions || arg == L"--";
     const bool listed = !options.inputLists.empty();
-    if (!outGiven) return "the inputs after -- need an output folder: -o DIR";
+    if (options.outDir.empty()) return "the inputs after -- need an output folder: -o DIR";
     if (!endOfOptions && !listed) return "put -- between the operations and the input files";
-    if (options.operations.empty()) return "needs operations before --";
+    if (options.words.empty()) return "needs operations before --";
     if (options.inputs.empty() && !listed)
         return "needs input files or folders after --, or --inputs-from FILE";
     if (options.nulSeparated && !listed) return "-0 is for the lists of --inputs-from";
@@ -138,41 +301,6 @@ std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
     return {};
 }
 
-std::string ApplyUsageLines() {
-    return "usage: lumarin-batch apply IN OUT.bmp|OUT.png|OUT.jpg OP[=VALUE[,VALUE]][@SEED] ... "
-           "[--seed N] [--quality Q]\n"
-           "       lumarin-batch apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] "
-           "[--seed N]\n"
-           "             [--fsync] [--inputs-from FILE [-0]] [--shard K/N] [--skip-existing]\n"
-           "             [--report FILE] [--threads N] OP[=VALUE[,VALUE]][@SEED] ... "
-           "[-- INPUT...]\n"
-           "a noise operation draws from its own @SEED, else from --seed, else from the clock\n"
-           "an operation ending in @region=X,Y,W,H changes only that rectangle of the image\n"
-           "many files: every INPUT (a file, or a folder for the files in it that can be read,\n"
-           "by name) is read, processed and written to DIR/<its name>.<format>, several at once\n"
-           "  -o, --out-dir DIR  the output folder, made if missing\n"
-           "  -j, --jobs N       files at once (default: one per logical processor)\n"
-           "  -r, --recursive    the subfolders of input folders too, mirrored under DIR\n"
-           "  --format bmp|png|jpg  the output format (default: BMP for a BMP input, else PNG)\n"
-           "  --quality Q        a JPEG output's quality, 1 to 100 (default 90)\n"
-           "  --seed N           the noise seed of every file (default: one from the clock,\n"
-           "                     named in the summary)\n"
-           "  --fsync            every output on the disk when the run returns (default: each\n"
-           "                     output complete or absent, written back by the system)\n"
-           "  --inputs-from FILE more inputs, one per line, UTF-8 (- for standard input);\n"
-           "                     with a list, -- and the inputs after it may be left out\n"
-           "  -0, --null         the lists' names end in NUL, as find -print0 writes them\n"
-           "  --shard K/N        only the inputs at positions K, K+N, K+2N ... of the whole\n"
-           "                     list sorted by path: N tasks cover every input once\n"
-           "  --skip-existing    skip an input whose output is there and not older than it\n"
-           "  --report FILE      one JSON line per input as it ends (- for standard output)\n"
-           "  --threads N        threads for one file's operations (default: 1)\n"
-           "  exit code 0 all done; 1 a file refused; 2 a file not read or written;\n"
-           "  3 a usage error or outputs that collide or would replace an input; 130 Ctrl+C\n";
-}
-
 int ApplyUsageError(const std::string& problem) {
-    PrintErr("lumarin-batch apply: " + problem + "\n" + ApplyUsageLines() + "valid operations:\n" +
-             OperationList());
-    return kExitUsage;
+    return UsageError("apply", problem);
 }

@@ -1,21 +1,41 @@
-// The command line of lumarin-batch apply's many-files form:
+// The options of lumarin-batch's subcommands, read by one reader from one
+// table, which also writes the options' part of the usage text:
 //
+//   convert IN OUT [--quality Q]
+//   apply IN OUT OP... [--seed N] [--quality Q] [--threads N]
 //   apply -o DIR [-j N] [-r] [--format bmp|png|jpg] [--quality Q] [--seed N]
 //         [--fsync] [--inputs-from FILE [-0]] [--shard K/N] [--skip-existing]
 //         [--report FILE] [--threads N] OP... [-- INPUT...]
+//   measure IN [--region X,Y,W,H]
 //
 // with the long forms --out-dir, --jobs, --recursive and --null, and
-// "--opt=VALUE" as well as "--opt VALUE". Options may stand anywhere before
-// "--"; every word after it is an input, even one that starts with "-". With
-// a list of inputs, "--" and the inputs after it may be left out.
+// "--opt=VALUE" as well as "--opt VALUE". Options may stand anywhere among
+// the other words. In the many-files form every word after "--" is an input,
+// even one that starts with "-", and with a list of inputs "--" and the
+// inputs after it may be left out.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/batch_formats.h"
 #include "cli/cli.h"
+#include "image/pixel_rect.h"
+
+// The limits of the numbers that the options and the operation words take.
+constexpr unsigned kMaxJobs = 1024;
+constexpr unsigned kMaxThreads = 1024;
+constexpr uint32_t kMaxSeed = UINT32_MAX;
+
+// Where an option is taken: a bit for each subcommand (or form of apply).
+enum OptionForm : unsigned {
+    kFormConvert = 1,
+    kFormApplyOne = 2,   // apply IN OUT OP...
+    kFormApplyMany = 4,  // apply -o DIR OP... -- INPUT...
+    kFormMeasure = 8,
+};
 
 struct BatchOptions {
     std::wstring outDir;
@@ -32,26 +52,42 @@ struct BatchOptions {
     unsigned shard = 1, shardCount = 1;    // --shard K/N
     bool skipExisting = false;
     bool reportGiven = false;
-    std::wstring report;   // "-" is standard output
-    unsigned threads = 0;  // threads for one file's operations; 0: one
-    std::vector<std::wstring> operations;
-    std::vector<std::wstring> inputs;  // the command line's, then the lists'
+    std::wstring report;               // "-" is standard output
+    unsigned threads = 0;              // threads for one file's operations; 0: not given
+    std::optional<PixelRect> region;   // measure's rectangle
+    std::vector<std::wstring> words;   // the words that are no options, in order
+    std::vector<std::wstring> inputs;  // many files: after "--", then the lists'
 };
 
-constexpr unsigned kMaxJobs = 1024;
-constexpr unsigned kMaxThreads = 1024;
+// A decimal number from least to most, digits only (no sign, no blanks):
+// every count, seed, quality and thread number of the command line.
+bool ParseWholeNumber(const std::wstring& text, uint32_t least, uint32_t most, uint32_t& value);
+
+// Reads the options of form from args into options; every other word goes
+// to options.words. Returns the usage problem, or an empty string. In the
+// many-files form a word that starts with "-" and is no option of it is a
+// problem; elsewhere it is one of the words (an operation or a file name).
+std::string ReadOptions(CliArgs args, OptionForm form, BatchOptions& options);
+
+// " [--seed N] [--quality Q] ..." for the options of form, in the table's order.
+std::string OptionSynopsis(OptionForm form);
+// The options' lines of the usage text: every option of the table, with
+// what it does.
+std::string OptionHelp();
+// Every spelling of every option of the table ("-o", "--out-dir", ...), for
+// the tests.
+std::vector<std::string> OptionSpellings();
 
 // Whether the words of apply ask for the many-files form: -o, --out-dir or
 // "--" among them.
 bool WantsManyFiles(CliArgs args);
 
-// Fills options from the words of apply; returns the usage problem, or an
-// empty string. The operation words are only collected, not checked.
+// Reads the many-files form's command line (ReadOptions; options.words are
+// the operations, not checked yet) and checks that it is whole.
 std::string ParseBatchOptions(CliArgs args, BatchOptions& options);
 
-// The usage lines of both forms of apply.
-std::string ApplyUsageLines();
-// Prints problem, the usage of both forms and the operations; returns kExitUsage.
+// Prints "lumarin-batch apply: " and problem, then the usage text; returns
+// kExitUsage.
 int ApplyUsageError(const std::string& problem);
 
 // The many-files form (batch_command.cpp).

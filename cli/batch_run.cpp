@@ -73,12 +73,11 @@ struct Shared {
 
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
-    std::condition_variable changed;
     std::size_t done = 0;
     std::size_t skipped = 0;
     std::size_t failed = 0;
-    unsigned running = 0;   // workers
-    bool flushing = false;  // the flusher thread runs
+    WatchedRun* watched = nullptr;  // nudged at every file's end
+    unsigned running = 0;           // workers
     int worst = kExitOk;
     std::vector<std::string> lines;  // failure lines not printed yet
 
@@ -113,7 +112,7 @@ struct Shared {
             std::fwrite(line.data(), 1, line.size(), settings.report);
             std::fflush(settings.report);  // a killed task leaves whole lines
         }
-        changed.notify_one();
+        watched->Nudge();
     }
 
     ReportEntry Entry(std::size_t i, FileStatus status, double started) const {
@@ -162,15 +161,14 @@ int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps,
     ImageRecord image;
     int rc = LoadOrReport(image, file.input);
     if (rc == kExitOk) {
-        const std::string sizeProblem =
-            CheckStepSizes(image.infoHeader.biWidth, image.infoHeader.biHeight, steps);
+        const std::string sizeProblem = CheckStepSizes(image.Width(), image.Height(), steps);
         if (sizeProblem.empty()) {
             WorkContext work;
             work.threads = std::max(1U, settings.threads);
             RunSteps(image, steps, settings.seed, work);
-            width = image.infoHeader.biWidth;
-            height = std::abs(image.infoHeader.biHeight);
-            rc = SaveOrReport(image, WidePathOf(file.output));
+            width = image.Width();
+            height = image.Height();
+            rc = SaveOrReport(image, WidePathOf(file.output), settings.jpegQuality);
         } else {
             PrintErr(sizeProblem + "\n");
             rc = kExitUsage;
@@ -235,7 +233,6 @@ void Work(Shared& shared) {
     SetCommitRuleForThisThread(CommitRule::kFlush);
     const std::lock_guard lock(shared.mutex);
     --shared.running;
-    shared.changed.notify_one();
     shared.handedChanged.notify_all();
 }
 
@@ -275,43 +272,7 @@ void FlushGroups(Shared& shared) {
             shared.Record(entry, written ? kExitOk : kExitFileError);
         }
     }
-    shared.flushing = false;
-    shared.changed.notify_one();
 }
-
-// Standard error as the calling thread draws it: lines that scroll, and the
-// progress line redrawn in place below them.
-class ErrScreen {
-  public:
-    explicit ErrScreen(bool progress) : progress_(progress) {}
-
-    void Line(const std::string& text) {
-        Erase();
-        PrintErr(text);
-    }
-    void Progress(const std::string& text) {
-        if (!progress_) return;
-        // Spaces over what is left of a longer line: no terminal codes, which
-        // the Windows console would print as they are.
-        std::string line = "\r" + text;
-        if (text.size() < width_) line.append(width_ - text.size(), ' ');
-        PrintErr(line);
-        width_ = text.size();
-    }
-    void Erase() {
-        if (!progress_ || width_ == 0) return;
-        // Built in place: GCC 12 warns falsely about "\r" + std::string(n, ' ').
-        std::string blank(width_ + 2, ' ');
-        blank.front() = '\r';
-        blank.back() = '\r';
-        PrintErr(blank);
-        width_ = 0;
-    }
-
-  private:
-    bool progress_;
-    std::size_t width_ = 0;
-};
 
 }  // namespace
 
@@ -431,8 +392,10 @@ std::string SummaryText(std::size_t done, std::size_t skipped, std::size_t faile
 
 int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
              const BatchRunSettings& settings, double startSeconds) {
+    WatchedRun watched;
     Shared shared(batch, steps, settings);
-    ErrScreen screen(settings.showProgress);
+    shared.watched = &watched;
+    ProgressLine screen(settings.showProgress);
     const std::size_t total = batch.files.size() + batch.unlisted.size();
     {
         const std::lock_guard lock(shared.mutex);
@@ -443,41 +406,40 @@ int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
 
     CatchInterrupt();
     // The total shows at once, before the first file is done.
-    screen.Progress(ProgressText(shared.failed, total, shared.failed, 0));
+    screen.Draw(ProgressText(shared.failed, total, shared.failed, 0));
     const unsigned workers =
         static_cast<unsigned>(std::min<std::size_t>(settings.jobs, batch.files.size()));
     shared.running = workers;
-    shared.flushing = settings.fsync;
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < workers; ++i) threads.emplace_back(Work, std::ref(shared));
-    if (settings.fsync) threads.emplace_back(FlushGroups, std::ref(shared));
-
     const double runStart = SteadySeconds();
     double lastDraw = runStart;
     const auto finishedNow = [&] { return shared.done + shared.skipped + shared.failed; };
-    std::unique_lock lock(shared.mutex);
-    for (;;) {
-        std::vector<std::string> lines;
-        lines.swap(shared.lines);
-        const std::size_t finished = finishedNow();
-        const std::size_t failed = shared.failed;
-        const bool over = shared.running == 0 && !shared.flushing;
-        lock.unlock();
-        for (const std::string& line : lines) screen.Line(line);
-        if (over) break;
-        // At most ten redraws a second, however fast small files go by.
-        const double now = SteadySeconds();
-        if (now - lastDraw >= 0.1) {
-            screen.Progress(ProgressText(finished, total, failed, now - runStart));
-            lastDraw = now;
-        }
-        lock.lock();
-        // Woken by every finished file, and every so often for the time left.
-        shared.changed.wait_for(lock, std::chrono::milliseconds(200), [&] {
-            return (shared.running == 0 && !shared.flushing) || finishedNow() != finished;
+    // The workers, and with fsync the flusher as the last task.
+    watched.Run(
+        workers + (settings.fsync ? 1 : 0),
+        [&](unsigned task) {
+            if (task < workers)
+                Work(shared);
+            else
+                FlushGroups(shared);
+        },
+        std::chrono::milliseconds(200),
+        [&](bool last) {
+            std::vector<std::string> lines;
+            std::size_t finished, failed;
+            {
+                const std::lock_guard lock(shared.mutex);
+                lines.swap(shared.lines);
+                finished = finishedNow();
+                failed = shared.failed;
+            }
+            for (const std::string& line : lines) screen.Line(line);
+            // At most ten redraws a second, however fast small files go by.
+            const double now = SteadySeconds();
+            if (!last && now - lastDraw >= 0.1) {
+                screen.Draw(ProgressText(finished, total, failed, now - runStart));
+                lastDraw = now;
+            }
         });
-    }
-    for (std::thread& thread : threads) thread.join();
 
     screen.Erase();
     const bool interrupted = InterruptRequested();
@@ -485,4 +447,59 @@ int RunBatch(const BatchFiles& batch, std::span<const PlannedStep> steps,
                          interrupted, SteadySeconds() - startSeconds, settings));
     if (interrupted) return kExitInterrupted;
     return shared.worst;
+}
+
+void ProgressLine::Line(const std::string& text) {
+    Erase();
+    PrintErr(text);
+}
+
+void ProgressLine::Draw(const std::string& text) {
+    if (!shown_) return;
+    std::string line = "\r" + text;
+    if (text.size() < width_) line.append(width_ - text.size(), ' ');
+    PrintErr(line);
+    width_ = text.size();
+}
+
+void ProgressLine::Erase() {
+    if (!shown_ || width_ == 0) return;
+    // Built in place: GCC 12 warns falsely about "\r" + std::string(n, ' ').
+    std::string blank(width_ + 2, ' ');
+    blank.front() = '\r';
+    blank.back() = '\r';
+    PrintErr(blank);
+    width_ = 0;
+}
+
+void WatchedRun::Run(unsigned count, const std::function<void(unsigned task)>& task,
+                     std::chrono::milliseconds period,
+                     const std::function<void(bool last)>& watch) {
+    State& state = *state_;
+    {
+        const std::lock_guard hold(state.mutex);
+        state.running = count;
+    }
+    StartPoolTasks(count, [&task, keep = state_](unsigned i) {
+        task(i);
+        const std::lock_guard hold(keep->mutex);
+        --keep->running;
+        keep->changed.notify_all();
+    });
+    std::unique_lock hold(state.mutex);
+    for (;;) {
+        state.changed.wait_for(hold, period, [&] { return state.running == 0 || state.nudged; });
+        state.nudged = false;
+        const bool last = state.running == 0;
+        hold.unlock();
+        watch(last);
+        if (last) return;
+        hold.lock();
+    }
+}
+
+void WatchedRun::Nudge() {
+    const std::lock_guard hold(state_->mutex);
+    state_->nudged = true;
+    state_->changed.notify_all();
 }

@@ -14,8 +14,13 @@
 // count adapts to the disk.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,9 +33,10 @@ struct BatchRunSettings {
     uint32_t seed;
     bool seedFromClock;  // the summary names the seed so that the run can be repeated
     bool showProgress;
-    unsigned threads = 1;       // for one file's operations (WorkContext::threads)
-    bool fsync = false;         // durable when RunBatch returns
-    bool skipExisting = false;  // an output there and not older than its input is kept
+    unsigned threads = 1;                   // for one file's operations (WorkContext::threads)
+    int jpegQuality = kDefaultJpegQuality;  // of JPEG outputs
+    bool fsync = false;                     // durable when RunBatch returns
+    bool skipExisting = false;              // an output there and not older than its input is kept
     std::FILE* report = nullptr;
 };
 
@@ -69,3 +75,45 @@ std::string SummaryText(std::size_t done, std::size_t skipped, std::size_t faile
                         const BatchRunSettings& settings);
 
 constexpr int kExitInterrupted = 130;  // as a shell reports a process ended by SIGINT
+
+// The progress line of both forms of apply on standard error: lines that
+// scroll, and the line of progress drawn over itself below them with a
+// carriage return (spaces over what is left of a longer one: no terminal
+// codes, which the Windows console would print as they are). Nothing is
+// drawn when it is not shown (standard error is no terminal).
+class ProgressLine {
+  public:
+    explicit ProgressLine(bool shown) : shown_(shown) {}
+    // A line that stays: the progress is erased first.
+    void Line(const std::string& text);
+    void Draw(const std::string& text);
+    void Erase();
+
+  private:
+    bool shown_;
+    std::size_t width_ = 0;
+};
+
+// The worker-and-watch loop of both forms of apply: task(0) ... task(count
+// - 1) run at once on threads of the work pool (StartPoolTasks) while the
+// calling thread, which alone prints, calls watch(false) every period and
+// whenever a task calls Nudge, and watch(true) once when every task has
+// returned.
+class WatchedRun {
+  public:
+    void Run(unsigned count, const std::function<void(unsigned task)>& task,
+             std::chrono::milliseconds period, const std::function<void(bool last)>& watch);
+    // Wakes the watch before its period is over (from any thread).
+    void Nudge();
+
+  private:
+    // Shared with the tasks' last steps, which may still be leaving when Run
+    // returns.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        unsigned running = 0;
+        bool nudged = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};

@@ -31,3 +31,11 @@ bool SendToErrSink(std::string_view utf8);
 void PrepareConsole();
 
 int CliMain(CliArgs args);
+
+// The whole usage: every subcommand with its options, what each option does,
+// the exit codes and the operations. help, --help and -h print it on
+// standard output; every usage error prints it on standard error.
+std::string UsageText();
+// Prints "lumarin-batch SUBCOMMAND: problem" and the usage text on standard
+// error; returns kExitUsage.
+int UsageError(const std::string& subcommand, const std::string& problem);

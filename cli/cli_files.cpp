@@ -1,8 +1,6 @@
 // Load and save with lumarin-batch's messages and exit codes.
 #include "cli/cli_files.h"
 
-#include <atomic>
-
 #include "cli/batch_formats.h"
 #include "cli/cli.h"
 #include "image/bmp.h"
@@ -16,32 +14,7 @@ constexpr wchar_t kBmpWriteFailedText[] = L"BMPファイルの書き込みに失
 constexpr wchar_t kImageCannotOpenText[] = L"画像ファイルのオープンに失敗しました。\n";
 constexpr wchar_t kImageWriteFailedText[] = L"画像ファイルの書き込みに失敗しました。\n";
 
-std::atomic<int> outputJpegQuality{kDefaultJpegQuality};
-
 }  // namespace
-
-void SetOutputJpegQuality(int quality) {
-    outputJpegQuality.store(quality, std::memory_order_relaxed);
-}
-
-bool TakeQualityOption(CliArgs args, std::size_t& i, int& quality, std::string& problem) {
-    const std::wstring& arg = args[i];
-    std::wstring text;
-    if (arg.starts_with(L"--quality=")) {
-        text = arg.substr(10);
-    } else if (arg == L"--quality") {
-        if (i + 1 == args.size()) {
-            problem = "--quality needs a number";
-            return true;
-        }
-        text = args[++i];
-    } else {
-        return false;
-    }
-    if (!ParseJpegQuality(text, quality))
-        problem = "--quality takes a whole number from 1 to 100, not '" + ToUtf8(text) + "'";
-    return true;
-}
 
 int LoadOrReport(ImageRecord& image, const std::wstring& path) {
     ResetImage(image);
@@ -72,14 +45,6 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path) {
     return kExitFileError;
 }
 
-int CheckOutputFormat(const std::wstring& path) {
-    if (OutputFormatFromPath(path.c_str()) != OutputFormat::kNone) return kExitOk;
-    PrintErr("lumarin-batch: cannot write '" + ToUtf8(path) +
-             "'\nusage: the output's extension chooses its format: .bmp, .png, .jpg or .jpeg, "
-             "in any case\n");
-    return kExitUsage;
-}
-
 std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format) {
     const bool bmp = format == OutputFormat::kBmp;
     if (result == ImageSaveResult::kCannotCreate)
@@ -87,14 +52,14 @@ std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format) {
     return bmp ? kBmpWriteFailedText : kImageWriteFailedText;
 }
 
-int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format) {
-    const ImageSaveResult result = SaveImageFile(image, path.c_str(), format,
-                                                 outputJpegQuality.load(std::memory_order_relaxed));
+int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format,
+                 int jpegQuality) {
+    const ImageSaveResult result = SaveImageFile(image, path.c_str(), format, jpegQuality);
     if (result == ImageSaveResult::kSaved) return kExitOk;
     PrintErr(SaveFailureText(result, format));
     return kExitFileError;
 }
 
-int SaveOrReport(ImageRecord& image, const std::wstring& path) {
-    return SaveOrReport(image, path, OutputFormatFromPath(path.c_str()));
+int SaveOrReport(ImageRecord& image, const std::wstring& path, int jpegQuality) {
+    return SaveOrReport(image, path, OutputFormatFromPath(path.c_str()), jpegQuality);
 }

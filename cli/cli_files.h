@@ -14,28 +14,13 @@
 // extension of no image format goes to the BMP reader, as it always has.
 int LoadOrReport(ImageRecord& image, const std::wstring& path);
 
-// kExitOk when path ends in .bmp, .png, .jpg or .jpeg (any case); otherwise
-// prints the usage problem and returns kExitUsage. Called before anything is
-// read.
-int CheckOutputFormat(const std::wstring& path);
-
 // The message of a failed save (the window's text), for the format written.
 std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format);
 
-// The quality of every JPEG that SaveOrReport writes from now on
-// (kDefaultJpegQuality until set). Set once from the command line, before
-// any worker starts.
-void SetOutputJpegQuality(int quality);
-
-// Reads a --quality option at args[i] ("--quality Q" or "--quality=Q"),
-// moving i past its value: false when args[i] is none. problem is set, and
-// quality kept, when the value is missing or not a whole number from 1 to
-// 100.
-bool TakeQualityOption(CliArgs args, std::size_t& i, int& quality, std::string& problem);
-
-// Saves image in format to path. Returns kExitOk, or prints the message and
-// returns kExitFileError.
-int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format);
+// Saves image in format to path, a JPEG at jpegQuality. Returns kExitOk, or
+// prints the message and returns kExitFileError.
+int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format,
+                 int jpegQuality);
 // The same with the format that path's extension chooses (CheckOutputFormat
 // has passed).
-int SaveOrReport(ImageRecord& image, const std::wstring& path);
+int SaveOrReport(ImageRecord& image, const std::wstring& path, int jpegQuality);

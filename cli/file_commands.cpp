@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch_options.h"
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "image/file_info.h"
 
 int RunInfo(CliArgs args) {
-    if (args.size() != 1) {
-        PrintErr("usage: lumarin-batch info FILE\n");
-        return kExitUsage;
-    }
+    if (args.size() != 1) return UsageError("info", "takes one file");
     ImageRecord image;
     if (const int rc = LoadOrReport(image, args[0]); rc != kExitOk) return rc;
     wchar_t lines[kInfoLineCount][kInfoLineCapacity];
@@ -26,28 +24,15 @@ int RunInfo(CliArgs args) {
 }
 
 int RunConvert(CliArgs args) {
-    constexpr const char* kUsage =
-        "usage: lumarin-batch convert IN OUT.bmp|OUT.png|OUT.jpg [--quality Q]\n";
-    std::vector<std::wstring> files;
-    int quality = kDefaultJpegQuality;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string problem;
-        if (!TakeQualityOption(args, i, quality, problem)) {
-            files.push_back(args[i]);
-        } else if (!problem.empty()) {
-            PrintErr("lumarin-batch convert: " + problem + "\n" + kUsage);
-            return kExitUsage;
-        }
-    }
-    if (files.size() != 2) {
-        PrintErr(kUsage);
-        return kExitUsage;
-    }
+    BatchOptions options;
+    if (const std::string problem = ReadOptions(args, kFormConvert, options); !problem.empty())
+        return UsageError("convert", problem);
+    const std::vector<std::wstring>& files = options.words;
+    if (files.size() != 2) return UsageError("convert", "needs an input and an output file");
     if (const int rc = CheckOutputFormat(files[1]); rc != kExitOk) return rc;
-    SetOutputJpegQuality(quality);
     ImageRecord image;
     int rc = LoadOrReport(image, files[0]);
-    if (rc == kExitOk) rc = SaveOrReport(image, files[1]);
+    if (rc == kExitOk) rc = SaveOrReport(image, files[1], options.quality);
     ClearImage(image);
     return rc;
 }

@@ -8,10 +8,7 @@
 #include "ops/histogram.h"
 
 int RunHistogram(CliArgs args) {
-    if (args.size() != 1) {
-        PrintErr("usage: lumarin-batch histogram IN\n");
-        return kExitUsage;
-    }
+    if (args.size() != 1) return UsageError("histogram", "takes one input file");
     ImageRecord image;
     if (const int rc = LoadOrReport(image, args[0]); rc != kExitOk) return rc;
     HistogramTables tables;

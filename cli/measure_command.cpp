@@ -2,9 +2,9 @@
 // 計測 adds to its results table, for the whole image or for the rectangle,
 // printed as tab-separated text after the header line, so that a script can
 // measure many files and paste the rows into a spreadsheet.
-#include <optional>
 #include <string>
 
+#include "cli/batch_options.h"
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "commands/step_syntax.h"
@@ -15,60 +15,30 @@
 bool WantsObjects(CliArgs args);  // objects_command.cpp
 int RunMeasureObjects(CliArgs args);
 
-namespace {
-
-int MeasureUsage(const std::string& problem) {
-    PrintErr("lumarin-batch measure: " + problem +
-             "\nusage: lumarin-batch measure IN [--region X,Y,W,H]\n");
-    return kExitUsage;
-}
-
-}  // namespace
-
 int RunMeasure(CliArgs args) {
     if (WantsObjects(args)) return RunMeasureObjects(args);
-    std::optional<std::wstring> input;
-    std::optional<PixelRect> region;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::wstring& arg = args[i];
-        if (arg == L"--region" || arg.starts_with(L"--region=")) {
-            std::wstring text;
-            if (arg == L"--region") {
-                if (i + 1 == args.size()) return MeasureUsage("--region needs X,Y,W,H");
-                text = args[++i];
-            } else {
-                text = arg.substr(9);
-            }
-            PixelRect rect;
-            if (!ParseStepRect(text, rect))
-                return MeasureUsage(
-                    "--region takes X,Y,W,H (whole numbers, W and H at least 1), "
-                    "not '" +
-                    ToUtf8(text) + "'");
-            region = rect;
-        } else if (!input.has_value()) {
-            input = arg;
-        } else {
-            return MeasureUsage("takes one input file");
-        }
-    }
-    if (!input.has_value()) return MeasureUsage("needs an input file");
+    BatchOptions options;
+    if (const std::string problem = ReadOptions(args, kFormMeasure, options); !problem.empty())
+        return UsageError("measure", problem);
+    if (options.words.empty()) return UsageError("measure", "needs an input file");
+    if (options.words.size() > 1) return UsageError("measure", "takes one input file");
+    const std::wstring& input = options.words[0];
 
     ImageRecord image;
-    if (const int rc = LoadOrReport(image, *input); rc != kExitOk) return rc;
-    const int32_t width = image.infoHeader.biWidth;
-    const int32_t height = image.infoHeader.biHeight;
-    const PixelRect rect = region.value_or(PixelRect{0, 0, width, height});
+    if (const int rc = LoadOrReport(image, input); rc != kExitOk) return rc;
+    const int32_t width = image.Width();
+    const int32_t height = image.Height();
+    const PixelRect rect = options.region.value_or(PixelRect{0, 0, width, height});
     if (!RectInsideImage(rect, width, height)) {
         ClearImage(image);
-        return MeasureUsage("the region " + ToUtf8(FormatStepRect(rect)) +
-                            " does not lie inside the " + std::to_string(width) + " x " +
-                            std::to_string(height) + " image");
+        return UsageError("measure", "the region " + ToUtf8(FormatStepRect(rect)) +
+                                         " does not lie inside the " + std::to_string(width) +
+                                         " x " + std::to_string(height) + " image");
     }
     const RegionStats stats = MeasureRegion(image, rect);
     ClearImage(image);
     wchar_t name[kPathCapacity];
-    FileNameWithExtension(input->c_str(), name, kPathCapacity);
+    FileNameWithExtension(input.c_str(), name, kPathCapacity);
     PrintOut(ToUtf8(TabSeparated(MeasureColumns())) + "\n" +
              ToUtf8(TabSeparated(MeasureRow(1, name, stats))) + "\n");
     return kExitOk;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "cli/batch_options.h"
 #include "commands/param_text.h"
 #include "commands/step_syntax.h"
 #include "image/wide_text.h"
@@ -63,18 +64,6 @@ std::string OperationList() {
     return text;
 }
 
-bool ParseSeed(const std::wstring& text, uint32_t& seed) {
-    if (text.empty() || text.size() > 10) return false;
-    uint64_t value = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - L'0');
-    }
-    if (value > UINT32_MAX) return false;
-    seed = static_cast<uint32_t>(value);
-    return true;
-}
-
 std::string PlanStep(const std::wstring& whole, PlannedStep& step) {
     // "@region=X,Y,W,H" comes last, after the seed.
     const std::size_t regionAt = whole.find(kStepRegionMark);
@@ -91,7 +80,7 @@ std::string PlanStep(const std::wstring& whole, PlannedStep& step) {
     const std::size_t at = written.find(kStepSeedMark);
     const std::wstring word = written.substr(0, at);
     step.ownSeed = at != std::wstring::npos;
-    if (step.ownSeed && !ParseSeed(written.substr(at + 1), step.args.seed))
+    if (step.ownSeed && !ParseWholeNumber(written.substr(at + 1), 0, kMaxSeed, step.args.seed))
         return "the seed in '" + ToUtf8(written) + "' is not a whole number from 0 to 4294967295";
     const std::size_t equals = word.find(kStepValuesMark);
     const std::string name = ToUtf8(word.substr(0, equals));

@@ -1,7 +1,6 @@
 // The operation words of lumarin-batch apply, shared by its one-file and its
 // many-files form: "NAME[=VALUE[,VALUE]][@SEED][@region=X,Y,W,H]" checked against the command table
-// and turned into steps, the seed option's number, and running the steps on
-// an image. Nothing here reads or writes a file.
+// and turned into steps, and running the steps on an image. Nothing here reads or writes a file.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +19,6 @@ struct PlannedStep {
 // Turns one "NAME[=VALUES][@SEED][@region=X,Y,W,H]" word into a step; a
 // non-empty result is a usage problem. The marks are step_syntax.h's.
 std::string PlanStep(const std::wstring& word, PlannedStep& step);
-
-// A decimal number of 0..4294967295 and nothing else.
-bool ParseSeed(const std::wstring& text, uint32_t& seed);
 
 // Runs the steps in order on image; a noise operation draws from its own
 // seed when it has one, else from seed.

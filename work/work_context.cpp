@@ -9,6 +9,9 @@
 // caller never waits for a band that nobody has claimed, so a call from
 // inside a band, or from several threads at once, cannot deadlock, and a
 // ticket that a helper takes late finds no band and is dropped.
+//
+// A task (StartPoolTasks) holds a thread until it returns; the pool adds a
+// thread for each, so that the bands still find as many helpers as before.
 #include "work/work_context.h"
 
 #include <algorithm>
@@ -48,33 +51,63 @@ class Pool {
     void Offer(const std::shared_ptr<Job>& job, int64_t helpers) {
         const std::lock_guard hold(mutex_);
         for (int64_t i = 0; i < helpers; ++i) tickets_.push_back(job);
-        // The pool never shrinks: its threads wait for tickets and end with
-        // the process.
-        while (threadCount_ < helpers) {
+        mostHelpers_ = std::max(mostHelpers_, helpers);
+        Grow();
+    }
+
+    void Start(std::function<void()> task) {
+        const std::lock_guard hold(mutex_);
+        tasks_.push_back(std::move(task));
+        ++taskThreads_;
+        Grow();
+    }
+
+  private:
+    // As many threads as the most helpers one call has asked for, besides
+    // those that run tasks. The pool never shrinks: its threads wait for
+    // work and end with the process.
+    void Grow() {
+        while (threadCount_ < mostHelpers_ + taskThreads_) {
             std::thread(&Pool::Serve, this).detach();
             ++threadCount_;
         }
         wake_.notify_all();
     }
 
-  private:
     void Serve() {
         for (;;) {
             std::shared_ptr<Job> job;
+            std::function<void()> task;
             {
                 std::unique_lock hold(mutex_);
-                wake_.wait(hold, [&] { return !tickets_.empty(); });
-                job = std::move(tickets_.front());
-                tickets_.pop_front();
+                wake_.wait(hold, [&] { return !tasks_.empty() || !tickets_.empty(); });
+                // Tasks first: Grow counted a thread for each.
+                if (!tasks_.empty()) {
+                    task = std::move(tasks_.front());
+                    tasks_.pop_front();
+                } else {
+                    job = std::move(tickets_.front());
+                    tickets_.pop_front();
+                }
             }
-            job->RunBands();
+            if (task) {
+                task();
+                task = nullptr;
+                const std::lock_guard hold(mutex_);
+                --taskThreads_;
+            } else {
+                job->RunBands();
+            }
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Job>> tickets_;
+    std::deque<std::function<void()>> tasks_;
     int64_t threadCount_ = 0;
+    int64_t mostHelpers_ = 0;
+    int64_t taskThreads_ = 0;  // started and not yet returned
 };
 
 // Never destroyed: helper threads may still wait on it while the process ends.
@@ -144,4 +177,8 @@ void ForEachBlock(const WorkContext& work, int64_t rows, int64_t blockRows, uint
             AddProgress(work, static_cast<uint64_t>(end - begin) * unitsPerRow);
         }
     });
+}
+
+void StartPoolTasks(unsigned count, const std::function<void(unsigned task)>& task) {
+    for (unsigned i = 0; i < count; ++i) ThePool().Start([task, i] { task(i); });
 }

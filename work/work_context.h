@@ -62,3 +62,11 @@ constexpr int64_t kMinBlocksPerBand = 4;
 // block. The blocks are the same for every number of threads.
 void ForEachBlock(const WorkContext& work, int64_t rows, int64_t blockRows, uint64_t unitsPerRow,
                   const std::function<void(int64_t begin, int64_t end)>& body);
+
+// Starts task(0) ... task(count - 1) at once, each on a pool thread of its
+// own, and returns without waiting for them: a task says itself when it is
+// done. While a task runs, its thread is not counted among the helpers that
+// ForEachBand finds, so a task that splits its rows still gets every thread it
+// asks for. For work that lasts (lumarin-batch's files); a band uses
+// ForEachBand.
+void StartPoolTasks(unsigned count, const std::function<void(unsigned task)>& task);

@@ -2,6 +2,7 @@
 // on small BMP files written by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -274,8 +275,8 @@ TEST_F(CliFiles, AResultOverTheSizeLimitsIsAUsageErrorOnceTheInputIsRead) {
     ASSERT_EQ(Cli({L"apply", in, out, L"rotate=45", L"resize=50%,box", L"rotate90"}), kExitOk);
     TestImage result(1, 1);
     ASSERT_TRUE(Read(out, result));
-    EXPECT_EQ(result.record.infoHeader.biWidth, 71);  // 142 x 142 halved, then turned
-    EXPECT_EQ(result.record.infoHeader.biHeight, 71);
+    EXPECT_EQ(result.record.Width(), 71);  // 142 x 142 halved, then turned
+    EXPECT_EQ(result.record.Height(), 71);
 }
 
 TEST_F(CliFiles, RefusedAndUnreadableInputsAndUnwritableOutputs) {
@@ -305,28 +306,65 @@ TEST_F(CliFiles, RefusedAndUnreadableInputsAndUnwritableOutputs) {
     }
 }
 
-TEST_F(CliFiles, OpsListsEveryBatchNameWithItsIdAndLabel) {
+std::vector<std::string> OpsLines(std::vector<std::wstring> args) {
     testing::internal::CaptureStdout();
-    ASSERT_EQ(Cli({L"ops"}), kExitOk);
-    const std::string listing = testing::internal::GetCapturedStdout();
-    std::istringstream lines(listing);
-    std::string line;
-    std::size_t count = 0;
-    while (std::getline(lines, line)) {
-        ASSERT_LT(count, ProcessingCommands().size());
-        const ProcessingCommand& command = ProcessingCommands()[count++];
-        const std::string start = std::string(command.batchName) + "\t" +
-                                  std::to_string(command.id) + "\t" + ToUtf8(command.menuLabel) +
-                                  "\t";
-        EXPECT_EQ(line.substr(0, start.size()), start);
+    EXPECT_EQ(Cli(args), kExitOk);
+    std::istringstream listing(testing::internal::GetCapturedStdout());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(listing, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+TEST_F(CliFiles, OpsListsEveryBatchNameWithItsLabelWithoutTheMenusMarkers) {
+    const std::vector<std::string> lines = OpsLines({L"ops"});
+    ASSERT_EQ(lines.size(), ProcessingCommands().size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = Fields(lines[i]);
+        ASSERT_EQ(fields.size(), 3u) << lines[i];
+        EXPECT_EQ(fields[0], ProcessingCommands()[i].batchName);
+        EXPECT_FALSE(fields[1].empty()) << lines[i];
+        EXPECT_EQ(fields[1].find('&'), std::string::npos) << lines[i];
+        EXPECT_EQ(fields[1].find("..."), std::string::npos) << lines[i];
+        EXPECT_EQ(fields[1].find("(&"), std::string::npos) << lines[i];
     }
-    EXPECT_EQ(count, ProcessingCommands().size());
-    EXPECT_NE(listing.find("gamma\t40133\tガンマ補正(&G)...\tガンマ値 (0.0～100.0)\n"),
-              std::string::npos);
-    EXPECT_NE(listing.find("histogram\t40129\t"), std::string::npos);
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("gamma\tガンマ補正\tガンマ値 (0.0～100.0)"));  // was ガンマ補正(&G)...
+    EXPECT_TRUE(has("gray-average\t単純平均\t"));                  // was 単純平均(&A)
     // A word with a syntax of its own shows it where the others show their slots.
-    EXPECT_NE(listing.find("resize\t40194\tサイズ変更(&S)...\tW,H[,FILTER] | "), std::string::npos);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("resize\tサイズ変更\tW,H[,FILTER] | ");
+    }));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Cli({L"ops", L"extra"}), kExitUsage);
+    EXPECT_EQ(Cli({L"ops", L"--ids", L"--ids"}), kExitUsage);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ops [--ids]"), std::string::npos);
+}
+
+TEST_F(CliFiles, OpsWithIdsPutsEachMenuIdAfterTheWord) {
+    const std::vector<std::string> plain = OpsLines({L"ops"});
+    const std::vector<std::string> withIds = OpsLines({L"ops", L"--ids"});
+    ASSERT_EQ(withIds.size(), plain.size());
+    for (std::size_t i = 0; i < withIds.size(); ++i) {
+        const ProcessingCommand& command = ProcessingCommands()[i];
+        const std::string word = std::string(command.batchName) + "\t";
+        // The same line with the id after the word.
+        EXPECT_EQ(withIds[i],
+                  word + std::to_string(command.id) + "\t" + plain[i].substr(word.size()));
+    }
+    EXPECT_NE(std::find(withIds.begin(), withIds.end(),
+                        "gamma\t40133\tガンマ補正\tガンマ値 (0.0～100.0)"),
+              withIds.end());
 }
 
 TEST_F(CliFiles, HistogramPrintsTheCountsAsCsv) {
@@ -359,8 +397,7 @@ TEST_F(CliFiles, HistogramPrintsTheCountsAsCsv) {
 
 // Pixel (x, y) counted from the top-left corner, as a rectangle names it.
 Rgb PixelAt(const TestImage& image, int32_t x, int32_t y) {
-    return image.At(
-        static_cast<std::size_t>(image.record.infoHeader.biHeight - 1 - y) * image.width() + x);
+    return image.At(image.record.PictureRowStart(y) + static_cast<std::size_t>(x));
 }
 
 TEST_F(CliFiles, CropKeepsTheRectangle) {
@@ -370,7 +407,7 @@ TEST_F(CliFiles, CropKeepsTheRectangle) {
     TestImage result(1, 1);
     ASSERT_TRUE(Read(Path("out.bmp"), result));
     ASSERT_EQ(result.width(), 3);
-    ASSERT_EQ(result.record.infoHeader.biHeight, 2);
+    ASSERT_EQ(result.record.Height(), 2);
     for (int32_t y = 0; y < 2; ++y)
         for (int32_t x = 0; x < 3; ++x)
             EXPECT_EQ(PixelAt(result, x, y), PixelAt(source, 1 + x, 2 + y)) << x << "," << y;

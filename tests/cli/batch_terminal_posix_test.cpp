@@ -155,7 +155,7 @@ TEST_F(ManyFilesPosix, SigintStopsStartingFilesAndLeavesOnlyCompleteOutputs) {
         test_support::ScopedImage image;
         EXPECT_EQ(LoadBmp(*image, FromUtf8(Utf8(folder_ / "out" / name)).c_str()), kBmpDecoded)
             << name;
-        EXPECT_EQ(image->infoHeader.biWidth, 600);
+        EXPECT_EQ(image->Width(), 600);
     }
 }
 

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch_options.h"
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "image/bmp.h"
 #include "image/bmp_file.h"
+#include "image/codec.h"
 #include "image/wide_text.h"
 #include "tests/cli/run_program.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
+#include "tests/support/test_images.h"
 
 namespace {
 
@@ -187,14 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {L"convert", L"@cut.jpg", L"@out.png"},
                     kExitRefused,
                     kUnsupported.c_str()},
-        // The output's format is checked first: even a missing input is not
-        // looked at.
-        FailureCase{"ConvertToGif", {L"convert", L"@five.bmp", L"@out.gif"}, kExitUsage, nullptr},
-        FailureCase{
-            "ConvertToNoExtension", {L"convert", L"@missing.bmp", L"@out"}, kExitUsage, nullptr},
-        FailureCase{"ConvertToDib", {L"convert", L"@five.bmp", L"@out.dib"}, kExitUsage, nullptr},
-        FailureCase{
-            "ApplyToTxt", {L"apply", L"@missing.bmp", L"@out.txt", L"invert"}, kExitUsage, nullptr},
         FailureCase{"NoCommand", {}, kExitUsage, nullptr},
         FailureCase{"UnknownCommand", {L"frobnicate", L"@five.bmp"}, kExitUsage, nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -307,13 +302,127 @@ TEST_F(BatchTool, HistogramCountsAPng) {
     EXPECT_NE(run.out.find(std::string("pixels,851") + kEol), std::string::npos) << run.out;
 }
 
+// Whether text holds name as an option: after a blank, "[" or ", " and
+// before a blank, "=", "]", "," or the end of a line.
+bool NamesOption(const std::string& text, const std::string& name) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const char before = at == 0 ? ' ' : text[at - 1];
+        const char after = at + name.size() < text.size() ? text[at + name.size()] : '\n';
+        if (std::string(" [").find(before) != std::string::npos &&
+            std::string(" =],\r\n").find(after) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(BatchTool, HelpPrintsTheWholeUsageOnStandardOutputAndExits0) {
+    const ProgramRun help = Run({L"--help"});
+    EXPECT_EQ(help.exitCode, kExitOk);
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find("usage:"), std::string::npos) << help.out;
+    for (const wchar_t* spelling : {L"-h", L"help"}) {
+        const ProgramRun same = Run({spelling});
+        EXPECT_EQ(same.exitCode, kExitOk) << ToUtf8(spelling);
+        EXPECT_EQ(same.out, help.out) << ToUtf8(spelling);
+        EXPECT_EQ(same.err, "");
+    }
+    // Every option that the option reader takes, and every subcommand.
+    for (const std::string& option : OptionSpellings())
+        EXPECT_TRUE(NamesOption(help.out, option)) << option << " is missing from\n" << help.out;
+    for (const char* subcommand :
+         {"info", "convert", "apply", "ops", "histogram", "measure", "version"})
+        EXPECT_NE(help.out.find(std::string("lumarin-batch ") + subcommand), std::string::npos)
+            << subcommand;
+    EXPECT_NE(help.out.find("noise-gaussian=VALUE,VALUE"), std::string::npos) << "the operations";
+}
+
+TEST_F(BatchTool, AUsageErrorPrintsTheUsageOfHelpOnStandardError) {
+    const std::string usage = Run({L"help"}).out;
+    ASSERT_FALSE(usage.empty());
+    const std::vector<std::vector<std::wstring>> wrong = {
+        {},
+        {L"frobnicate"},
+        {L"info"},
+        {L"convert", L"a.bmp"},
+        {L"convert", L"a.bmp", L"b.jpg", L"--quality", L"0"},
+        {L"apply", L"a.bmp"},
+        {L"apply", L"a.bmp", L"b.bmp", L"invert", L"--threads=0"},
+        {L"apply", L"-o", L"out", L"--jobs", L"x", L"invert", L"--", L"a.bmp"},
+        {L"ops", L"extra"},
+        {L"histogram"},
+        {L"measure", L"a.bmp", L"--region", L"1,2"},
+    };
+    for (const std::vector<std::wstring>& args : wrong) {
+        const ProgramRun run = Run(args);
+        const std::string what = args.empty() ? "(nothing)" : ToUtf8(args[0]);
+        EXPECT_EQ(run.exitCode, kExitUsage) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_TRUE(run.err.ends_with(usage)) << what << ":\n" << run.err;
+    }
+}
+
+// An output of a format that is not written is refused before the input is
+// read: a missing input would end with 2, not 3.
+TEST_F(BatchTool, AnOutputFormatNotWrittenIsRefusedBeforeTheInputIsRead) {
+    struct Case {
+        std::vector<std::wstring> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{L"convert", L"@missing.bmp", L"@out.gif"}, "GIF output is not supported"},
+        {{L"convert", L"@missing.png", L"@out.TIFF"}, "TIFF output is not supported"},
+        {{L"convert", L"@missing.bmp", L"@out.dib"}, "DIB output is not supported"},
+        {{L"convert", L"@missing.bmp", L"@out"}, "an output without an extension is not supported"},
+        {{L"apply", L"@missing.bmp", L"@out.txt", L"invert"}, "TXT output is not supported"},
+        {{L"apply", L"@missing.bmp", L"@out.gif", L"median", L"--quality=50"},
+         "GIF output is not supported"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> args;
+        for (const std::wstring& arg : c.args)
+            args.push_back(arg[0] == L'@' ? Path(ToUtf8(arg.substr(1))) : arg);
+        const ProgramRun run = Run(args);
+        EXPECT_EQ(run.exitCode, kExitUsage) << c.named;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(ToUtf8(args[2])), std::string::npos)
+            << "names the output: " << run.err;
+        EXPECT_NE(run.err.find(".bmp, .png, .jpg"), std::string::npos) << run.err;
+        EXPECT_TRUE(folder_.Names().empty()) << c.named;
+    }
+}
+
+TEST(SaveOrReport, TheQualityGivenIsTheQualityWritten) {
+    TempFolder folder;
+    TestImage image = RandomImage(37, 23, 4);
+    ImageRecord& record = image.record;
+    std::vector<uint8_t> at90, at30;
+    ASSERT_TRUE(EncodeJpeg(record, 90, at90));
+    ASSERT_TRUE(EncodeJpeg(record, 30, at30));
+#ifndef _WIN32
+    // Wine's WIC, under which the Windows build's tests run, writes the same
+    // file whatever the quality; libjpeg does not.
+    ASSERT_NE(at90, at30);
+#endif
+    ASSERT_EQ(SaveOrReport(record, WidePath(folder / "q90.jpg"), 90), kExitOk);
+    ASSERT_EQ(SaveOrReport(record, WidePath(folder / "q30.jpeg"), 30), kExitOk);
+    ASSERT_EQ(SaveOrReport(record, WidePath(folder / "q30.png"), OutputFormat::kJpeg, 30), kExitOk);
+    EXPECT_EQ(ReadBytes(folder / "q90.jpg"), at90);
+    EXPECT_EQ(ReadBytes(folder / "q30.jpeg"), at30);
+    EXPECT_EQ(ReadBytes(folder / "q30.png"), at30) << "the format given wins over the name";
+    // 90 is what the writer's own default, as every save before, gives.
+    ASSERT_EQ(SaveImageFile(record, WidePath(folder / "default.jpg").c_str(), OutputFormat::kJpeg),
+              ImageSaveResult::kSaved);
+    EXPECT_EQ(ReadBytes(folder / "default.jpg"), at90);
+}
+
 TEST(SaveOrReport, FailedPngWriteReportsTheImageMessage) {
     TempFolder folder;
     ScopedImage image;
     ASSERT_EQ(test_support::Decode(*image, EightBitFixture()), kBmpDecoded);
     SetWriteLimitForTesting(10);
     ::testing::internal::CaptureStderr();
-    const int rc = SaveOrReport(*image, WidePath(folder / "out.png"));
+    const int rc = SaveOrReport(*image, WidePath(folder / "out.png"), kDefaultJpegQuality);
     const std::string err = ::testing::internal::GetCapturedStderr();
     SetWriteLimitForTesting(SIZE_MAX);
     EXPECT_EQ(rc, kExitFileError);
@@ -327,7 +436,7 @@ TEST(SaveOrReport, FailedWriteReportsItsOwnMessage) {
     ASSERT_EQ(test_support::Decode(*image, EightBitFixture()), kBmpDecoded);
     SetWriteLimitForTesting(10);
     ::testing::internal::CaptureStderr();
-    const int rc = SaveOrReport(*image, WidePath(folder / "out.bmp"));
+    const int rc = SaveOrReport(*image, WidePath(folder / "out.bmp"), kDefaultJpegQuality);
     const std::string err = ::testing::internal::GetCapturedStderr();
     SetWriteLimitForTesting(SIZE_MAX);
     EXPECT_EQ(rc, kExitFileError);

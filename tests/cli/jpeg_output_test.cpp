@@ -82,7 +82,7 @@ TEST_F(JpegOutput, ConvertAndApplyWriteTheJpegOfTheQualityAsked) {
     // Its own JPEG reads back in this build.
     ScopedImage back;
     EXPECT_EQ(LoadImageFile(*back, Path("default.jpg").c_str()), kImageDecoded);
-    EXPECT_EQ(back->infoHeader.biWidth, 37);
+    EXPECT_EQ(back->Width(), 37);
 }
 
 TEST_F(JpegOutput, ManyFilesWithFormatJpgAndWithout) {

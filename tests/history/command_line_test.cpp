@@ -301,6 +301,28 @@ class SessionRun : public testing::Test {
     fs::path dir_;
 };
 
+// The round trip: the session's line, split as a shell splits it, run
+// through CliMain (with extra words after it), must write the pixels of
+// image, the steps as they ran in process. Returns the line's words.
+std::vector<std::wstring> ExpectLineGivesThePixels(const History& history, const TestImage& image,
+                                                   const std::vector<std::wstring>& extra = {}) {
+    std::wstring line;
+    EXPECT_EQ(WriteSessionCommand(history, line), CommandLineResult::kWritten);
+    std::vector<std::wstring> words = SplitWords(line);
+    if (words.size() < 4) {
+        ADD_FAILURE() << "not a command line: " << ToUtf8(line);
+        return words;
+    }
+    std::vector<std::wstring> args(words.begin() + 1, words.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(CliMain(args), kExitOk) << ToUtf8(line);
+    TestImage result(1, 1);
+    ClearImage(result.record);
+    EXPECT_EQ(LoadBmp(result.record, words[3].c_str()), kBmpDecoded) << ToUtf8(line);
+    EXPECT_TRUE(SamePixels(result, image)) << ToUtf8(line);
+    return words;
+}
+
 TEST_F(SessionRun, TheWrittenLineGivesThePixelsOfTheStepsRunInProcess) {
     const TestImage loaded = RandomImage(41, 29, 12);
     const std::wstring in = Write("in.bmp", loaded);
@@ -329,23 +351,12 @@ TEST_F(SessionRun, TheWrittenLineGivesThePixelsOfTheStepsRunInProcess) {
     }
     ASSERT_TRUE(Undo(history, image.record));
 
-    std::wstring line;
-    ASSERT_EQ(WriteSessionCommand(history, line), CommandLineResult::kWritten);
-    std::vector<std::wstring> words = SplitWords(line);
-    ASSERT_GE(words.size(), 4u) << ToUtf8(line);
+    // A different shared seed: every noise step must use its own.
+    const std::vector<std::wstring> words = ExpectLineGivesThePixels(history, image, {L"--seed=1"});
+    ASSERT_GE(words.size(), 4u);
     EXPECT_EQ(words[0], L"lumarin-batch");
     EXPECT_EQ(words[2], in);
-    const std::wstring out = Wide(dir_ / "in-lumarin.bmp");
-    EXPECT_EQ(words[3], out);
-    // A different shared seed: every noise step must use its own.
-    words.push_back(L"--seed=1");
-    ASSERT_EQ(CliMain(std::vector<std::wstring>(words.begin() + 1, words.end())), kExitOk)
-        << ToUtf8(line);
-
-    TestImage result(1, 1);
-    ClearImage(result.record);
-    ASSERT_EQ(LoadBmp(result.record, out.c_str()), kBmpDecoded);
-    EXPECT_TRUE(SamePixels(result, image)) << ToUtf8(line);
+    EXPECT_EQ(words[3], Wide(dir_ / "in-lumarin.bmp"));
     ClearHistory(history);
 }
 
@@ -381,14 +392,7 @@ TEST_F(SessionRun, TheGeometryStepsWriteWordsThatReproduceTheView) {
                         L"resize=150% resize=auto,40,nearest rotate270 rotate180"),
               std::wstring::npos)
         << ToUtf8(line);
-    std::vector<std::wstring> words = SplitWords(line);
-    const std::wstring out = words[3];
-    ASSERT_EQ(CliMain(std::vector<std::wstring>(words.begin() + 1, words.end())), kExitOk)
-        << ToUtf8(line);
-    TestImage result(1, 1);
-    ClearImage(result.record);
-    ASSERT_EQ(LoadBmp(result.record, out.c_str()), kBmpDecoded);
-    EXPECT_TRUE(SamePixels(result, image)) << ToUtf8(line);
+    ExpectLineGivesThePixels(history, image);
 
     // Undo and redo across the changes of size bring back each size with its pixels.
     const TestImage last(image);
@@ -417,16 +421,7 @@ TEST_F(SessionRun, RegionStepsAndACropGiveThePixelsOfTheStepsRunInProcess) {
         PushStep(history, image.record, step);
         RunCommand(*step.command, image.record, step.args);
     }
-    std::wstring line;
-    ASSERT_EQ(WriteSessionCommand(history, line), CommandLineResult::kWritten);
-    std::vector<std::wstring> words = SplitWords(line);
-    ASSERT_GE(words.size(), 4u) << ToUtf8(line);
-    ASSERT_EQ(CliMain(std::vector<std::wstring>(words.begin() + 1, words.end())), kExitOk)
-        << ToUtf8(line);
-    TestImage result(1, 1);
-    ClearImage(result.record);
-    ASSERT_EQ(LoadBmp(result.record, words[3].c_str()), kBmpDecoded);
-    EXPECT_TRUE(SamePixels(result, image)) << ToUtf8(line);
+    ExpectLineGivesThePixels(history, image);
     ClearHistory(history);
 }
 
