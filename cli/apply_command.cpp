@@ -8,11 +8,10 @@
 //
 // This file holds the one-file form; the many-files form (batch_command.cpp)
 // is chosen by -o or "--". Both read their options through batch_options.h
-// and their operation words through operation_plan.h. Every operation is checked before the input is read, and
-// a region or crop against the image before it runs, so a usage error
-// writes nothing. A noise operation draws from its own "@SEED"
-// when it has one (the window writes each noise step's seed so), else from
-// the one --seed (by default the clock in seconds, as two commands of the
+// and their operation words through operation_plan.h. Every operation is checked before the input
+// is read, and a region or crop against the image before it runs, so a usage error writes nothing.
+// A noise operation draws from its own "@SEED" when it has one (the window writes each noise step's
+// seed so), else from the one --seed (by default the clock in seconds, as two commands of the
 // window within one second would).
 //
 // The one-file form runs its steps on a thread of the work pool, on

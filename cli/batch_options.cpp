@@ -21,6 +21,10 @@ enum class OptionId {
     kReport,
     kThreads,
     kRegion,
+    kThreshold,
+    kDark,
+    kConnectivity,
+    kMinArea,
 };
 
 struct OptionSpec {
@@ -66,11 +70,21 @@ constexpr OptionSpec kOptions[] = {
      "skip an input whose output is there and not older than it"},
     {OptionId::kReport, nullptr, "--report", "FILE", "a value", true, kFormApplyMany,
      "one JSON line per input as it ends (- for standard output)"},
-    {OptionId::kThreads, nullptr, "--threads", "N", "a number", true, kApply,
+    {OptionId::kThreads, nullptr, "--threads", "N", "a number", true, kApply | kFormObjects,
      "threads for one file's operations (default: one per logical\n"
      "processor for one file, 1 for many)"},
-    {OptionId::kRegion, nullptr, "--region", "X,Y,W,H", "X,Y,W,H", false, kFormMeasure,
-     "measure only this rectangle (x, y from the top-left corner)"},
+    {OptionId::kRegion, nullptr, "--region", "X,Y,W,H", "X,Y,W,H", false,
+     kFormMeasure | kFormObjects | kFormProfile,
+     "measure only this rectangle (x, y from the top-left corner); with\n"
+     "profile, the means of its columns"},
+    {OptionId::kThreshold, nullptr, "--threshold", "T", "a number", true, kFormObjects,
+     "the foreground: Gray at least T, 0 to 255 (default 128)"},
+    {OptionId::kDark, nullptr, "--dark", nullptr, nullptr, true, kFormObjects,
+     "the foreground: Gray below T (dark objects on a light ground)"},
+    {OptionId::kConnectivity, nullptr, "--connectivity", "4|8", "a value", true, kFormObjects,
+     "pixels of an object touch through 4 or 8 neighbours (default 8)"},
+    {OptionId::kMinArea, nullptr, "--min-area", "A", "a number", true, kFormObjects,
+     "leave out objects of fewer than A pixels (default 1)"},
 };
 
 std::string NameOf(const OptionSpec& spec) {
@@ -164,6 +178,22 @@ std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOption
             options.region = rect;
             return {};
         }
+        case OptionId::kThreshold:
+            if (!ParseWholeNumber(value, 0, 255, options.threshold))
+                return TakesNumber("--threshold", 0, 255, value);
+            return {};
+        case OptionId::kDark:
+            options.dark = true;
+            return {};
+        case OptionId::kConnectivity:
+            if (value != L"4" && value != L"8")
+                return "--connectivity takes 4 or 8, not '" + ToUtf8(value) + "'";
+            options.connectivity = value == L"4" ? 4 : 8;
+            return {};
+        case OptionId::kMinArea:
+            if (!ParseWholeNumber(value, 1, UINT32_MAX, options.minArea))
+                return TakesNumber("--min-area", 1, UINT32_MAX, value);
+            return {};
     }
     return {};
 }
@@ -303,4 +333,10 @@ std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
 
 int ApplyUsageError(const std::string& problem) {
     return UsageError("apply", problem);
+}
+
+std::string NotInsideImage(const std::string& what, const std::string& text, int32_t width,
+                           int32_t height) {
+    return "the " + what + " " + text + " does not lie inside the " + std::to_string(width) +
+           " x " + std::to_string(height) + " image";
 }

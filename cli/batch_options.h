@@ -7,6 +7,9 @@
 //         [--fsync] [--inputs-from FILE [-0]] [--shard K/N] [--skip-existing]
 //         [--report FILE] [--threads N] OP... [-- INPUT...]
 //   measure IN [--region X,Y,W,H]
+//   measure IN --objects [--threshold T] [--dark] [--connectivity 4|8]
+//           [--min-area A] [--region X,Y,W,H] [--threads N]
+//   profile IN X1,Y1,X2,Y2 | profile IN --region X,Y,W,H
 //
 // with the long forms --out-dir, --jobs, --recursive and --null, and
 // "--opt=VALUE" as well as "--opt VALUE". Options may stand anywhere among
@@ -35,6 +38,8 @@ enum OptionForm : unsigned {
     kFormApplyOne = 2,   // apply IN OUT OP...
     kFormApplyMany = 4,  // apply -o DIR OP... -- INPUT...
     kFormMeasure = 8,
+    kFormObjects = 16,  // measure IN --objects
+    kFormProfile = 32,
 };
 
 struct BatchOptions {
@@ -54,7 +59,11 @@ struct BatchOptions {
     bool reportGiven = false;
     std::wstring report;               // "-" is standard output
     unsigned threads = 0;              // threads for one file's operations; 0: not given
-    std::optional<PixelRect> region;   // measure's rectangle
+    std::optional<PixelRect> region;   // measure's and profile's rectangle
+    uint32_t threshold = 128;          // the objects' foreground: Gray >= threshold
+    bool dark = false;                 //   or Gray < threshold
+    uint32_t connectivity = 8;         // 4 or 8
+    uint32_t minArea = 1;              // smaller objects are left out
     std::vector<std::wstring> words;   // the words that are no options, in order
     std::vector<std::wstring> inputs;  // many files: after "--", then the lists'
 };
@@ -77,6 +86,11 @@ std::string OptionHelp();
 // Every spelling of every option of the table ("-o", "--out-dir", ...), for
 // the tests.
 std::vector<std::string> OptionSpellings();
+
+// "the region X,Y,W,H does not lie inside the W x H image" and the like, for
+// a rectangle or line (what) written as text.
+std::string NotInsideImage(const std::string& what, const std::string& text, int32_t width,
+                           int32_t height);
 
 // Whether the words of apply ask for the many-files form: -o, --out-dir or
 // "--" among them.

@@ -8,8 +8,8 @@
 #include <string_view>
 
 constexpr int kExitOk = 0;
-constexpr int kExitRefused = 1;   // "未対応のファイル形式です。"
-constexpr int kExitFileError = 2; // a file could not be opened, created or written
+constexpr int kExitRefused = 1;    // "未対応のファイル形式です。"
+constexpr int kExitFileError = 2;  // a file could not be opened, created or written
 constexpr int kExitUsage = 3;
 
 using CliArgs = std::span<const std::wstring>;

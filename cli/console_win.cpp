@@ -27,7 +27,9 @@ void Write(DWORD which, FILE* stream, std::string_view utf8) {
 
 }  // namespace
 
-void PrepareConsole() { SetConsoleOutputCP(CP_UTF8); }
+void PrepareConsole() {
+    SetConsoleOutputCP(CP_UTF8);
+}
 void PrintOut(std::string_view utf8) {
     Write(STD_OUTPUT_HANDLE, stdout, utf8);
 }
@@ -35,5 +37,9 @@ void PrintErr(std::string_view utf8) {
     if (SendToErrSink(utf8)) return;
     Write(STD_ERROR_HANDLE, stderr, utf8);
 }
-void PrintOut(std::wstring_view text) { PrintOut(ToUtf8(text)); }
-void PrintErr(std::wstring_view text) { PrintErr(ToUtf8(text)); }
+void PrintOut(std::wstring_view text) {
+    PrintOut(ToUtf8(text));
+}
+void PrintErr(std::wstring_view text) {
+    PrintErr(ToUtf8(text));
+}

@@ -43,11 +43,9 @@ constexpr Subcommand kSubcommands[] = {
     {"ops", "ops [--ids]", 0, "", RunOps},
     {"histogram", "histogram IN", 0, "", RunHistogram},
     {"measure", "measure IN", kFormMeasure, "", RunMeasure},
-    {"measure",
-     "measure IN --objects [--threshold T] [--dark] [--connectivity 4|8] [--min-area A] "
-     "[--region X,Y,W,H] [--threads N]",
-     0, "", RunMeasure},
-    {"profile", "profile IN X1,Y1,X2,Y2 | profile IN --region X,Y,W,H", 0, "", RunProfile},
+    {"measure", "measure IN --objects", kFormObjects, "", RunMeasure},
+    {"profile", "profile IN X1,Y1,X2,Y2", 0, "", RunProfile},
+    {"profile", "profile IN --region X,Y,W,H", 0, "", RunProfile},
     {"version", "version", 0, "",
      [](CliArgs) {
          PrintOut("lumarin-batch " LUMARIN_VERSION_STRING "\n");

@@ -31,9 +31,8 @@ int RunMeasure(CliArgs args) {
     const PixelRect rect = options.region.value_or(PixelRect{0, 0, width, height});
     if (!RectInsideImage(rect, width, height)) {
         ClearImage(image);
-        return UsageError("measure", "the region " + ToUtf8(FormatStepRect(rect)) +
-                                         " does not lie inside the " + std::to_string(width) +
-                                         " x " + std::to_string(height) + " image");
+        return UsageError("measure",
+                          NotInsideImage("region", ToUtf8(FormatStepRect(rect)), width, height));
     }
     const RegionStats stats = MeasureRegion(image, rect);
     ClearImage(image);

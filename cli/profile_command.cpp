@@ -4,23 +4,16 @@
 // text the window's plot copies.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/line_profile.h"
-#include "cli/analysis_options.h"
+#include "cli/batch_options.h"
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "commands/step_syntax.h"
 #include "image/wide_text.h"
 
 namespace {
-
-const char kProfileSynopsis[] =
-    "lumarin-batch profile IN X1,Y1,X2,Y2\n       lumarin-batch profile IN --region X,Y,W,H";
-
-int ProfileUsage(const std::string& problem) {
-    PrintErr("lumarin-batch profile: " + problem + "\nusage: " + kProfileSynopsis + "\n");
-    return kExitUsage;
-}
 
 // Four whole numbers below 2^31 separated by commas, nothing else.
 bool ParseLine(const std::wstring& text, int32_t ends[4]) {
@@ -39,34 +32,23 @@ bool ParseLine(const std::wstring& text, int32_t ends[4]) {
     return at == text.size();
 }
 
+int ProfileUsage(const std::string& problem) {
+    return UsageError("profile", problem);
+}
+
 }  // namespace
 
 int RunProfile(CliArgs args) {
-    std::optional<std::wstring> input;
-    std::optional<PixelRect> region;
-    std::optional<std::wstring> line;
-    bool regionSeen = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::wstring& arg = args[i];
-        std::wstring text;
-        std::string problem;
-        if (TakeOption(args, i, L"--region", regionSeen, text, problem)) {
-            if (!problem.empty()) return ProfileUsage(problem);
-            PixelRect rect;
-            problem = ParseRegionOption(text, rect);
-            if (!problem.empty()) return ProfileUsage(problem);
-            region = rect;
-        } else if (arg.starts_with(L"--")) {
-            return ProfileUsage("unknown option '" + ToUtf8(arg) + "'");
-        } else if (!input.has_value()) {
-            input = arg;
-        } else if (!line.has_value()) {
-            line = arg;
-        } else {
-            return ProfileUsage("takes one input file and one line");
-        }
-    }
-    if (!input.has_value()) return ProfileUsage("needs an input file");
+    BatchOptions options;
+    if (const std::string problem = ReadOptions(args, kFormProfile, options); !problem.empty())
+        return ProfileUsage(problem);
+    const std::vector<std::wstring>& words = options.words;
+    if (words.empty()) return ProfileUsage("needs an input file");
+    if (words.size() > 2) return ProfileUsage("takes one input file and one line");
+    const std::wstring& input = words[0];
+    const std::optional<PixelRect>& region = options.region;
+    const std::optional<std::wstring> line =
+        words.size() == 2 ? std::optional<std::wstring>(words[1]) : std::nullopt;
     if (line.has_value() == region.has_value())
         return ProfileUsage("takes either a line X1,Y1,X2,Y2 or --region X,Y,W,H");
     int32_t ends[4] = {};
@@ -75,7 +57,7 @@ int RunProfile(CliArgs args) {
                             "'");
 
     ImageRecord image;
-    if (const int rc = LoadOrReport(image, *input); rc != kExitOk) return rc;
+    if (const int rc = LoadOrReport(image, input); rc != kExitOk) return rc;
     const int32_t width = image.Width(), height = image.Height();
     std::wstring csv;
     std::string problem;
@@ -83,12 +65,12 @@ int RunProfile(CliArgs args) {
         if (RectInsideImage(*region, width, height))
             csv = ColumnProfileCsv(ColumnProfile(image, *region));
         else
-            problem = NotInsideProblem("region", ToUtf8(FormatStepRect(*region)), width, height);
+            problem = NotInsideImage("region", ToUtf8(FormatStepRect(*region)), width, height);
     } else {
         if (ends[0] < width && ends[2] < width && ends[1] < height && ends[3] < height)
             csv = LineProfileCsv(LineProfile(image, ends[0], ends[1], ends[2], ends[3]));
         else
-            problem = NotInsideProblem("line", ToUtf8(*line), width, height);
+            problem = NotInsideImage("line", ToUtf8(*line), width, height);
     }
     ClearImage(image);
     if (!problem.empty()) return ProfileUsage(problem);

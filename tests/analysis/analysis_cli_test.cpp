@@ -173,7 +173,6 @@ TEST_F(AnalysisCli, ProfileRefusesBadLinesAndRegions) {
         {L"profile", in, L"0,0,1,1", L"--region", L"0,0,2,2"},
         {L"profile", in, L"--region", L"5,0,5,1"},
         {L"profile", in, L"--region"},
-        {L"profile", in, L"--region=0,0,1,1", L"--region=0,0,1,1"},
         {L"profile", in, L"--line", L"0,0,1,1"},
     };
     for (const std::vector<std::wstring>& args : cases) {
