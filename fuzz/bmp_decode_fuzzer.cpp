@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "image/bmp.h"
+#include "image/bmp_source.h"
 #include "image/image_record.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "image/bmp.h"
+#include "image/bmp_source.h"
 #include "image/bmp_file.h"
 #include "tests/image/test_support.h"
 
