@@ -164,7 +164,7 @@ struct Planes {
 
     // Picture row r (counted from the top) of plane c.
     uint8_t* Row(int c, int32_t r) const {
-        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - r) * width;
+        return planes[c] + PictureRowStart(width, height, r);
     }
 };
 
@@ -326,8 +326,8 @@ void NearestBand(const Planes& in, const Planes& out, const std::vector<int32_t>
 
 void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filter,
             const WorkContext& work) {
-    const int32_t inW = image.infoHeader.biWidth;
-    const int32_t inH = image.infoHeader.biHeight;
+    const int32_t inW = image.Width();
+    const int32_t inH = image.Height();
     if (PixelCount(image) == 0 || width < 1 || height < 1) return;
     // The callers refuse a result over the pixel limit before they get here.
     if (!FitsPixelLimit(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) return;

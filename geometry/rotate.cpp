@@ -39,10 +39,10 @@ struct Source {
 
     uint8_t At(int c, int32_t x, int32_t y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return background[c];
-        return planes[c][static_cast<std::ptrdiff_t>(height - 1 - y) * width + x];
+        return PictureRow(c, y)[x];
     }
     const uint8_t* PictureRow(int c, int32_t y) const {
-        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
+        return planes[c] + PictureRowStart(width, height, y);
     }
 };
 
@@ -52,7 +52,7 @@ struct Target {
     int32_t height;
 
     uint8_t* PictureRow(int c, int32_t y) const {
-        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
+        return planes[c] + PictureRowStart(width, height, y);
     }
 };
 
@@ -173,8 +173,8 @@ GeometrySize RotatedSize(int32_t width, int32_t height, double degrees, bool kee
 
 void RotateByAngle(ImageRecord& image, const RotationSpec& rotation, const WorkContext& work) {
     if (PixelCount(image) == 0 || !std::isfinite(rotation.degrees)) return;
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
+    const int32_t w = image.Width();
+    const int32_t h = image.Height();
     // A grown canvas at a multiple of 90 degrees is one of the turns.
     if (!rotation.keepCanvas && std::fmod(rotation.degrees, 90.0) == 0.0) {
         const int quarters = (static_cast<int>(std::fmod(rotation.degrees, 360.0) / 90.0) + 4) % 4;

@@ -32,11 +32,8 @@ void ResetImage(ImageRecord& record) {
 }
 
 void ClearImage(ImageRecord& record) {
-    record.path[0] = L'\0';
-    record.fileHeader = {};
-    record.infoHeader = {};
-    record.rowStride = 0;
     FreePlanes(record);
+    ResetImage(record);
 }
 
 void FreePlanes(ImageRecord& record) {
