@@ -15,6 +15,7 @@
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/picture_planes.h"
 #include "geometry/rotate_kernels.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
@@ -46,16 +47,6 @@ struct Source {
     }
 };
 
-struct Target {
-    uint8_t* planes[3];
-    int32_t width;
-    int32_t height;
-
-    uint8_t* PictureRow(int c, int32_t y) const {
-        return planes[c] + PictureRowStart(width, height, y);
-    }
-};
-
 // Source positions in fixed point with 32 fraction bits. A row's start is
 // rounded from double once and the step is added exactly, so the position of
 // every pixel is within 2^-33 x (width + 1) of the double-precision one, and
@@ -68,8 +59,8 @@ int64_t ToFixed(double v) {
 
 // Output pixels [xBegin, xEnd) of row y. The position of pixel x is the
 // row's start plus x steps whatever span it lies in, so spans change nothing.
-void BilinearSpan(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
-                  double dv, int32_t xBegin, int32_t xEnd) {
+void BilinearSpan(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                  double du, double dv, int32_t xBegin, int32_t xEnd) {
     BilinearRowArgs row = {};
     for (int c = 0; c < 3; ++c) {
         row.top[c] = in.PictureRow(c, 0);
@@ -90,8 +81,8 @@ void BilinearSpan(const Source& in, const Target& out, int32_t y, double u0, dou
         geometry_baseline::BilinearRotateRow(row);
 }
 
-void NearestRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
-                double dv) {
+void NearestRow(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                double du, double dv) {
     // The nearest centre: the pixel that holds the mapped point, u + 0.5.
     int64_t u = ToFixed(u0 + 0.5);
     int64_t v = ToFixed(v0 + 0.5);
@@ -119,8 +110,8 @@ void CubicWeights(double t, double w[4]) {
     w[3] = farKernel(2.0 - t);
 }
 
-void BicubicRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
-                double dv) {
+void BicubicRow(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                double du, double dv) {
     for (int32_t x = 0; x < out.width; ++x) {
         const double u = u0 + x * du;
         const double v = v0 + x * dv;
@@ -194,7 +185,7 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& rotation, const WorkC
     const int32_t outW = static_cast<int32_t>(size.width);
     const int32_t outH = static_cast<int32_t>(size.height);
     const std::size_t n = static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH);
-    Target out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, outW, outH};
+    PicturePlanes out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, outW, outH};
     const Source in = {{image.red, image.green, image.blue},
                        w,
                        h,
