@@ -48,8 +48,8 @@ CommandArgs ArgsOf(const ProcessingCommand& command) {
 void InRegion(benchmark::State& state, const ProcessingCommand* command) {
     ImageRecord& image = Large();
     CommandArgs args = ArgsOf(*command);
-    args.region = PixelRect{(image.Width() - kSide) / 2,
-                            (image.Height() - kSide) / 2, kSide, kSide};
+    args.region =
+        PixelRect{(image.Width() - kSide) / 2, (image.Height() - kSide) / 2, kSide, kSide};
     for (auto _ : state) {
         RunCommand(*command, image, args);
         benchmark::DoNotOptimize(image.red);
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
             ->Iterations(1);
     SummaryReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
-    std::printf("\n%d x %d picture, %d x %d rectangle in its middle, one thread\n",
-                Large().Width(), Large().Height(), kSide, kSide);
+    std::printf("\n%d x %d picture, %d x %d rectangle in its middle, one thread\n", Large().Width(),
+                Large().Height(), kSide, kSide);
     std::printf("%-16s %14s %14s %8s\n", "command", "rectangle ms", "100x100 ms", "ratio");
     for (const char* name : kCommands) {
         const double region = reporter.Milliseconds(std::string("region100/") + name);

@@ -139,8 +139,7 @@ bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& sele
     if (!Redo(history, current)) return false;
     // The entry now holds the image from before the step, and its size.
     const HistoryEntry& entry = history.entries[history.done - 1];
-    const bool sameSize =
-        entry.width == current.Width() && entry.height == current.Height();
+    const bool sameSize = entry.width == current.Width() && entry.height == current.Height();
     // A whole-image step (a turn, a crop) ends the selection even where it
     // keeps the size, as it did when it was made.
     const bool wholeImage = entry.step.kind == StepKind::kCommand &&

@@ -63,12 +63,11 @@ void FlipHorizontal(ImageRecord& image, const WorkContext& work) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
     const auto width = static_cast<std::size_t>(image.Width());
-    ForEachRowBlock(image, work, image.Height(),
-                    [&](std::size_t first, std::size_t end) {
-                        ScratchBuffer row = AllocateScratch(width);
-                        for (uint8_t* plane : {image.red, image.green, image.blue})
-                            ReverseRows(plane, width, first, end, row.get());
-                    });
+    ForEachRowBlock(image, work, image.Height(), [&](std::size_t first, std::size_t end) {
+        ScratchBuffer row = AllocateScratch(width);
+        for (uint8_t* plane : {image.red, image.green, image.blue})
+            ReverseRows(plane, width, first, end, row.get());
+    });
 }
 
 void InvertColors(ImageRecord& image, const WorkContext& work) {

@@ -157,8 +157,7 @@ TEST(ResizeWords, TheFilterLeftOutIsLanczosWhenTheAreaShrinksElseBicubic) {
         TestImage got(source);
         RunCommand(Row("resize"), got.record, args);
         TestImage want(source);
-        Resize(want.record, got.record.Width(), got.record.Height(),
-               c.expected);
+        Resize(want.record, got.record.Width(), got.record.Height(), c.expected);
         EXPECT_TRUE(SamePixels(got, want)) << ToUtf8(c.written);
     }
 }

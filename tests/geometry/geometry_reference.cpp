@@ -232,9 +232,7 @@ TestImage ReferenceResize(const TestImage& in, int32_t ow, int32_t oh, ResizeFil
 }
 
 int LargestDifference(const ImageRecord& a, const ImageRecord& b) {
-    if (a.Width() != b.Width() ||
-        a.Height() != b.Height())
-        return -1;
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
     const std::size_t n = PixelCount(a);
     int largest = 0;
     for (const auto& [pa, pb] : {std::pair{a.red, b.red}, {a.green, b.green}, {a.blue, b.blue}})

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "image/bmp.h"
-#include "image/bmp_source.h"
 #include "image/bmp_file.h"
+#include "image/bmp_source.h"
 #include "tests/image/test_support.h"
 
 namespace {

@@ -101,16 +101,14 @@ inline BmpLoadResult Decode(ImageRecord& record, const std::vector<uint8_t>& byt
 
 // The pixel (x, y) counted from the bottom-left corner, as 0xRRGGBB.
 inline uint32_t PixelAt(const ImageRecord& image, int32_t x, int32_t y) {
-    const std::size_t i =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) +
-        static_cast<std::size_t>(x);
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) +
+                          static_cast<std::size_t>(x);
     return (uint32_t{image.red[i]} << 16) | (uint32_t{image.green[i]} << 8) | image.blue[i];
 }
 
 inline bool SamePlanes(const ImageRecord& a, const ImageRecord& b) {
     const std::size_t n = PixelCount(a);
-    return a.Width() == b.Width() &&
-           a.Height() == b.Height() && n == PixelCount(b) &&
+    return a.Width() == b.Width() && a.Height() == b.Height() && n == PixelCount(b) &&
            (n == 0 || (std::memcmp(a.red, b.red, n) == 0 && std::memcmp(a.green, b.green, n) == 0 &&
                        std::memcmp(a.blue, b.blue, n) == 0));
 }
