@@ -7,6 +7,9 @@ finding printed with the file and line that breaks it:
 3. Below view/, the Win32 headers are included only by the platform files
    (*_win.cpp, *_win.h) that sit beside their portable twins, and a *_win.h
    only by another platform file, so that no portable unit sees Win32.
+4. In the folders of HEADER_FREE, nothing reads or writes the BMP header's
+   size fields (biWidth, biHeight): the picture's size and rows come from the
+   record's accessors (image_record.h), SetImageSize and ReplacePlanes.
 
 Usage: layers.py SOURCE_DIR"""
 import os
@@ -81,6 +84,12 @@ LEAVING = {
     ("view/selection_view", "view/canvas"),  # so does the selection's outline
     ("view/selection_view", "view/panel"),  # and draws its line with the panel's measures
 }
+# The folders that reach the picture's size only through the record's
+# accessors; image/ (the codecs that read and write the header), the window's
+# folders and lumarin-batch are not among them yet.
+HEADER_FREE = {"ops", "filters", "geometry", "commands", "history", "viewport", "browse",
+               "settings", "clipboard", "work", "bench", "fuzz"}
+HEADER_SIZE = re.compile(r"infoHeader\s*\.\s*bi(Width|Height)\b")
 SOURCE_ENDINGS = (".cpp", ".h", ".inc", ".rc")
 INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -181,6 +190,12 @@ def main():
         if top not in LAYERS:
             faults.append(f"{path}: the folder {top}/ is not in the layer table of layers.py")
             continue
+        if top in HEADER_FREE:
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    if HEADER_SIZE.search(line):
+                        faults.append(f"{path}:{number}: uses the BMP header's size; use the "
+                                      f"record's Width(), Height() or PictureRow()")
         for number, kind, name, target in includes(root, path):
             where = f"{path}:{number}"
             if kind == "<":
