@@ -101,10 +101,15 @@ def is_platform_file(path):
 
 def source_files(root):
     for top in sorted(os.listdir(root)):
-        if top.startswith(".") or top.startswith("build") or not os.path.isdir(
-                os.path.join(root, top)):
+        if (top.startswith(".") or top.startswith("build")
+                or not os.path.isdir(os.path.join(root, top))):
             continue
         for folder, dirs, files in os.walk(os.path.join(root, top)):
+            # Build trees (build/native and the like, whatever their name)
+            # hold generated files, not sources.
+            if "CMakeCache.txt" in files:
+                dirs[:] = []
+                continue
             dirs[:] = sorted(d for d in dirs if not d.startswith("."))
             for name in sorted(files):
                 if name.endswith(SOURCE_ENDINGS):
