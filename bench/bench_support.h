@@ -1,7 +1,7 @@
 // What the Google Benchmark programs share: the image size they run at
-// (bench_size.h), and a reporter that prints Google Benchmark's table and
-// keeps each benchmark's real time (the median when repeated) for the
-// programs' own summaries.
+// (bench_size.h), a reporter that prints Google Benchmark's table and keeps
+// each benchmark's real time (the median when repeated) for the programs' own
+// summaries, and the run itself.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -33,3 +33,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
     std::map<std::string, double> milliseconds;
 };
+
+// Google Benchmark over every benchmark registered so far, into reporter.
+// False when the command line holds an argument that it does not know (it
+// says which), and the program then ends with 1.
+inline bool RunBenchmarks(int& argc, char** argv, SummaryReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}

@@ -20,10 +20,10 @@
 #include <map>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "bench/bench_support.h"
 #include "filters/filter_isa.h"
 #include "filters/filters.h"
@@ -32,21 +32,6 @@
 #include "work/work_context.h"
 
 namespace {
-
-ImageRecord MakeRandomImage(int size) {
-    ImageRecord image;
-    ResetImage(image);
-    image.infoHeader.biWidth = size;
-    image.infoHeader.biHeight = size;
-    image.rowStride = (size * 3 + 3) / 4 * 4;
-    const std::size_t n = PixelCount(image);
-    std::mt19937 random(12345);
-    for (uint8_t** plane : {&image.red, &image.green, &image.blue}) {
-        *plane = AllocateBytes(n);
-        for (std::size_t i = 0; i < n; ++i) (*plane)[i] = static_cast<uint8_t>(random() >> 24);
-    }
-    return image;
-}
 
 struct Planes {
     ImageRecord source;  // never changed
@@ -57,10 +42,10 @@ struct Planes {
 Planes& Shared() {
     static Planes planes = [] {
         Planes p;
-        p.source = MakeRandomImage(BenchSize());
+        p.source = RandomBenchImage(BenchSize(), BenchSize());
         ResetImage(p.work);
         CopyImage(p.work, p.source);
-        const int size = p.source.infoHeader.biWidth;
+        const int size = p.source.Width();
         for (uint8_t* plane : {p.source.red, p.source.green, p.source.blue})
             p.cvSource.emplace_back(size, size, CV_8UC1, plane);
         return p;
@@ -219,8 +204,8 @@ void RunOpenCv(benchmark::State& state, OpenCvStep step, int threads) {
 // The copy of the three planes in bands of rows over threads.
 void RunMemcpy(benchmark::State& state, unsigned threads) {
     Planes& planes = Shared();
-    const auto w = static_cast<std::size_t>(planes.source.infoHeader.biWidth);
-    const int64_t h = planes.source.infoHeader.biHeight;
+    const auto w = static_cast<std::size_t>(planes.source.Width());
+    const int64_t h = planes.source.Height();
     const WorkContext work{threads};
     auto copy = [&] {
         ForEachBand(work, h, 64, [&](int64_t begin, int64_t end) {
@@ -335,11 +320,8 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     cv::setNumThreads(-1);
     PrintSummary(reporter.milliseconds);
     SetFilterIsaForTesting(DetectedFilterIsa());

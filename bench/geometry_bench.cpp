@@ -16,31 +16,15 @@
 #include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "bench/bench_support.h"
 #include "geometry/geometry.h"
 #include "image/image_record.h"
-#include "image/memory.h"
 
 namespace {
-
-ImageRecord MakeRandomImage(int size) {
-    ImageRecord image;
-    ResetImage(image);
-    image.infoHeader.biWidth = size;
-    image.infoHeader.biHeight = size;
-    image.rowStride = (size * 3 + 3) / 4 * 4;
-    const std::size_t n = PixelCount(image);
-    std::mt19937 random(12345);
-    for (uint8_t** plane : {&image.red, &image.green, &image.blue}) {
-        *plane = AllocateBytes(n);
-        for (std::size_t i = 0; i < n; ++i) (*plane)[i] = static_cast<uint8_t>(random() >> 24);
-    }
-    return image;
-}
 
 struct Shared {
     ImageRecord source;
@@ -51,8 +35,8 @@ struct Shared {
 Shared& Source() {
     static Shared shared = [] {
         Shared s;
-        s.source = MakeRandomImage(BenchSize());
-        const int size = s.source.infoHeader.biWidth;
+        s.source = RandomBenchImage(BenchSize(), BenchSize());
+        const int size = s.source.Width();
         for (uint8_t* plane : {s.source.blue, s.source.green, s.source.red})
             s.planes.emplace_back(size, size, CV_8UC1, plane);
         cv::merge(s.planes, s.interleaved);
@@ -240,12 +224,10 @@ void PrintSummary(const SummaryReporter& reporter, const std::map<std::string, d
 
 int main(int argc, char** argv) {
     cv::setNumThreads(1);
-    benchmark::Initialize(&argc, argv);
     const std::map<std::string, double> pillow = RunPillow(BenchSize() >= 2048 ? 5 : 3);
     RegisterAll();
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     PrintSummary(reporter, pillow);
-    benchmark::Shutdown();
     return 0;
 }

@@ -15,10 +15,10 @@
 #include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "bench/bench_size.h"
 #include "filters/large_filters.h"
 #include "image/image_record.h"
@@ -26,21 +26,6 @@
 #include "ops/auto_threshold.h"
 
 namespace {
-
-ImageRecord MakeRandomImage(int size) {
-    ImageRecord image;
-    ResetImage(image);
-    image.infoHeader.biWidth = size;
-    image.infoHeader.biHeight = size;
-    image.rowStride = (size * 3 + 3) / 4 * 4;
-    const std::size_t n = PixelCount(image);
-    std::mt19937 random(12345);
-    for (uint8_t** plane : {&image.red, &image.green, &image.blue}) {
-        *plane = AllocateBytes(n);
-        for (std::size_t i = 0; i < n; ++i) (*plane)[i] = static_cast<uint8_t>(random() >> 24);
-    }
-    return image;
-}
 
 int Rounds() {
     const char* text = std::getenv("LUMARIN_BENCH_ROUNDS");
@@ -156,7 +141,7 @@ void Measure(const std::vector<Pair>& pairs, ImageRecord& source, ImageRecord& w
              unsigned ourThreads, const char* title) {
     std::vector<cv::Mat> in, out(3);
     for (uint8_t* plane : {source.red, source.green, source.blue})
-        in.emplace_back(source.infoHeader.biHeight, source.infoHeader.biWidth, CV_8UC1, plane);
+        in.emplace_back(source.Height(), source.Width(), CV_8UC1, plane);
     std::printf("\n%s\n%-18s %9s  %-26s %9s %7s\n", title, "filter", "ours ms", "opencv",
                 "opencv ms", "ratio");
     const WorkContext context{ourThreads};
@@ -182,7 +167,7 @@ void Measure(const std::vector<Pair>& pairs, ImageRecord& source, ImageRecord& w
 
 int main() {
     const int size = BenchSize();
-    ImageRecord source = MakeRandomImage(size);
+    ImageRecord source = RandomBenchImage(size, size);
     ImageRecord work;
     ResetImage(work);
     CopyImage(work, source);

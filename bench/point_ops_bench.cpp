@@ -50,8 +50,7 @@ struct BenchImages {
             for (auto& v : plane) v = static_cast<uint8_t>(engine() >> 24);
         }
         ResetImage(work);
-        work.infoHeader.biWidth = size;
-        work.infoHeader.biHeight = size;
+        SetImageSize(work, size, size);
         work.red = AllocateBytes(n);
         work.green = AllocateBytes(n);
         work.blue = AllocateBytes(n);
@@ -306,13 +305,10 @@ void RegisterAll() {
 int main(int argc, char** argv) {
     if (const char* baseline = std::getenv("LUMARIN_BENCH_BASELINE"); baseline && *baseline == '1')
         AllowAvx2ForTesting(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RegisterAll();
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     cv::setNumThreads(-1);
     PrintSummary(reporter);
-    benchmark::Shutdown();
     return 0;
 }

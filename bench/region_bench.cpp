@@ -8,42 +8,28 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 
+#include "bench/bench_image.h"
 #include "bench/bench_support.h"
 #include "commands/command_table.h"
 #include "image/image_record.h"
-#include "image/memory.h"
 
 namespace {
 
 constexpr int32_t kSide = 100;
 
-ImageRecord MakeRandomImage(int32_t width, int32_t height) {
-    ImageRecord image;
-    ResetImage(image);
-    SetImageSize(image, width, height);
-    const std::size_t n = PixelCount(image);
-    std::mt19937 random(12345);
-    for (uint8_t** plane : {&image.red, &image.green, &image.blue}) {
-        *plane = AllocateBytes(n);
-        for (std::size_t i = 0; i < n; ++i) (*plane)[i] = static_cast<uint8_t>(random() >> 24);
-    }
-    return image;
-}
-
 ImageRecord& Large() {
     static ImageRecord image = [] {
         const char* size = std::getenv("LUMARIN_BENCH_SIZE");
-        return size != nullptr ? MakeRandomImage(BenchSize(), BenchSize())
-                               : MakeRandomImage(8000, 6000);
+        return size != nullptr ? RandomBenchImage(BenchSize(), BenchSize())
+                               : RandomBenchImage(8000, 6000);
     }();
     return image;
 }
 
 ImageRecord& Small() {
-    static ImageRecord image = MakeRandomImage(kSide, kSide);
+    static ImageRecord image = RandomBenchImage(kSide, kSide);
     return image;
 }
 
@@ -62,8 +48,8 @@ CommandArgs ArgsOf(const ProcessingCommand& command) {
 void InRegion(benchmark::State& state, const ProcessingCommand* command) {
     ImageRecord& image = Large();
     CommandArgs args = ArgsOf(*command);
-    args.region = PixelRect{(image.infoHeader.biWidth - kSide) / 2,
-                            (image.infoHeader.biHeight - kSide) / 2, kSide, kSide};
+    args.region =
+        PixelRect{(image.Width() - kSide) / 2, (image.Height() - kSide) / 2, kSide, kSide};
     for (auto _ : state) {
         RunCommand(*command, image, args);
         benchmark::DoNotOptimize(image.red);
@@ -104,11 +90,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("whole/median", WholeLarge, median)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
-    benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%d x %d picture, %d x %d rectangle in its middle, one thread\n",
-                Large().infoHeader.biWidth, Large().infoHeader.biHeight, kSide, kSide);
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
+    std::printf("\n%d x %d picture, %d x %d rectangle in its middle, one thread\n", Large().Width(),
+                Large().Height(), kSide, kSide);
     std::printf("%-16s %14s %14s %8s\n", "command", "rectangle ms", "100x100 ms", "ratio");
     for (const char* name : kCommands) {
         const double region = reporter.Milliseconds(std::string("region100/") + name);
@@ -118,6 +103,5 @@ int main(int argc, char** argv) {
     }
     const double whole = reporter.Milliseconds("whole/median");
     if (whole >= 0) std::printf("median of the whole picture: %.1f ms\n", whole);
-    benchmark::Shutdown();
     return 0;
 }

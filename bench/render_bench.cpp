@@ -136,11 +136,8 @@ int main(int argc, char** argv) {
     add("view/25%", [](benchmark::State& state) { RunSample(state, MakeZoom(1, 4)); });
     add("view/400%", [](benchmark::State& state) { RunSample(state, MakeZoom(4, 1)); });
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     PrintSummary(reporter);
     return 0;
 }

@@ -57,11 +57,6 @@ int EnabledSlotCount(const ProcessingCommand& command) {
 
 namespace {
 
-// Plane row of the picture's row y (counted from the top) in an image of height rows.
-std::size_t PlaneRow(int32_t y, int32_t height) {
-    return static_cast<std::size_t>(height - 1 - y);
-}
-
 // A record of rect's pixels of image (which holds rect), with image's headers
 // for that size; the caller frees it with ClearImage.
 void CopyPart(const ImageRecord& image, const PixelRect& rect, ImageRecord& part) {
@@ -71,15 +66,11 @@ void CopyPart(const ImageRecord& image, const PixelRect& rect, ImageRecord& part
     SetImageSize(part, rect.width, rect.height);
     const std::size_t w = static_cast<std::size_t>(rect.width);
     const std::size_t n = w * static_cast<std::size_t>(rect.height);
-    const int32_t imageWidth = image.infoHeader.biWidth;
-    const int32_t imageHeight = image.infoHeader.biHeight;
     uint8_t** const to[] = {&part.red, &part.green, &part.blue};
-    const uint8_t* const from[] = {image.red, image.green, image.blue};
     for (int c = 0; c < 3; ++c) {
         *to[c] = AllocateBytes(n);
         for (int32_t y = 0; y < rect.height; ++y)
-            std::memcpy(*to[c] + PlaneRow(y, rect.height) * w,
-                        from[c] + PlaneRow(rect.y + y, imageHeight) * imageWidth + rect.x, w);
+            std::memcpy(part.PictureRow(c, y), image.PictureRow(c, rect.y + y) + rect.x, w);
     }
 }
 
@@ -87,16 +78,10 @@ void CopyPart(const ImageRecord& image, const PixelRect& rect, ImageRecord& part
 // inner being rect moved into part's coordinates.
 void PutBack(const ImageRecord& part, const PixelRect& inner, ImageRecord& image,
              const PixelRect& rect) {
-    const std::size_t partWidth = static_cast<std::size_t>(part.infoHeader.biWidth);
-    const int32_t partHeight = part.infoHeader.biHeight;
-    const int32_t imageWidth = image.infoHeader.biWidth;
-    const int32_t imageHeight = image.infoHeader.biHeight;
-    const uint8_t* const from[] = {part.red, part.green, part.blue};
-    uint8_t* const to[] = {image.red, image.green, image.blue};
     for (int c = 0; c < 3; ++c)
         for (int32_t y = 0; y < rect.height; ++y)
-            std::memcpy(to[c] + PlaneRow(rect.y + y, imageHeight) * imageWidth + rect.x,
-                        from[c] + PlaneRow(inner.y + y, partHeight) * partWidth + inner.x,
+            std::memcpy(image.PictureRow(c, rect.y + y) + rect.x,
+                        part.PictureRow(c, inner.y + y) + inner.x,
                         static_cast<std::size_t>(rect.width));
 }
 
@@ -115,8 +100,8 @@ PixelRect Grown(const PixelRect& rect, int32_t reach, int32_t imageWidth, int32_
 void RunCommand(const ProcessingCommand& command, ImageRecord& image, const CommandArgs& args,
                 const WorkContext& work) {
     if (command.run == nullptr) return;
-    const int32_t imageWidth = image.infoHeader.biWidth;
-    const int32_t imageHeight = image.infoHeader.biHeight;
+    const int32_t imageWidth = image.Width();
+    const int32_t imageHeight = image.Height();
     const bool whole = !args.region.has_value() || command.scope == CommandScope::kWholeImage ||
                        *args.region == PixelRect{0, 0, imageWidth, imageHeight};
     if (whole) return command.run(image, args, work);

@@ -15,8 +15,8 @@ constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
 
 void RunCrop(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     const PixelRect rect = CropRect(args);
-    const int32_t imageWidth = image.infoHeader.biWidth;
-    const int32_t imageHeight = image.infoHeader.biHeight;
+    const int32_t imageWidth = image.Width();
+    const int32_t imageHeight = image.Height();
     if (!RectInsideImage(rect, imageWidth, imageHeight)) return;
     const std::size_t w = static_cast<std::size_t>(rect.width);
     const std::size_t n = w * static_cast<std::size_t>(rect.height);

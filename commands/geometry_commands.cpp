@@ -271,8 +271,8 @@ void RunRotate(ImageRecord& image, const CommandArgs& args, const WorkContext& w
 }
 
 void RunResize(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
+    const int32_t w = image.Width();
+    const int32_t h = image.Height();
     const ResizeRequest request = ResizeRequestOfArgs(args);
     const GeometrySize size = ResizedSize(request, w, h);
     if (!ResizeSizeProblem(size.width, size.height).empty()) return;

@@ -1,5 +1,5 @@
 // Filter3x3Pass: the one frame of every 3 x 3 filter, for one block of
-// interior rows (filter_kernels.h; filter_isa.cpp cuts the image into blocks
+// interior rows (filter_block.h; filter_isa.cpp cuts the image into blocks
 // and owns the outermost rows). It owns the scratch rows and the outermost
 // columns; a rule only computes whole interior rows. Built into
 // each instruction-set namespace of filter_kernels.cpp, so include it only
@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "filters/filter_kernels.h"
+#include "filters/filter_block.h"
 #include "image/memory.h"
 
 #ifndef LUMARIN_FILTER_ISA_NAMESPACE

@@ -71,8 +71,8 @@ BorderMode BorderOf(FilterKind kind) {
 void RunSelectedFilter(ImageRecord& image, FilterKind kind, const WorkContext& work) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
-    const std::size_t w = static_cast<std::size_t>(image.infoHeader.biWidth);
-    const std::size_t h = static_cast<std::size_t>(image.infoHeader.biHeight);
+    const std::size_t w = static_cast<std::size_t>(image.Width());
+    const std::size_t h = static_cast<std::size_t>(image.Height());
     uint8_t* const planes[3] = {image.red, image.green, image.blue};
     const BorderMode border = BorderOf(kind);
     if (w < 3 || h < 3) {

@@ -12,16 +12,9 @@
 // result for every number of threads.
 #pragma once
 
+#include "filters/border_mode.h"
 #include "image/image_record.h"
 #include "work/work_context.h"
-
-// What happens to plane rows 0 and h - 1 and columns 0 and w - 1, which have
-// no full neighbourhood. An image 2 pixels wide or high (or smaller) has no
-// interior at all: KeepBorder leaves it as it was, ZeroBorder turns it black.
-enum BorderMode {
-    KeepBorder,
-    ZeroBorder,
-};
 
 // The three forms of an edge operator.
 enum EdgeMode : int {

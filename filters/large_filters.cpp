@@ -56,8 +56,8 @@ bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, R
                   int pass = 0, int passes = 1) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return true;
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
+    const int32_t w = image.Width();
+    const int32_t h = image.Height();
     const int64_t chunkRows = MinimumBandRows(radius);
     ScratchBuffer spare = TakeSparePlane(n);
     for (uint8_t** plane : {&image.red, &image.green, &image.blue}) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "image/bmp.h"
+#include "image/bmp_source.h"
 #include "image/image_record.h"
 
 namespace {
@@ -85,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     Check(image.red != nullptr && image.green != nullptr && image.blue != nullptr);
     const BmpInfoHeader& info = image.infoHeader;
-    Check(info.biWidth >= 0 && info.biHeight >= 0);
-    Check(image.rowStride == (info.biWidth * 3 + 3) / 4 * 4);
+    Check(image.Width() >= 0 && image.Height() >= 0);
+    Check(image.rowStride == (image.Width() * 3 + 3) / 4 * 4);
     Check(info.biSizeImage ==
-          static_cast<uint32_t>(image.rowStride) * static_cast<uint32_t>(info.biHeight));
+          static_cast<uint32_t>(image.rowStride) * static_cast<uint32_t>(image.Height()));
     Check(info.biClrUsed == 0 && info.biClrImportant == 0 && info.biCompression == 0);
 
     const std::vector<uint8_t> file = EncodeBmp24(image);

@@ -5,7 +5,8 @@
 // Every mapping here works in picture coordinates as the screen shows them:
 // x to the right, y downwards from the top row, and pixel (x, y) has its
 // centre at (x + 0.5, y + 0.5). Plane row 0 is the bottom row of the picture
-// (image_record.h), so picture row r is plane row height - 1 - r.
+// (image_record.h); picture rows are reached through PictureRow and
+// PictureRowStart.
 //
 // The rows of the result are split into bands over work.threads threads
 // (ForEachBand); every output row is computed from the input alone, so the

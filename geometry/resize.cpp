@@ -24,6 +24,7 @@
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/picture_planes.h"
 #include "geometry/resample_kernels.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
@@ -157,42 +158,32 @@ AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
     return axis;
 }
 
-struct Planes {
-    uint8_t* planes[3];
-    int32_t width;
-    int32_t height;
-
-    // Picture row r (counted from the top) of plane c.
-    uint8_t* Row(int c, int32_t r) const {
-        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - r) * width;
-    }
-};
-
 // Source rows [row, row + count) of the three planes resampled across into
 // the rows that target(c, r) names; eight at a time where there are eight.
 template <typename Target>
-void AcrossRows(const Loops& loops, const Planes& in, int32_t row, int32_t count, int32_t outW,
-                const AxisTaps& across, const Target& target, uint8_t* scratchIn,
+void AcrossRows(const Loops& loops, const PicturePlanes& in, int32_t row, int32_t count,
+                int32_t outW, const AxisTaps& across, const Target& target, uint8_t* scratchIn,
                 uint8_t* scratchOut) {
     const AxisView view = across.View();
     for (int c = 0; c < 3; ++c) {
         int32_t r = row;
         if (across.pairs) {
-            for (; r < row + count; ++r) loops.pairs(in.Row(c, r), target(c, r), outW);
+            for (; r < row + count; ++r) loops.pairs(in.PictureRow(c, r), target(c, r), outW);
             continue;
         }
         for (; r + 8 <= row + count; r += 8) {
             const uint8_t* src[8];
             uint8_t* dst[8];
-            for (int i = 0; i < 8; ++i) src[i] = in.Row(c, r + i), dst[i] = target(c, r + i);
+            for (int i = 0; i < 8; ++i) src[i] = in.PictureRow(c, r + i), dst[i] = target(c, r + i);
             loops.eightRows(src, dst, in.width, outW, view, scratchIn, scratchOut);
         }
-        for (; r < row + count; ++r) loops.row(in.Row(c, r), target(c, r), outW, view);
+        for (; r < row + count; ++r) loops.row(in.PictureRow(c, r), target(c, r), outW, view);
     }
 }
 
-void ResampleBand(const Loops& loops, const Planes& in, const Planes& out, const AxisTaps* across,
-                  const AxisTaps* down, int64_t begin, int64_t end, const WorkContext& work) {
+void ResampleBand(const Loops& loops, const PicturePlanes& in, const PicturePlanes& out,
+                  const AxisTaps* across, const AxisTaps* down, int64_t begin, int64_t end,
+                  const WorkContext& work) {
     const int32_t outW = out.width;
     ScratchBuffer scratchIn, scratchOut;
     if (across != nullptr) {
@@ -200,7 +191,7 @@ void ResampleBand(const Loops& loops, const Planes& in, const Planes& out, const
         scratchOut = AllocateScratch(static_cast<std::size_t>(outW) * 8 + 16);
     }
     if (down == nullptr) {
-        auto target = [&](int c, int32_t r) { return out.Row(c, r); };
+        auto target = [&](int c, int32_t r) { return out.PictureRow(c, r); };
         for (int64_t r = begin; r < end && !IsCancelled(work); r += 8) {
             const int32_t count = static_cast<int32_t>(std::min<int64_t>(8, end - r));
             AcrossRows(loops, in, static_cast<int32_t>(r), count, outW, *across, target,
@@ -212,9 +203,9 @@ void ResampleBand(const Loops& loops, const Planes& in, const Planes& out, const
         // The box halving both ways: each output row from its two source rows at once.
         for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
             for (int c = 0; c < 3; ++c)
-                loops.halve(in.Row(c, static_cast<int32_t>(2 * r)),
-                            in.Row(c, static_cast<int32_t>(2 * r + 1)),
-                            out.Row(c, static_cast<int32_t>(r)), outW);
+                loops.halve(in.PictureRow(c, static_cast<int32_t>(2 * r)),
+                            in.PictureRow(c, static_cast<int32_t>(2 * r + 1)),
+                            out.PictureRow(c, static_cast<int32_t>(r)), outW);
         return;
     }
     // The ring of horizontally resampled source rows: source row s in slot
@@ -246,8 +237,8 @@ void ResampleBand(const Loops& loops, const Planes& in, const Planes& out, const
         const int32_t* w = &down->weights[static_cast<std::size_t>(r) * down->taps];
         for (int c = 0; c < 3; ++c) {
             for (int32_t k = 0; k < count; ++k)
-                rows[k] = across != nullptr ? slot(c, first + k) : in.Row(c, first + k);
-            loops.columns(rows.data(), count, w, out.Row(c, static_cast<int32_t>(r)), outW);
+                rows[k] = across != nullptr ? slot(c, first + k) : in.PictureRow(c, first + k);
+            loops.columns(rows.data(), count, w, out.PictureRow(c, static_cast<int32_t>(r)), outW);
         }
     }
 }
@@ -286,23 +277,24 @@ bool AreOddIndices(const std::vector<int32_t>& columns) {
     return true;
 }
 
-void NearestBand(const Planes& in, const Planes& out, const std::vector<int32_t>& columns,
-                 const std::vector<int32_t>& rows, int64_t begin, int64_t end,
-                 const WorkContext& work) {
+void NearestBand(const PicturePlanes& in, const PicturePlanes& out,
+                 const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
+                 int64_t begin, int64_t end, const WorkContext& work) {
     // Locals: a store through uint8_t* could alias the tables otherwise.
     const int32_t* const column = columns.data();
     const int32_t width = out.width;
     if (AreOddIndices(columns)) {
         for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
             for (int c = 0; c < 3; ++c)
-                OddBytes(in.Row(c, rows[r]), out.Row(c, static_cast<int32_t>(r)), width);
+                OddBytes(in.PictureRow(c, rows[r]), out.PictureRow(c, static_cast<int32_t>(r)),
+                         width);
         return;
     }
     for (int64_t r = begin; r < end && !IsCancelled(work); ++r) {
         const uint8_t* src[3];
         uint8_t* dst[3];
         for (int c = 0; c < 3; ++c)
-            src[c] = in.Row(c, rows[r]), dst[c] = out.Row(c, static_cast<int32_t>(r));
+            src[c] = in.PictureRow(c, rows[r]), dst[c] = out.PictureRow(c, static_cast<int32_t>(r));
         // Four pixels a step: each index read once for the three planes, and
         // each plane's four bytes stored as one word (x86 is little-endian:
         // the first pixel is the low byte).
@@ -326,15 +318,16 @@ void NearestBand(const Planes& in, const Planes& out, const std::vector<int32_t>
 
 void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filter,
             const WorkContext& work) {
-    const int32_t inW = image.infoHeader.biWidth;
-    const int32_t inH = image.infoHeader.biHeight;
+    const int32_t inW = image.Width();
+    const int32_t inH = image.Height();
     if (PixelCount(image) == 0 || width < 1 || height < 1) return;
     // The callers refuse a result over the pixel limit before they get here.
     if (!FitsPixelLimit(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) return;
     if (width == inW && height == inH) return;
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const Planes out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, width, height};
-    const Planes in = {{image.red, image.green, image.blue}, inW, inH};
+    const PicturePlanes out = {
+        {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, width, height};
+    const PicturePlanes in = {{image.red, image.green, image.blue}, inW, inH};
     if (filter == ResizeFilter::kNearest) {
         const std::vector<int32_t> columns = NearestIndices(inW, width);
         const std::vector<int32_t> rows = NearestIndices(inH, height);

@@ -15,6 +15,7 @@
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/picture_planes.h"
 #include "geometry/rotate_kernels.h"
 #include "image/decoded_image.h"
 #include "image/memory.h"
@@ -39,20 +40,10 @@ struct Source {
 
     uint8_t At(int c, int32_t x, int32_t y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return background[c];
-        return planes[c][static_cast<std::ptrdiff_t>(height - 1 - y) * width + x];
+        return PictureRow(c, y)[x];
     }
     const uint8_t* PictureRow(int c, int32_t y) const {
-        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
-    }
-};
-
-struct Target {
-    uint8_t* planes[3];
-    int32_t width;
-    int32_t height;
-
-    uint8_t* PictureRow(int c, int32_t y) const {
-        return planes[c] + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
+        return planes[c] + PictureRowStart(width, height, y);
     }
 };
 
@@ -68,8 +59,8 @@ int64_t ToFixed(double v) {
 
 // Output pixels [xBegin, xEnd) of row y. The position of pixel x is the
 // row's start plus x steps whatever span it lies in, so spans change nothing.
-void BilinearSpan(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
-                  double dv, int32_t xBegin, int32_t xEnd) {
+void BilinearSpan(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                  double du, double dv, int32_t xBegin, int32_t xEnd) {
     BilinearRowArgs row = {};
     for (int c = 0; c < 3; ++c) {
         row.top[c] = in.PictureRow(c, 0);
@@ -90,8 +81,8 @@ void BilinearSpan(const Source& in, const Target& out, int32_t y, double u0, dou
         geometry_baseline::BilinearRotateRow(row);
 }
 
-void NearestRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
-                double dv) {
+void NearestRow(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                double du, double dv) {
     // The nearest centre: the pixel that holds the mapped point, u + 0.5.
     int64_t u = ToFixed(u0 + 0.5);
     int64_t v = ToFixed(v0 + 0.5);
@@ -119,8 +110,8 @@ void CubicWeights(double t, double w[4]) {
     w[3] = farKernel(2.0 - t);
 }
 
-void BicubicRow(const Source& in, const Target& out, int32_t y, double u0, double v0, double du,
-                double dv) {
+void BicubicRow(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                double du, double dv) {
     for (int32_t x = 0; x < out.width; ++x) {
         const double u = u0 + x * du;
         const double v = v0 + x * dv;
@@ -173,8 +164,8 @@ GeometrySize RotatedSize(int32_t width, int32_t height, double degrees, bool kee
 
 void RotateByAngle(ImageRecord& image, const RotationSpec& rotation, const WorkContext& work) {
     if (PixelCount(image) == 0 || !std::isfinite(rotation.degrees)) return;
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
+    const int32_t w = image.Width();
+    const int32_t h = image.Height();
     // A grown canvas at a multiple of 90 degrees is one of the turns.
     if (!rotation.keepCanvas && std::fmod(rotation.degrees, 90.0) == 0.0) {
         const int quarters = (static_cast<int>(std::fmod(rotation.degrees, 360.0) / 90.0) + 4) % 4;
@@ -194,7 +185,7 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& rotation, const WorkC
     const int32_t outW = static_cast<int32_t>(size.width);
     const int32_t outH = static_cast<int32_t>(size.height);
     const std::size_t n = static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH);
-    Target out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, outW, outH};
+    PicturePlanes out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, outW, outH};
     const Source in = {{image.red, image.green, image.blue},
                        w,
                        h,

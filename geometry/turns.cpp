@@ -106,8 +106,8 @@ void HalfTurnRows(const uint8_t* src, int32_t w, int32_t h, uint8_t* dst, int32_
 }
 
 void Turn(ImageRecord& image, int quarters, const WorkContext& work) {
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
+    const int32_t w = image.Width();
+    const int32_t h = image.Height();
     if (PixelCount(image) == 0) return;
     const bool swaps = quarters != 2;
     const int32_t outW = swaps ? h : w;

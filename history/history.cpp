@@ -35,8 +35,8 @@ void SwapPlanes(HistoryEntry& entry, ImageRecord& current) {
     swapPlane(entry.red, current.red);
     swapPlane(entry.green, current.green);
     swapPlane(entry.blue, current.blue);
-    const int32_t width = current.infoHeader.biWidth;
-    const int32_t height = current.infoHeader.biHeight;
+    const int32_t width = current.Width();
+    const int32_t height = current.Height();
     SetImageSize(current, entry.width, entry.height);
     entry.width = width;
     entry.height = height;
@@ -76,8 +76,8 @@ void PushStep(History& history, const ImageRecord& current, const HistoryStep& s
     HistoryEntry entry;
     entry.step = step;
     entry.selection = selection;
-    entry.width = current.infoHeader.biWidth;
-    entry.height = current.infoHeader.biHeight;
+    entry.width = current.Width();
+    entry.height = current.Height();
     if (step.kind == StepKind::kShowOriginal) entry.origin = history.origin;
 
     const std::size_t n = PixelCount(current);
@@ -139,8 +139,7 @@ bool Redo(History& history, ImageRecord& current, std::optional<PixelRect>& sele
     if (!Redo(history, current)) return false;
     // The entry now holds the image from before the step, and its size.
     const HistoryEntry& entry = history.entries[history.done - 1];
-    const bool sameSize =
-        entry.width == current.infoHeader.biWidth && entry.height == current.infoHeader.biHeight;
+    const bool sameSize = entry.width == current.Width() && entry.height == current.Height();
     // A whole-image step (a turn, a crop) ends the selection even where it
     // keeps the size, as it did when it was made.
     const bool wholeImage = entry.step.kind == StepKind::kCommand &&

@@ -1,5 +1,5 @@
-// Reading and writing BMP files. The decoder reads through a BmpSource, a
-// block at a time, so the same code decodes from memory (fuzzed and tested
+// Reading and writing BMP files. The decoder reads through a BmpSource
+// (bmp_source.h), a block at a time, so the same code decodes from memory (fuzzed and tested
 // without files) and from a file that is never held whole; the encoder
 // produces rows into a caller's buffer. LoadBmp and SaveBmp add the file
 // access of bmp_file.h. Nothing here shows a message or ends the process,
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/bmp_source.h"
 #include "image/image_record.h"
 
 enum BmpLoadResult : int {
@@ -29,39 +30,6 @@ enum class BmpSaveResult {
 // between the copy from the file and the pass over the planes (1 MiB ran
 // about 7% faster than 256 KiB and 64 KiB, and as fast as 4 MiB).
 constexpr std::size_t kBmpBlockBytes = std::size_t{1024} << 10;
-// The smallest block a source may hand out: the headers are read through
-// smaller pieces, but eight pixels of every depth (the unit a row too long
-// for one block is cut into) must fit.
-constexpr std::size_t kBmpMinBlockBytes = 64;
-
-// Where the decoder's bytes come from. Read hands out up to BlockSize()
-// bytes that lie inside the file, valid until the next call.
-class BmpSource {
-  public:
-    virtual ~BmpSource() = default;
-    virtual uint64_t Size() const = 0;
-    // At least kBmpMinBlockBytes.
-    virtual std::size_t BlockSize() const = 0;
-    // The size bytes at offset (size <= BlockSize(), offset + size <= Size());
-    // null when they cannot be read.
-    virtual const uint8_t* Read(uint64_t offset, std::size_t size) = 0;
-};
-
-// A file held in memory, handed out in place.
-class MemoryBmpSource : public BmpSource {
-  public:
-    // blockBytes below kBmpMinBlockBytes counts as kBmpMinBlockBytes.
-    MemoryBmpSource(const uint8_t* data, std::size_t size, std::size_t blockBytes = SIZE_MAX);
-    uint64_t Size() const override { return size_; }
-    std::size_t BlockSize() const override { return blockBytes_; }
-    const uint8_t* Read(uint64_t offset, std::size_t size) override;
-
-  private:
-    const uint8_t* data_;
-    std::size_t size_;
-    std::size_t blockBytes_;
-};
-
 // Decodes a BMP file from source into record, which must own no planes. Every
 // size is checked against source.Size() before the planes are allocated, so a
 // file shorter than its headers say is refused without reading a pixel. On

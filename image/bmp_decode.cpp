@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "image/bmp.h"
+#include "image/bmp_source.h"
 #include "image/memory.h"
 
 namespace {
@@ -139,13 +140,6 @@ void DecodePixels(const uint8_t* in, int32_t count, uint16_t bitCount, const uin
 }
 
 }  // namespace
-
-MemoryBmpSource::MemoryBmpSource(const uint8_t* data, std::size_t size, std::size_t blockBytes)
-    : data_(data), size_(size), blockBytes_(std::max(blockBytes, kBmpMinBlockBytes)) {}
-
-const uint8_t* MemoryBmpSource::Read(uint64_t offset, std::size_t /*size*/) {
-    return data_ + offset;
-}
 
 BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t size) {
     MemoryBmpSource source(data, size);

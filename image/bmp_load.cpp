@@ -2,6 +2,7 @@
 // block of the file is ever in memory beside the planes.
 #include "image/bmp.h"
 #include "image/bmp_file.h"
+#include "image/bmp_source.h"
 #include "image/memory.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "image/image_file.h"
+#include "image/codec_terms.h"
+#include "image/image_record.h"
 
 // True when extension (lower case, with its dot: L".png") goes to this build's
 // codecs.
@@ -27,7 +28,7 @@ ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::
 bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output);
 
 // The complete baseline JPEG file of image (YCbCr, 8 bits, top row first,
-// no EXIF: the picture is stored upright) at a quality of image_file.h's
+// no EXIF: the picture is stored upright) at a quality of codec_terms.h's
 // scale; one outside 1 to 100 is clamped. False (and output empty) when
 // the encoder fails or a side is longer than JPEG's 65535.
 bool EncodeJpeg(const ImageRecord& image, int quality, std::vector<uint8_t>& output);

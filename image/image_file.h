@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "image/bmp.h"
+#include "image/codec_terms.h"
 #include "image/image_record.h"
 
 enum class ImageFileKind {
@@ -16,22 +17,7 @@ enum class ImageFileKind {
     kUnknown,     // any other extension, or none
 };
 
-enum ImageLoadResult : int {
-    kImageRefused = 0,     // unsupported, truncated, corrupt or mislabelled, or too many pixels
-    kImageDecoded = 1,     // the record holds headers and three planes
-    kImageCannotOpen = 2,  // the file could not be opened or read
-};
-
 enum class OutputFormat { kBmp, kPng, kJpeg, kNone };
-
-// JPEG output: quality 1 to 100 (libjpeg's scale; WIC's is the same over
-// 100), kDefaultJpegQuality unless the user says otherwise. Below
-// kJpegFullColourQuality the colour is kept at half the resolution each way
-// (4:2:0), from it at full resolution (4:4:4).
-constexpr int kMinJpegQuality = 1;
-constexpr int kMaxJpegQuality = 100;
-constexpr int kDefaultJpegQuality = 90;
-constexpr int kJpegFullColourQuality = 90;
 
 enum class ImageSaveResult {
     kSaved,

@@ -7,8 +7,8 @@
 #include "image/memory.h"
 
 std::size_t PixelCount(const ImageRecord& record) {
-    const int32_t w = record.infoHeader.biWidth;
-    const int32_t h = record.infoHeader.biHeight;
+    const int32_t w = record.Width();
+    const int32_t h = record.Height();
     if (w <= 0 || h <= 0) return 0;
     return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
 }
@@ -32,11 +32,8 @@ void ResetImage(ImageRecord& record) {
 }
 
 void ClearImage(ImageRecord& record) {
-    record.path[0] = L'\0';
-    record.fileHeader = {};
-    record.infoHeader = {};
-    record.rowStride = 0;
     FreePlanes(record);
+    ResetImage(record);
 }
 
 void FreePlanes(ImageRecord& record) {
@@ -46,39 +43,43 @@ void FreePlanes(ImageRecord& record) {
     }
 }
 
-void CopyImage(ImageRecord& destination, const ImageRecord& source) {
+namespace {
+
+void AllocatePlanes(ImageRecord& record, std::size_t n) {
+    record.red = AllocateBytes(n);
+    record.green = AllocateBytes(n);
+    record.blue = AllocateBytes(n);
+}
+
+// Source's path, headers and pixels into destination, whose planes already
+// hold PixelCount(source) bytes each.
+void CopyIntoPlanes(ImageRecord& destination, const ImageRecord& source) {
     CopyPath(destination.path, source.path);
     destination.fileHeader = source.fileHeader;
     destination.infoHeader = source.infoHeader;
     destination.rowStride = source.rowStride;
     const std::size_t n = PixelCount(source);
-    destination.red = AllocateBytes(n);
-    destination.green = AllocateBytes(n);
-    destination.blue = AllocateBytes(n);
     if (n == 0) return;
     std::memcpy(destination.red, source.red, n);
     std::memcpy(destination.green, source.green, n);
     std::memcpy(destination.blue, source.blue, n);
 }
 
+}  // namespace
+
+void CopyImage(ImageRecord& destination, const ImageRecord& source) {
+    AllocatePlanes(destination, PixelCount(source));
+    CopyIntoPlanes(destination, source);
+}
+
 void RestoreOriginal(ImageRecord& current, const ImageRecord& original) {
-    const std::size_t had = PixelCount(current);
-    CopyPath(current.path, original.path);
-    current.fileHeader = original.fileHeader;
-    current.infoHeader = original.infoHeader;
-    current.rowStride = original.rowStride;
     const std::size_t n = PixelCount(original);
-    if (had != n) {
+    if (PixelCount(current) != n) {
         // A turn or a resize changed the current image's size.
         FreePlanes(current);
-        current.red = AllocateBytes(n);
-        current.green = AllocateBytes(n);
-        current.blue = AllocateBytes(n);
+        AllocatePlanes(current, n);
     }
-    if (n == 0) return;
-    std::memcpy(current.red, original.red, n);
-    std::memcpy(current.green, original.green, n);
-    std::memcpy(current.blue, original.blue, n);
+    CopyIntoPlanes(current, original);
 }
 
 void SetImageSize(ImageRecord& record, int32_t width, int32_t height) {

@@ -15,6 +15,14 @@
 // Path buffers hold 260 characters including the terminating null.
 constexpr int kPathCapacity = 260;
 
+// The index of the first pixel of picture row y, counted from the top, in a
+// plane of width x height pixels whose rows are kept bottom-up as a record's
+// are: for planes that are not in a record (yet), such as an operation's
+// output of another size.
+inline std::size_t PictureRowStart(int32_t width, int32_t height, int32_t y) {
+    return static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
+}
+
 struct ImageRecord {
     wchar_t path[kPathCapacity + 1];  // empty when the record is empty
     BmpFileHeader fileHeader;
@@ -31,9 +39,7 @@ struct ImageRecord {
     uint8_t* Plane(int c) const { return c == 0 ? red : c == 1 ? green : blue; }
     // The index in every plane of the first pixel of picture row y, counted
     // from the top: the planes keep the rows bottom-up, as a BMP file does.
-    std::size_t PictureRowStart(int32_t y) const {
-        return static_cast<std::size_t>(Height() - 1 - y) * static_cast<std::size_t>(Width());
-    }
+    std::size_t PictureRowStart(int32_t y) const { return ::PictureRowStart(Width(), Height(), y); }
     // The first pixel of picture row y (0 = top) in plane c.
     uint8_t* PictureRow(int c, int32_t y) const { return Plane(c) + PictureRowStart(y); }
 };

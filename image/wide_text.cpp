@@ -59,42 +59,56 @@ std::string ToUtf8(std::wstring_view text) {
     return out;
 }
 
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& c) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int extra = 0;
+    if (lead < 0x80) {
+        c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1, c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, c = lead & 0x07;
+    } else {
+        ++i;
+        return false;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= text.size()) {
+            ++i;
+            return false;
+        }
+        const auto next = static_cast<uint8_t>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode.
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kMinimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+        ++i;
+        return false;
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return true;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    char32_t c;
+    for (std::size_t i = 0; i < text.size();)
+        if (!DecodeUtf8(text, i, c)) return false;
+    return true;
+}
+
 std::wstring FromUtf8(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, c = lead & 0x07;
-        } else {
-            AppendWide(out, kReplacement);
-            ++i;
-            continue;
-        }
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size()) { valid = false; break; }
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) { valid = false; break; }
-            c = (c << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (!valid || c < kMinimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
-            AppendWide(out, kReplacement);
-            ++i;
-            continue;
-        }
-        AppendWide(out, c);
-        i += static_cast<std::size_t>(extra) + 1;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c;
+        AppendWide(out, DecodeUtf8(text, i, c) ? c : kReplacement);
     }
     return out;
 }

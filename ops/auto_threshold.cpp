@@ -8,37 +8,24 @@
 #include <cstring>
 #include <mutex>
 
+#include "ops/histogram.h"
+
 namespace {
 
 constexpr int kBins = 256;
 
 // The plane's histogram: one per band, summed (integers, so the sum does not
-// depend on the bands), each counted into four tables that are added at the
-// end so that runs of equal values do not wait on one counter.
+// depend on the bands).
 void CountPlane(const uint8_t* plane, std::size_t n, const WorkContext& work,
-                uint64_t counts[kBins]) {
-    std::memset(counts, 0, kBins * sizeof(uint64_t));
+                uint64_t (&counts)[kBins]) {
+    std::memset(counts, 0, sizeof counts);
     std::mutex sum;
     const int64_t rows = static_cast<int64_t>((n + 4095) / 4096);
     ForEachBand(work, rows, 256, [&](int64_t begin, int64_t end) {
         uint64_t band[kBins] = {};
+        const std::size_t first = static_cast<std::size_t>(begin) * 4096;
         const std::size_t last = std::min(n, static_cast<std::size_t>(end) * 4096);
-        // Pieces of at most 2^30 values, so that no 32-bit counter overflows.
-        for (std::size_t first = static_cast<std::size_t>(begin) * 4096; first < last;) {
-            const std::size_t stop = std::min(last, first + (std::size_t{1} << 30));
-            uint32_t part[4][kBins] = {};
-            std::size_t i = first;
-            for (; i + 4 <= stop; i += 4) {
-                ++part[0][plane[i]];
-                ++part[1][plane[i + 1]];
-                ++part[2][plane[i + 2]];
-                ++part[3][plane[i + 3]];
-            }
-            for (; i < stop; ++i) ++part[0][plane[i]];
-            for (int v = 0; v < kBins; ++v)
-                band[v] += uint64_t{part[0][v]} + part[1][v] + part[2][v] + part[3][v];
-            first = stop;
-        }
+        AddByteCounts(plane + first, last - first, band);
         std::lock_guard<std::mutex> lock(sum);
         for (int v = 0; v < kBins; ++v) counts[v] += band[v];
     });
@@ -73,7 +60,7 @@ void ThresholdPlanes(ImageRecord& image, const WorkContext& work, Choose choose)
         Binarize(plane, n, choose(counts), work);
         if (IsCancelled(work)) return;
         // One unit per plane row, as the other operations count.
-        AddProgress(work, static_cast<uint64_t>(image.infoHeader.biHeight));
+        AddProgress(work, static_cast<uint64_t>(image.Height()));
     }
 }
 

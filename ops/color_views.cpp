@@ -42,10 +42,6 @@ uint8_t Smallest(uint8_t r, uint8_t g, uint8_t b) {
     return rg < b ? rg : b;
 }
 
-uint8_t* Plane(ImageRecord& image, int32_t component) {
-    return component == 0 ? image.red : component == 1 ? image.green : image.blue;
-}
-
 // Copies pixels [i, i + n) of the plane values into the other two planes.
 void Broadcast(ImageRecord& image, const uint8_t* values, std::size_t i, std::size_t n) {
     for (uint8_t* plane : {image.red, image.green, image.blue})
@@ -276,14 +272,14 @@ void HsvHue(ImageRecord& image, const WorkContext& work) {
 
 void ShowRgbComponent(ImageRecord& image, int32_t component, const WorkContext& work) {
     if (component < 0 || component > 2) return;
-    const uint8_t* source = Plane(image, component);
+    const uint8_t* source = image.Plane(component);
     ForEachPixelBlock(
         image, work, [&](std::size_t i, std::size_t count) { Broadcast(image, source, i, count); });
 }
 
 void ShowCmyComponent(ImageRecord& image, int32_t component, const WorkContext& work) {
     if (component < 0 || component > 2) return;
-    uint8_t* const source = Plane(image, component);
+    uint8_t* const source = image.Plane(component);
     ForEachPixelBlock(image, work, [&](std::size_t first, std::size_t count) {
         uint8_t* __restrict values = source + first;
         for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<uint8_t>(255 - values[i]);

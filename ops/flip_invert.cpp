@@ -46,7 +46,7 @@ void InvertPlane(uint8_t* __restrict plane, std::size_t n) {
 void FlipVertical(ImageRecord& image, const WorkContext& work) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
-    const auto width = static_cast<std::size_t>(image.infoHeader.biWidth);
+    const auto width = static_cast<std::size_t>(image.Width());
     const std::size_t height = n / width;
     ForEachRowBlock(
         image, work, static_cast<int64_t>(height / 2),
@@ -62,13 +62,12 @@ void FlipVertical(ImageRecord& image, const WorkContext& work) {
 void FlipHorizontal(ImageRecord& image, const WorkContext& work) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
-    const auto width = static_cast<std::size_t>(image.infoHeader.biWidth);
-    ForEachRowBlock(image, work, image.infoHeader.biHeight,
-                    [&](std::size_t first, std::size_t end) {
-                        ScratchBuffer row = AllocateScratch(width);
-                        for (uint8_t* plane : {image.red, image.green, image.blue})
-                            ReverseRows(plane, width, first, end, row.get());
-                    });
+    const auto width = static_cast<std::size_t>(image.Width());
+    ForEachRowBlock(image, work, image.Height(), [&](std::size_t first, std::size_t end) {
+        ScratchBuffer row = AllocateScratch(width);
+        for (uint8_t* plane : {image.red, image.green, image.blue})
+            ReverseRows(plane, width, first, end, row.get());
+    });
 }
 
 void InvertColors(ImageRecord& image, const WorkContext& work) {

@@ -1,7 +1,8 @@
 // Channel histograms (of an image or of a rectangle of it) and histogram
-// equalization. Counting goes into four
-// interleaved sub-histograms that are summed at the end, so that runs of
-// equal values do not stall on incrementing one counter over and over.
+// equalization, and the byte counter that they and the automatic thresholds
+// share. Counting goes into four interleaved sub-histograms that are summed
+// at the end, so that runs of equal values do not stall on incrementing one
+// counter over and over.
 // Equalization turns each channel's cumulative counts into a table of 256
 // results, computed with the equalization's own double arithmetic, and then
 // maps the plane through it. Both passes run in blocks of rows over the
@@ -14,43 +15,38 @@
 #include "ops/byte_table.h"
 #include "ops/pixel_blocks.h"
 
-namespace {
-
-// counts[v] = number of bytes of plane equal to v. Counted in 64 bits so
-// that no image size overflows a counter before it is stored.
-void CountPlane(const uint8_t* plane, std::size_t n, int64_t (&counts)[256]) {
-    uint32_t partial[4][256] = {};
-    // A 32-bit sub-counter takes at most 2^32 - 1 increments before its
-    // running total is moved into the 64-bit result.
-    constexpr std::size_t kBlock = std::size_t{1} << 30;
-    std::memset(counts, 0, sizeof counts);
-    for (std::size_t start = 0; start < n; start += kBlock) {
-        const std::size_t end = n - start > kBlock ? start + kBlock : n;
+void AddByteCounts(const uint8_t* values, std::size_t n, uint64_t (&counts)[256]) {
+    // A 32-bit sub-counter takes at most 2^30 increments in one piece before
+    // its total is moved into the 64-bit result.
+    constexpr std::size_t kPiece = std::size_t{1} << 30;
+    for (std::size_t start = 0; start < n; start += kPiece) {
+        const std::size_t end = n - start > kPiece ? start + kPiece : n;
+        uint32_t partial[4][256] = {};
         std::size_t i = start;
         for (; i + 4 <= end; i += 4) {
-            ++partial[0][plane[i]];
-            ++partial[1][plane[i + 1]];
-            ++partial[2][plane[i + 2]];
-            ++partial[3][plane[i + 3]];
+            ++partial[0][values[i]];
+            ++partial[1][values[i + 1]];
+            ++partial[2][values[i + 2]];
+            ++partial[3][values[i + 3]];
         }
-        for (; i < end; ++i) ++partial[0][plane[i]];
-        for (int v = 0; v < 256; ++v) {
-            counts[v] += int64_t{partial[0][v]} + partial[1][v] + partial[2][v] + partial[3][v];
-            partial[0][v] = partial[1][v] = partial[2][v] = partial[3][v] = 0;
-        }
+        for (; i < end; ++i) ++partial[0][values[i]];
+        for (int v = 0; v < 256; ++v)
+            counts[v] += uint64_t{partial[0][v]} + partial[1][v] + partial[2][v] + partial[3][v];
     }
 }
+
+namespace {
 
 // The mapping of one channel: cdf[k] = count of values <= k, m = cdf[0]
 // (the smallest cumulative count), d = 1 - m / N, and value v maps to
 // trunc(((cdf[v] - m) / N * 255.0) / d). When every value is 0, d is 0 and
 // the channel stays 0.
-ByteTable EqualizationTable(const int64_t (&counts)[256], int64_t total) {
+ByteTable EqualizationTable(const uint64_t (&counts)[256], int64_t total) {
     int64_t cdf[256];
     int64_t running = 0;
     int64_t smallest = total;
     for (int k = 0; k < 256; ++k) {
-        running += counts[k];
+        running += static_cast<int64_t>(counts[k]);
         cdf[k] = running;
         if (cdf[k] < smallest) smallest = cdf[k];
     }
@@ -69,15 +65,15 @@ ByteTable EqualizationTable(const int64_t (&counts)[256], int64_t total) {
 // rows and summed under a lock: integer sums, so the totals are the same in
 // any order. unitsPerRow is the progress of the count.
 void CountPlanes(const ImageRecord& image, const WorkContext& work, uint64_t unitsPerRow,
-                 int64_t (&counts)[3][256]) {
+                 uint64_t (&counts)[3][256]) {
     std::memset(counts, 0, sizeof counts);
     const uint8_t* const planes[] = {image.red, image.green, image.blue};
     std::mutex lock;
     ForEachPixelBlock(
         image, work,
         [&](std::size_t first, std::size_t count) {
-            int64_t block[3][256];
-            for (int c = 0; c < 3; ++c) CountPlane(planes[c] + first, count, block[c]);
+            uint64_t block[3][256] = {};
+            for (int c = 0; c < 3; ++c) AddByteCounts(planes[c] + first, count, block[c]);
             const std::lock_guard hold(lock);
             for (int c = 0; c < 3; ++c)
                 for (int v = 0; v < 256; ++v) counts[c][v] += block[c][v];
@@ -92,7 +88,7 @@ void ComputeHistogram(const ImageRecord& image, HistogramTables& tables, const W
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
     tables.pixelCount = static_cast<int32_t>(n);
-    int64_t counts[3][256];
+    uint64_t counts[3][256];
     CountPlanes(image, work, 3, counts);
     int32_t* const destinations[] = {tables.redCount, tables.greenCount, tables.blueCount};
     for (int c = 0; c < 3; ++c)
@@ -101,21 +97,14 @@ void ComputeHistogram(const ImageRecord& image, HistogramTables& tables, const W
 
 void ComputeHistogram(const ImageRecord& image, const PixelRect& rect, HistogramTables& tables) {
     std::memset(&tables, 0, sizeof tables);
-    if (!RectInsideImage(rect, image.infoHeader.biWidth, image.infoHeader.biHeight)) return;
+    if (!RectInsideImage(rect, image.Width(), image.Height())) return;
     tables.pixelCount = static_cast<int32_t>(int64_t{rect.width} * rect.height);
-    const std::size_t w = static_cast<std::size_t>(image.infoHeader.biWidth);
-    const std::size_t firstRow =
-        static_cast<std::size_t>(image.infoHeader.biHeight - rect.y - rect.height);
     int32_t* const destinations[] = {tables.redCount, tables.greenCount, tables.blueCount};
-    const uint8_t* const planes[] = {image.red, image.green, image.blue};
-    int64_t counts[256];
     for (int c = 0; c < 3; ++c) {
-        int64_t total[256] = {};
-        for (int32_t row = 0; row < rect.height; ++row) {
-            CountPlane(planes[c] + (firstRow + static_cast<std::size_t>(row)) * w + rect.x,
-                       static_cast<std::size_t>(rect.width), counts);
-            for (int v = 0; v < 256; ++v) total[v] += counts[v];
-        }
+        uint64_t total[256] = {};
+        for (int32_t y = rect.y; y < rect.y + rect.height; ++y)
+            AddByteCounts(image.PictureRow(c, y) + rect.x, static_cast<std::size_t>(rect.width),
+                          total);
         for (int v = 0; v < 256; ++v) destinations[c][v] = static_cast<int32_t>(total[v]);
     }
 }
@@ -124,7 +113,7 @@ void ComputeHistogram(const ImageRecord& image, const PixelRect& rect, Histogram
 void EqualizeHistogram(ImageRecord& image, const WorkContext& work) {
     const std::size_t n = PixelCount(image);
     if (n == 0) return;
-    int64_t counts[3][256];
+    uint64_t counts[3][256];
     CountPlanes(image, work, 1, counts);
     ByteTable tables[3];
     for (int c = 0; c < 3; ++c) tables[c] = EqualizationTable(counts[c], static_cast<int64_t>(n));

@@ -1,6 +1,7 @@
-// Channel histograms and histogram equalization.
+// Channel histograms, histogram equalization and the byte counter under them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "image/image_record.h"
@@ -13,6 +14,10 @@ struct HistogramTables {
     int32_t blueCount[256];
     int32_t pixelCount;
 };
+
+// Adds to counts[v] the number of the n values equal to v (counts is not
+// cleared first, so that pieces can be counted into one total).
+void AddByteCounts(const uint8_t* values, std::size_t n, uint64_t (&counts)[256]);
 
 // Fills tables from image; an image without pixels gives pixelCount 0 and zero tables.
 void ComputeHistogram(const ImageRecord& image, HistogramTables& tables,

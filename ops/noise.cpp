@@ -35,7 +35,7 @@ uint8_t ClampedChannel(double t) {
 class ChangeProgress {
   public:
     ChangeProgress(const ImageRecord& image, std::size_t count, const WorkContext& work)
-        : work_(work), height_(static_cast<uint64_t>(image.infoHeader.biHeight)), count_(count) {}
+        : work_(work), height_(static_cast<uint64_t>(image.Height())), count_(count) {}
     // Every 4096 pixels, a power of two so that the check costs no division.
     bool Continue(std::size_t k) {
         if ((k & 4095) != 0) return true;
@@ -56,6 +56,19 @@ class ChangeProgress {
     uint64_t reported_ = 0;
 };
 
+// The loop the three rules share: shuffle, then change each chosen pixel
+// with change(pixel index, random), which makes the rule's own draws.
+template <class Change>
+void AddNoise(ImageRecord& image, double ratioPercent, uint32_t seed, const WorkContext& work,
+              Change change) {
+    if (PixelCount(image) == 0) return;
+    RandomSource random;
+    const PixelSelection selection = ShufflePixelIndices(image, ratioPercent, seed, random, work);
+    ChangeProgress progress(image, selection.count, work);
+    for (std::size_t k = 0; k < selection.count && progress.Continue(k); ++k)
+        change(static_cast<std::size_t>(selection.indices[k]), random);
+}
+
 }  // namespace
 
 PixelSelection ShufflePixelIndices(const ImageRecord& image, double ratioPercent, uint32_t seed,
@@ -72,8 +85,8 @@ PixelSelection ShufflePixelIndices(const ImageRecord& image, double ratioPercent
     if (n == 0) return selection;
     int32_t* indices = selection.indices;
     for (std::size_t i = 0; i < n; ++i) indices[i] = static_cast<int32_t>(i);
-    const auto width = static_cast<uint32_t>(image.infoHeader.biWidth);
-    const auto height = static_cast<uint32_t>(image.infoHeader.biHeight);
+    const auto width = static_cast<uint32_t>(image.Width());
+    const auto height = static_cast<uint32_t>(image.Height());
     // 10 x n swaps, taken as height rows of 10 x width swaps: two units of
     // progress a row, and a look at the cancel flag before each.
     for (std::size_t row = 0; row < height; ++row) {
@@ -96,44 +109,29 @@ PixelSelection ShufflePixelIndices(const ImageRecord& image, double ratioPercent
 
 void AddGaussianNoise(ImageRecord& image, double sigma, double ratioPercent, uint32_t seed,
                       const WorkContext& work) {
-    if (PixelCount(image) == 0) return;
-    RandomSource random;
-    const PixelSelection selection = ShufflePixelIndices(image, ratioPercent, seed, random, work);
-    ChangeProgress progress(image, selection.count, work);
-    for (std::size_t k = 0; k < selection.count && progress.Continue(k); ++k) {
-        const auto i = static_cast<std::size_t>(selection.indices[k]);
+    AddNoise(image, ratioPercent, seed, work, [&](std::size_t i, RandomSource& random) {
         const double u1 = NextDraw(random) * 3.0517578125e-05;
         const double s = std::sin(NextDraw(random) * 3.0517578125e-05 * 6.283184);
         const double z = std::sqrt(std::log(u1) * -2.0) * sigma * s;
         for (uint8_t* plane : {image.red, image.green, image.blue})
             plane[i] = ClampedChannel(plane[i] + z);
-    }
+    });
 }
 
 void AddImpulseNoise(ImageRecord& image, double ratioPercent, uint32_t seed,
                      const WorkContext& work) {
-    if (PixelCount(image) == 0) return;
-    RandomSource random;
-    const PixelSelection selection = ShufflePixelIndices(image, ratioPercent, seed, random, work);
-    ChangeProgress progress(image, selection.count, work);
-    for (std::size_t k = 0; k < selection.count && progress.Continue(k); ++k) {
-        const auto i = static_cast<std::size_t>(selection.indices[k]);
+    AddNoise(image, ratioPercent, seed, work, [&](std::size_t i, RandomSource& random) {
         for (uint8_t* plane : {image.red, image.green, image.blue})
             plane[i] = static_cast<uint8_t>(NextDraw(random) % 256);
-    }
+    });
 }
 
 void AddSaltPepperNoise(ImageRecord& image, double ratioPercent, uint32_t seed,
                         const WorkContext& work) {
-    if (PixelCount(image) == 0) return;
-    RandomSource random;
-    const PixelSelection selection = ShufflePixelIndices(image, ratioPercent, seed, random, work);
-    ChangeProgress progress(image, selection.count, work);
-    for (std::size_t k = 0; k < selection.count && progress.Continue(k); ++k) {
-        const auto i = static_cast<std::size_t>(selection.indices[k]);
+    AddNoise(image, ratioPercent, seed, work, [&](std::size_t i, RandomSource& random) {
         const auto v = static_cast<uint8_t>(NextDraw(random) % 2 * 255);
         image.red[i] = v;
         image.green[i] = v;
         image.blue[i] = v;
-    }
+    });
 }

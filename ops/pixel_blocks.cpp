@@ -12,7 +12,7 @@ int64_t BlockRows(std::size_t width) {
 void ForEachRowBlock(const ImageRecord& image, const WorkContext& work, int64_t rows,
                      const std::function<void(std::size_t firstRow, std::size_t endRow)>& body,
                      uint64_t unitsPerRow) {
-    const auto width = static_cast<std::size_t>(image.infoHeader.biWidth);
+    const auto width = static_cast<std::size_t>(image.Width());
     if (width == 0 || rows <= 0) return;
     ForEachBlock(work, rows, BlockRows(width), unitsPerRow, [&](int64_t begin, int64_t end) {
         body(static_cast<std::size_t>(begin), static_cast<std::size_t>(end));
@@ -23,9 +23,9 @@ void ForEachPixelBlock(const ImageRecord& image, const WorkContext& work,
                        const std::function<void(std::size_t first, std::size_t count)>& body,
                        uint64_t unitsPerRow) {
     if (PixelCount(image) == 0) return;
-    const auto width = static_cast<std::size_t>(image.infoHeader.biWidth);
+    const auto width = static_cast<std::size_t>(image.Width());
     ForEachRowBlock(
-        image, work, image.infoHeader.biHeight,
+        image, work, image.Height(),
         [&](std::size_t firstRow, std::size_t endRow) {
             body(firstRow * width, (endRow - firstRow) * width);
         },

@@ -55,14 +55,12 @@ std::wstring ThreeDecimals(double value) {
 
 RegionStats MeasureRegion(const ImageRecord& image, const PixelRect& rect) {
     RegionStats stats;
-    if (!RectInsideImage(rect, image.infoHeader.biWidth, image.infoHeader.biHeight)) return stats;
+    if (!RectInsideImage(rect, image.Width(), image.Height())) return stats;
     stats.rect = rect;
     stats.pixels = int64_t{rect.width} * rect.height;
     Accumulator red, green, blue, gray;
-    const std::size_t w = static_cast<std::size_t>(image.infoHeader.biWidth);
     for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
-        const std::size_t start =
-            static_cast<std::size_t>(image.infoHeader.biHeight - 1 - y) * w + rect.x;
+        const std::size_t start = image.PictureRowStart(y) + static_cast<std::size_t>(rect.x);
         for (std::size_t i = start; i < start + static_cast<std::size_t>(rect.width); ++i) {
             const uint8_t r = image.red[i], g = image.green[i], b = image.blue[i];
             red.Add(r);

@@ -45,39 +45,6 @@ std::optional<int> ReadInteger(std::string_view text) {
     return negative ? -value : value;
 }
 
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        std::size_t extra = 0;
-        uint32_t c = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1, c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, c = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode.
-        constexpr std::array<uint32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[extra] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // A drive path (C:\...) or a UNC path (\\server\...), without control
 // characters, that fits the program's path buffers.
 std::optional<std::wstring> ReadPath(std::string_view text) {

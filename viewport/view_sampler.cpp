@@ -18,16 +18,14 @@
 #endif
 
 PlaneSource PlanesOf(const ImageRecord& image) {
-    return {image.red, image.green, image.blue, image.infoHeader.biWidth,
-            image.infoHeader.biHeight};
+    return {image.red, image.green, image.blue, image.Width(), image.Height()};
 }
 
 namespace {
 
 // Image row y counted from the top of the picture, from column x on.
 const uint8_t* RowOf(const uint8_t* plane, const PlaneSource& image, int64_t y, int64_t x) {
-    return plane +
-           static_cast<std::size_t>(image.height - 1 - y) * static_cast<std::size_t>(image.width) +
+    return plane + PictureRowStart(image.width, image.height, static_cast<int32_t>(y)) +
            static_cast<std::size_t>(x);
 }
 

@@ -141,7 +141,7 @@ TEST(CommandThreads, ACancelledRunStopsBeforeItsWork) {
         CommandArgs args;
         ASSERT_TRUE(ArgumentsFor(command, args));
         TestImage image = RandomImage(1531, command.usesSeed ? 61 : 1373, 9);
-        const uint64_t height = static_cast<uint64_t>(image.record.infoHeader.biHeight);
+        const uint64_t height = static_cast<uint64_t>(image.record.Height());
         const std::atomic<bool> cancel{true};
         std::atomic<uint64_t> progress{0};
         RunCommand(command, image.record, args, WorkContext{3, &cancel, &progress});

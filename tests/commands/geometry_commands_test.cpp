@@ -135,8 +135,8 @@ TEST(ResizeWords, AutoAndPercentKeepTheAspectRatioRoundingHalvesUp) {
         EXPECT_EQ(h, c.oh) << ToUtf8(c.written);
         TestImage image = RandomImage(c.w, c.h, 1);
         RunCommand(Row("resize"), image.record, args);
-        EXPECT_EQ(image.record.infoHeader.biWidth, c.ow) << ToUtf8(c.written);
-        EXPECT_EQ(image.record.infoHeader.biHeight, c.oh) << ToUtf8(c.written);
+        EXPECT_EQ(image.record.Width(), c.ow) << ToUtf8(c.written);
+        EXPECT_EQ(image.record.Height(), c.oh) << ToUtf8(c.written);
     }
 }
 
@@ -157,8 +157,7 @@ TEST(ResizeWords, TheFilterLeftOutIsLanczosWhenTheAreaShrinksElseBicubic) {
         TestImage got(source);
         RunCommand(Row("resize"), got.record, args);
         TestImage want(source);
-        Resize(want.record, got.record.infoHeader.biWidth, got.record.infoHeader.biHeight,
-               c.expected);
+        Resize(want.record, got.record.Width(), got.record.Height(), c.expected);
         EXPECT_TRUE(SamePixels(got, want)) << ToUtf8(c.written);
     }
 }

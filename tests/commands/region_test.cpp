@@ -20,8 +20,7 @@ constexpr int32_t kWidth = 23;
 constexpr int32_t kHeight = 19;
 
 std::size_t Index(const TestImage& image, int32_t x, int32_t y) {
-    const int32_t height = image.record.infoHeader.biHeight;
-    return static_cast<std::size_t>(height - 1 - y) * image.width() + x;
+    return image.record.PictureRowStart(y) + static_cast<std::size_t>(x);
 }
 
 bool Inside(const PixelRect& r, int32_t x, int32_t y) {

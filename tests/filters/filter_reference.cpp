@@ -18,8 +18,8 @@ using Kernel = int[3][3];
 using Rule = std::function<int(const Neighbourhood&)>;
 
 void Pass(ImageRecord& image, BorderMode mode, const Rule& rule) {
-    const int w = image.infoHeader.biWidth;
-    const int h = image.infoHeader.biHeight;
+    const int w = image.Width();
+    const int h = image.Height();
     const std::size_t n = PixelCount(image);
     uint8_t* planes[3] = {image.red, image.green, image.blue};
     std::vector<uint8_t> scratch[3];

@@ -83,9 +83,9 @@ std::vector<double> ReferenceKernelValues(const TestImage& image, int colour,
                 for (int j = 0; j < kernel.width; ++j) {
                     const int sy = Clamp(screenY + i - cy, h);
                     sum += kernel.coefficients[i * kernel.width + j] *
-                           image.at(colour, Clamp(x + j - cx, w), h - 1 - sy);
+                           image.pictureAt(colour, Clamp(x + j - cx, w), sy);
                 }
-            values[static_cast<std::size_t>(h - 1 - screenY) * w + x] =
+            values[image.record().PictureRowStart(screenY) + static_cast<std::size_t>(x)] =
                 sum / kernel.divisor + kernel.offset;
         }
     return values;
@@ -133,11 +133,11 @@ void ReferenceIntegerKernel(TestImage& image, const CustomKernel& kernel) {
                     for (int j = 0; j < kernel.width; ++j) {
                         const int sy = Clamp(screenY + i - cy, h);
                         sum += static_cast<int64_t>(kernel.coefficients[i * kernel.width + j]) *
-                               input.at(c, Clamp(x + j - cx, w), h - 1 - sy);
+                               input.pictureAt(c, Clamp(x + j - cx, w), sy);
                     }
                 // floor(sum / d + offset + 1/2) = floor((2 sum + (2 offset + 1) d) / 2d)
                 const int64_t q = FloorDivide(2 * sum + (2 * offset + 1) * d, 2 * d);
-                image.at(c, x, h - 1 - screenY) =
+                image.pictureAt(c, x, screenY) =
                     static_cast<uint8_t>(std::clamp<int64_t>(q, 0, 255));
             }
 }

@@ -8,9 +8,7 @@
 
 TestImage::TestImage(int width, int height) {
     ResetImage(record_);
-    record_.infoHeader.biWidth = width;
-    record_.infoHeader.biHeight = height;
-    record_.rowStride = (width * 3 + 3) / 4 * 4;
+    SetImageSize(record_, width, height);
     const std::size_t n = PixelCount(record_);
     record_.red = AllocateZeroedBytes(n);
     record_.green = AllocateZeroedBytes(n);

@@ -20,13 +20,16 @@ class TestImage {
 
     ImageRecord& record() { return record_; }
     const ImageRecord& record() const { return record_; }
-    int width() const { return record_.infoHeader.biWidth; }
-    int height() const { return record_.infoHeader.biHeight; }
+    int width() const { return record_.Width(); }
+    int height() const { return record_.Height(); }
     // Plane 0, 1, 2: red, green, blue.
     uint8_t* plane(int colour);
     const uint8_t* plane(int colour) const;
     uint8_t& at(int colour, int x, int y) { return plane(colour)[y * width() + x]; }
     uint8_t at(int colour, int x, int y) const { return plane(colour)[y * width() + x]; }
+    // Pixel (x, y) counted from the top-left corner, as the screen shows it.
+    uint8_t& pictureAt(int colour, int x, int y) { return record_.PictureRow(colour, y)[x]; }
+    uint8_t pictureAt(int colour, int x, int y) const { return record_.PictureRow(colour, y)[x]; }
 
   private:
     ImageRecord record_;

@@ -10,14 +10,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-uint8_t* PlaneOf(ImageRecord& image, int c) {
-    return c == 0 ? image.red : c == 1 ? image.green : image.blue;
-}
-
 void SetPicture(ImageRecord& image, int c, int32_t x, int32_t y, uint8_t value) {
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
-    PlaneOf(image, c)[static_cast<std::size_t>(h - 1 - y) * w + x] = value;
+    image.PictureRow(c, y)[x] = value;
 }
 
 uint8_t RoundClamp(double v) {
@@ -93,19 +87,16 @@ std::vector<int32_t> NearestOf(int32_t in, int32_t out) {
 }  // namespace
 
 uint8_t PictureAt(const ImageRecord& image, int c, int32_t x, int32_t y) {
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
-    const uint8_t* plane = c == 0 ? image.red : c == 1 ? image.green : image.blue;
-    return plane[static_cast<std::size_t>(h - 1 - y) * w + x];
+    return image.PictureRow(c, y)[x];
 }
 
 TestImage ReferenceTurn(const TestImage& in, int clockwiseQuarters) {
-    const int32_t w = in.record.infoHeader.biWidth;
-    const int32_t h = in.record.infoHeader.biHeight;
+    const int32_t w = in.record.Width();
+    const int32_t h = in.record.Height();
     const bool swaps = clockwiseQuarters % 2 == 1;
     TestImage out(swaps ? h : w, swaps ? w : h);
-    const int32_t ow = out.record.infoHeader.biWidth;
-    const int32_t oh = out.record.infoHeader.biHeight;
+    const int32_t ow = out.record.Width();
+    const int32_t oh = out.record.Height();
     for (int c = 0; c < 3; ++c)
         for (int32_t y = 0; y < oh; ++y)
             for (int32_t x = 0; x < ow; ++x) {
@@ -120,8 +111,8 @@ TestImage ReferenceTurn(const TestImage& in, int clockwiseQuarters) {
 }
 
 TestImage ReferenceRotate(const TestImage& in, const RotationSpec& rotation) {
-    const int32_t w = in.record.infoHeader.biWidth;
-    const int32_t h = in.record.infoHeader.biHeight;
+    const int32_t w = in.record.Width();
+    const int32_t h = in.record.Height();
     const double a = rotation.degrees * kPi / 180;
     const double cs = std::cos(a), sn = std::sin(a);
     int32_t ow = w, oh = h;
@@ -167,10 +158,10 @@ TestImage ReferenceRotate(const TestImage& in, const RotationSpec& rotation) {
 
 int NearestRotationMismatches(const TestImage& in, const RotationSpec& rotation,
                               const TestImage& got) {
-    const int32_t w = in.record.infoHeader.biWidth;
-    const int32_t h = in.record.infoHeader.biHeight;
-    const int32_t ow = got.record.infoHeader.biWidth;
-    const int32_t oh = got.record.infoHeader.biHeight;
+    const int32_t w = in.record.Width();
+    const int32_t h = in.record.Height();
+    const int32_t ow = got.record.Width();
+    const int32_t oh = got.record.Height();
     const double a = rotation.degrees * kPi / 180;
     const double cs = std::cos(a), sn = std::sin(a);
     int mismatches = 0;
@@ -199,8 +190,8 @@ int NearestRotationMismatches(const TestImage& in, const RotationSpec& rotation,
 }
 
 TestImage ReferenceResize(const TestImage& in, int32_t ow, int32_t oh, ResizeFilter filter) {
-    const int32_t w = in.record.infoHeader.biWidth;
-    const int32_t h = in.record.infoHeader.biHeight;
+    const int32_t w = in.record.Width();
+    const int32_t h = in.record.Height();
     TestImage out(ow, oh);
     if (filter == ResizeFilter::kNearest) {
         const std::vector<int32_t> xs = NearestOf(w, ow), ys = NearestOf(h, oh);
@@ -241,9 +232,7 @@ TestImage ReferenceResize(const TestImage& in, int32_t ow, int32_t oh, ResizeFil
 }
 
 int LargestDifference(const ImageRecord& a, const ImageRecord& b) {
-    if (a.infoHeader.biWidth != b.infoHeader.biWidth ||
-        a.infoHeader.biHeight != b.infoHeader.biHeight)
-        return -1;
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
     const std::size_t n = PixelCount(a);
     int largest = 0;
     for (const auto& [pa, pb] : {std::pair{a.red, b.red}, {a.green, b.green}, {a.blue, b.blue}})

@@ -150,7 +150,7 @@ TEST(Rotation, UncoveredCornersTakeTheBackgroundColour) {
     EXPECT_EQ(PictureAt(image.record, 1, 0, 0), 128);
     EXPECT_EQ(PictureAt(image.record, 2, 0, 0), 0);
     // Its centre is inside.
-    const int32_t w = image.record.infoHeader.biWidth, h = image.record.infoHeader.biHeight;
+    const int32_t w = image.record.Width(), h = image.record.Height();
     EXPECT_EQ(PictureAt(image.record, 0, w / 2, h / 2), 0);
 }
 
@@ -174,8 +174,8 @@ TEST(Rotation, AGrownCanvasHoldsTheWholeTurnedPicture) {
         EXPECT_EQ(size.height, c.oh) << c.w << " x " << c.h << " at " << c.degrees;
         TestImage image(c.w, c.h);
         RotateByAngle(image.record, {c.degrees, Interpolation::kBilinear, c.keep, {0, 0, 0}});
-        EXPECT_EQ(image.record.infoHeader.biWidth, c.ow);
-        EXPECT_EQ(image.record.infoHeader.biHeight, c.oh);
+        EXPECT_EQ(image.record.Width(), c.ow);
+        EXPECT_EQ(image.record.Height(), c.oh);
     }
 }
 

@@ -40,8 +40,8 @@ const ResizeFilter kFilters[] = {ResizeFilter::kNearest, ResizeFilter::kBox,
 #ifdef LUMARIN_PIL_PYTHON
 void WritePicture(const fs::path& path, const ImageRecord& image) {
     std::ofstream out(path, std::ios::binary);
-    for (int32_t y = 0; y < image.infoHeader.biHeight; ++y)
-        for (int32_t x = 0; x < image.infoHeader.biWidth; ++x)
+    for (int32_t y = 0; y < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x)
             for (int c = 0; c < 3; ++c) out.put(static_cast<char>(PictureAt(image, c, x, y)));
 }
 

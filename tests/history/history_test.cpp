@@ -240,15 +240,15 @@ TEST_F(HistoryTest, UndoAndRedoOfAStepThatChangesTheSizeRestoreTheSize) {
     ResetImage(turned.record);
 
     ASSERT_TRUE(Undo(history_, image.record));
-    EXPECT_EQ(image.record.infoHeader.biWidth, 5);
-    EXPECT_EQ(image.record.infoHeader.biHeight, 3);
+    EXPECT_EQ(image.record.Width(), 5);
+    EXPECT_EQ(image.record.Height(), 3);
     EXPECT_EQ(image.record.rowStride, 16);
     EXPECT_EQ(image.record.infoHeader.biSizeImage, 48u);
     EXPECT_TRUE(SamePixels(image, before));
 
     ASSERT_TRUE(Redo(history_, image.record));
-    EXPECT_EQ(image.record.infoHeader.biWidth, 2);
-    EXPECT_EQ(image.record.infoHeader.biHeight, 7);
+    EXPECT_EQ(image.record.Width(), 2);
+    EXPECT_EQ(image.record.Height(), 7);
     EXPECT_EQ(image.record.rowStride, 8);
     EXPECT_TRUE(SamePixels(image, after));
 }
@@ -334,5 +334,5 @@ TEST_F(HistoryTest, UndoAndRedoShowTheSelectionOfTheStep) {
         ASSERT_TRUE(Redo(history_, image.record, selection));
         EXPECT_EQ(selection, expected) << history_.done;
     }
-    EXPECT_EQ(image.record.infoHeader.biWidth, 5);
+    EXPECT_EQ(image.record.Width(), 5);
 }

@@ -16,6 +16,7 @@
 
 #include "image/bmp.h"
 #include "image/bmp_file.h"
+#include "image/bmp_source.h"
 #include "tests/image/test_support.h"
 
 namespace {
@@ -255,8 +256,8 @@ std::vector<uint8_t> WholeFileEncoding(const ImageRecord& image) {
     BmpFileHeader fileHeader;
     BmpInfoHeader infoHeader;
     HeadersFor24BitSave(image, fileHeader, infoHeader);
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
+    const int32_t w = image.Width();
+    const int32_t h = image.Height();
     const auto stride = static_cast<std::size_t>(image.rowStride);
     std::vector<uint8_t> bytes(54 + stride * static_cast<std::size_t>(h), 0);
     WriteBmpFileHeader(fileHeader, bytes.data());

@@ -404,8 +404,8 @@ TEST(StoreRow, PlacesStoredPixelsUprightForEveryOrientation) {
         RowSink sink;
         ASSERT_TRUE(StartDecodedImage(*image, 3, 2, c.orientation, 8, 100, sink));
         for (int32_t y = 0; y < 2; ++y) StoreRow(sink, y, stored[y], 3, 1, RowLayout::kGray);
-        EXPECT_EQ(image->infoHeader.biWidth, c.width) << c.orientation;
-        ASSERT_EQ(image->infoHeader.biHeight, c.height) << c.orientation;
+        EXPECT_EQ(image->Width(), c.width) << c.orientation;
+        ASSERT_EQ(image->Height(), c.height) << c.orientation;
         const std::vector<uint8_t> topDown = test_support::TopDownRgb(*image);
         std::vector<uint8_t> reds;
         for (std::size_t i = 0; i < topDown.size(); i += 3) reds.push_back(topDown[i]);
@@ -417,8 +417,8 @@ TEST(StartDecodedImage, WritesTheHeadersOfThe24BitForm) {
     ScopedImage image;
     RowSink sink;
     ASSERT_TRUE(StartDecodedImage(*image, 5, 3, 6, 32, 12345, sink));
-    EXPECT_EQ(image->infoHeader.biWidth, 3);
-    EXPECT_EQ(image->infoHeader.biHeight, 5);
+    EXPECT_EQ(image->Width(), 3);
+    EXPECT_EQ(image->Height(), 5);
     EXPECT_EQ(image->infoHeader.biBitCount, 32);
     EXPECT_EQ(image->rowStride, 12);
     EXPECT_EQ(image->infoHeader.biSizeImage, 60u);
@@ -726,8 +726,8 @@ TEST(SaveJpeg, DecodesBackCloseToThePlanesAtEveryQuality) {
         EXPECT_FALSE(frame.exif) << c.quality;
         ScopedImage back;
         ASSERT_EQ(DecodeBytes(*back, jpeg), kImageDecoded) << c.quality;
-        ASSERT_EQ(back->infoHeader.biWidth, photo->infoHeader.biWidth);
-        ASSERT_EQ(back->infoHeader.biHeight, photo->infoHeader.biHeight);
+        ASSERT_EQ(back->Width(), photo->Width());
+        ASSERT_EQ(back->Height(), photo->Height());
         const double psnr = Psnr(*back, *photo);
         std::printf("quality %d: %zu bytes, PSNR %.2f dB\n", c.quality, jpeg.size(), psnr);
         if (qualityIgnored) {
@@ -756,8 +756,8 @@ TEST(SaveJpeg, KeepsOddSizesAndTheRowOrder) {
         ASSERT_TRUE(EncodeJpeg(image.record, kDefaultJpegQuality, jpeg));
         ScopedImage back;
         ASSERT_EQ(DecodeBytes(*back, jpeg), kImageDecoded) << w << " x " << h;
-        EXPECT_EQ(back->infoHeader.biWidth, w);
-        EXPECT_EQ(back->infoHeader.biHeight, h);
+        EXPECT_EQ(back->Width(), w);
+        EXPECT_EQ(back->Height(), h);
         EXPECT_LE(format_fixtures::Compare(*back, image.record).mean, 8.0) << w << " x " << h;
     }
 }

@@ -61,8 +61,8 @@ inline Difference Compare(const ImageRecord& a, const ImageRecord& b) {
 inline void ExpectMatchesPicture(const ImageRecord& decoded, const std::string& stem, bool exact) {
     test_support::ScopedImage expected;
     ASSERT_EQ(LoadBmp(*expected, File(stem + ".expected.bmp").c_str()), kBmpDecoded) << stem;
-    ASSERT_EQ(decoded.infoHeader.biWidth, expected->infoHeader.biWidth) << stem;
-    ASSERT_EQ(decoded.infoHeader.biHeight, expected->infoHeader.biHeight) << stem;
+    ASSERT_EQ(decoded.Width(), expected->Width()) << stem;
+    ASSERT_EQ(decoded.Height(), expected->Height()) << stem;
     const Difference d = Compare(decoded, *expected);
     if (exact) {
         EXPECT_EQ(d.max, 0) << stem << ": mean difference " << d.mean;

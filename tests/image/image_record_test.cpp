@@ -13,9 +13,7 @@ namespace {
 ImageRecord MakeImage(int32_t width, int32_t height, uint8_t seed) {
     ImageRecord record;
     ResetImage(record);
-    record.infoHeader.biWidth = width;
-    record.infoHeader.biHeight = height;
-    record.rowStride = (width * 3 + 3) / 4 * 4;
+    SetImageSize(record, width, height);
     const std::size_t n = PixelCount(record);
     record.red = AllocateBytes(n);
     record.green = AllocateBytes(n);
@@ -42,7 +40,7 @@ TEST(ImageRecord, ClearImageOnEmptyRecordLeavesItEmpty) {
     EXPECT_EQ(record.green, nullptr);
     EXPECT_EQ(record.blue, nullptr);
     EXPECT_EQ(record.path[0], L'\0');
-    EXPECT_EQ(record.infoHeader.biWidth, 0);
+    EXPECT_EQ(record.Width(), 0);
 }
 
 TEST(ImageRecord, CopyImageIsDeepAndIndependent) {
@@ -71,7 +69,7 @@ TEST(ImageRecord, CopyImageOfZeroHeightGivesThreeEmptyPlanes) {
     EXPECT_NE(copy.red, nullptr);
     EXPECT_NE(copy.green, nullptr);
     EXPECT_NE(copy.blue, nullptr);
-    EXPECT_EQ(copy.infoHeader.biWidth, 4);
+    EXPECT_EQ(copy.Width(), 4);
     ClearImage(source);
     ClearImage(copy);
 }
@@ -101,8 +99,8 @@ TEST(ImageRecord, RestoreOriginalAfterAChangeOfSizeGivesPlanesOfTheOriginalsSize
     ImageRecord original = MakeImage(7, 5, 3);
     ImageRecord current = MakeImage(2, 3, 9);
     RestoreOriginal(current, original);
-    EXPECT_EQ(current.infoHeader.biWidth, 7);
-    EXPECT_EQ(current.infoHeader.biHeight, 5);
+    EXPECT_EQ(current.Width(), 7);
+    EXPECT_EQ(current.Height(), 5);
     EXPECT_TRUE(PlanesEqual(current, original));
     ClearImage(original);
     ClearImage(current);

@@ -101,16 +101,14 @@ inline BmpLoadResult Decode(ImageRecord& record, const std::vector<uint8_t>& byt
 
 // The pixel (x, y) counted from the bottom-left corner, as 0xRRGGBB.
 inline uint32_t PixelAt(const ImageRecord& image, int32_t x, int32_t y) {
-    const std::size_t i =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(image.infoHeader.biWidth) +
-        static_cast<std::size_t>(x);
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) +
+                          static_cast<std::size_t>(x);
     return (uint32_t{image.red[i]} << 16) | (uint32_t{image.green[i]} << 8) | image.blue[i];
 }
 
 inline bool SamePlanes(const ImageRecord& a, const ImageRecord& b) {
     const std::size_t n = PixelCount(a);
-    return a.infoHeader.biWidth == b.infoHeader.biWidth &&
-           a.infoHeader.biHeight == b.infoHeader.biHeight && n == PixelCount(b) &&
+    return a.Width() == b.Width() && a.Height() == b.Height() && n == PixelCount(b) &&
            (n == 0 || (std::memcmp(a.red, b.red, n) == 0 && std::memcmp(a.green, b.green, n) == 0 &&
                        std::memcmp(a.blue, b.blue, n) == 0));
 }
@@ -136,12 +134,12 @@ inline uint32_t Crc32(const uint8_t* data, std::size_t size) {
 // The image as red, green, blue bytes with the top row first, the order in
 // which ImageMagick's "rgb:" output lists them.
 inline std::vector<uint8_t> TopDownRgb(const ImageRecord& image) {
-    const int32_t w = image.infoHeader.biWidth;
-    const int32_t h = image.infoHeader.biHeight;
+    const int32_t w = image.Width();
+    const int32_t h = image.Height();
     std::vector<uint8_t> out;
     out.reserve(PixelCount(image) * 3);
     for (int32_t r = 0; r < h; ++r) {
-        const std::size_t row = static_cast<std::size_t>(h - 1 - r) * static_cast<std::size_t>(w);
+        const std::size_t row = image.PictureRowStart(r);
         for (int32_t x = 0; x < w; ++x) {
             out.push_back(image.red[row + x]);
             out.push_back(image.green[row + x]);

@@ -271,4 +271,36 @@ TEST(Noise, ImageWithoutPixelsIsLeftAlone) {
     EXPECT_EQ(ShufflePixelIndices(empty, 100.0, 1, random).count, 0U);
 }
 
+// FNV-1a over the three planes, red first.
+uint64_t PlanesDigest(const TestImage& image) {
+    uint64_t digest = 14695981039346656037ULL;
+    for (const uint8_t* plane : {image.record.red, image.record.green, image.record.blue})
+        for (std::size_t i = 0; i < image.size(); ++i)
+            digest = (digest ^ plane[i]) * 1099511628211ULL;
+    return digest;
+}
+
+// The bytes each rule gave before its loop was shared with the others: the
+// plain forms above follow the same selection, so this pins the draws too.
+TEST(Noise, EachRuleKeepsItsBytesForFixedSeeds) {
+    struct Case {
+        int kind;
+        uint32_t seed;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {0, 1, 0xb558116a6ef51d9bULL}, {0, 4294967295u, 0x83d3d7d7ac5279c2ULL},
+        {1, 1, 0x8fa286730362bf05ULL}, {1, 4294967295u, 0xbd1ef9af841036d3ULL},
+        {2, 1, 0x8b8a3f46ab2eed98ULL}, {2, 4294967295u, 0xbe70cd0ccd9f581aULL},
+    };
+    const TestImage source = RandomImage(37, 23, 9);
+    for (const Case& c : cases) {
+        TestImage image(source);
+        if (c.kind == 0) AddGaussianNoise(image.record, 25.0, 60.0, c.seed);
+        if (c.kind == 1) AddImpulseNoise(image.record, 60.0, c.seed);
+        if (c.kind == 2) AddSaltPepperNoise(image.record, 60.0, c.seed);
+        EXPECT_EQ(PlanesDigest(image), c.digest) << "rule " << c.kind << ", seed " << c.seed;
+    }
+}
+
 }  // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 std::size_t Index(const TestImage& image, int32_t x, int32_t y) {
-    return static_cast<std::size_t>(image.record.infoHeader.biHeight - 1 - y) * image.width() + x;
+    return image.record.PictureRowStart(y) + static_cast<std::size_t>(x);
 }
 
 // Mean and population deviation in two passes over the values, in long

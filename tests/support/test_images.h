@@ -30,17 +30,13 @@ struct TestImage {
 
     TestImage(int32_t width, int32_t height) {
         ResetImage(record);
-        record.infoHeader.biSize = 40;
-        record.infoHeader.biWidth = width;
-        record.infoHeader.biHeight = height;
-        record.infoHeader.biPlanes = 1;
-        record.infoHeader.biBitCount = 24;
-        record.rowStride = (width * 3 + 3) / 4 * 4;
+        SetImageSize(record, width, height);
         // Headers as a 24-bit file of this size has them, so that EncodeBmp24
         // writes a valid file.
+        record.infoHeader.biSize = 40;
+        record.infoHeader.biPlanes = 1;
+        record.infoHeader.biBitCount = 24;
         record.fileHeader.bfType = 0x4D42;
-        record.infoHeader.biSizeImage =
-            static_cast<uint32_t>(record.rowStride * (height > 0 ? height : 0));
         record.fileHeader.bfSize = record.infoHeader.biSizeImage + 54;
         record.fileHeader.bfOffBits = 54;
         const std::size_t n = PixelCount(record);
@@ -60,7 +56,7 @@ struct TestImage {
     ~TestImage() { ClearImage(record); }
 
     std::size_t size() const { return PixelCount(record); }
-    int32_t width() const { return record.infoHeader.biWidth; }
+    int32_t width() const { return record.Width(); }
     Rgb At(std::size_t i) const { return {record.red[i], record.green[i], record.blue[i]}; }
     void Set(std::size_t i, Rgb c) {
         record.red[i] = c.r;
@@ -97,8 +93,8 @@ inline TestImage UniformImage(int32_t width, int32_t height, Rgb colour) {
 // Passes when both images have the same size and planes; otherwise names
 // the first pixel that differs.
 inline testing::AssertionResult SamePixels(const TestImage& actual, const TestImage& expected) {
-    if (actual.record.infoHeader.biWidth != expected.record.infoHeader.biWidth ||
-        actual.record.infoHeader.biHeight != expected.record.infoHeader.biHeight)
+    if (actual.record.Width() != expected.record.Width() ||
+        actual.record.Height() != expected.record.Height())
         return testing::AssertionFailure() << "sizes differ";
     for (std::size_t i = 0; i < actual.size(); ++i)
         if (!(actual.At(i) == expected.At(i)))

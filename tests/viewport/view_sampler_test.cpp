@@ -28,7 +28,9 @@ struct Planes {
     PlaneSource Source() const { return {red.data(), green.data(), blue.data(), width, height}; }
     // Pixel (x, y) counted from the top-left corner.
     std::size_t Index(int64_t x, int64_t y) const {
-        return static_cast<std::size_t>((height - 1 - y) * width + x);
+        return PictureRowStart(static_cast<int32_t>(width), static_cast<int32_t>(height),
+                               static_cast<int32_t>(y)) +
+               static_cast<std::size_t>(x);
     }
     void Set(int64_t x, int64_t y, int r, int g, int b) {
         red[Index(x, y)] = static_cast<uint8_t>(r);
