@@ -17,7 +17,9 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/objects.h"
+#include "analysis/object_rule.h"
+#include "image/image_record.h"
+#include "work/work_context.h"
 
 struct ObjectRun {
     int32_t x0, x1;  // [x0, x1) in the rectangle's columns

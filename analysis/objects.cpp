@@ -6,6 +6,8 @@
 // each run is joined with the runs of the row above that it touches. Sums are
 // kept per provisional label and added into the roots at the end; they are
 // integers, so the order in which they are added cannot change them.
+#include "analysis/objects.h"
+
 #include <algorithm>
 #include <cstring>
 
