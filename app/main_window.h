@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "app/document.h"
+#include "app/document/document.h"
 
 constexpr wchar_t kMainWindowClass[] = L"Lumarin";
 

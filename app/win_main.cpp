@@ -6,7 +6,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
-#include "app/settings_store.h"
+#include "app/settings/settings_store.h"
 #include "image/memory.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {

@@ -3,7 +3,7 @@
 // command; the keys of the accelerator table through the message loop's
 // translation; copy and paste through the real clipboard; and the session
 // copied as a command line.
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The file commands of the main window: Open, failed loads, Save As and its
 // failures, the help documents, About and Exit.
-#include "app/file_commands.h"
+#include "app/document/file_commands.h"
 
 #include <dlgs.h>
 #include <gtest/gtest.h>

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/document.h"
-#include "app/file_commands.h"
-#include "app/full_screen.h"
+#include "app/document/document.h"
+#include "app/document/file_commands.h"
+#include "app/side_windows/full_screen.h"
 #include "app/resources/menu_ids.h"
-#include "app/settings_store.h"
-#include "app/window_memory.h"
+#include "app/settings/settings_store.h"
+#include "app/settings/window_memory.h"
 #include "image/bmp.h"
 #include "image/wide_text.h"
 #include "settings/settings_file.h"

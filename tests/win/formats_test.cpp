@@ -3,7 +3,7 @@
 // As PNG and JPEG (with its quality); and broken or missing files of other
 // formats.
 // clang-format off
-#include "app/file_commands.h"
+#include "app/document/file_commands.h"
 #include <dlgs.h>
 // clang-format on
 #include <gtest/gtest.h>

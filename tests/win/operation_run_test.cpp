@@ -3,14 +3,14 @@
 // the commands that would change the image, and Esc or closing the window
 // cancels it with the image and the history as they were; a run to its end
 // records its step and shows its result.
-#include "app/operation_run.h"
+#include "app/operation/operation_run.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 #include "app/resources/menu_ids.h"
 #include "app/view_commands.h"
 #include "commands/command_table.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 #include "app/message_loop.h"
 #include "app/resources/menu_ids.h"
-#include "app/results_window.h"
-#include "app/selection_commands.h"
+#include "app/side_windows/results_window.h"
+#include "app/selection/selection_commands.h"
 #include "app/view_commands.h"
 #include "clipboard/dib_bytes.h"
 #include "commands/command_table.h"

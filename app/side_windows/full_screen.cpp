@@ -1,11 +1,11 @@
 // Full screen (full_screen.h). The window itself becomes a borderless popup
 // over its monitor; the canvas drops the panel and draws on black.
-#include "app/full_screen.h"
+#include "app/side_windows/full_screen.h"
 
 #include "app/app_state.h"
-#include "app/document.h"
-#include "app/edit_commands.h"
-#include "app/recent_menu.h"
+#include "app/document/document.h"
+#include "app/document/edit_commands.h"
+#include "app/settings/recent_menu.h"
 #include "app/view_commands.h"
 #include "view/canvas.h"
 #include "view/panel.h"

@@ -2,15 +2,15 @@
 // without parameters; one that first asks for them in the parameter dialog;
 // or the histogram window. Only the image view is redrawn afterwards; the
 // panel's file information stays as it was.
-#include "app/processing.h"
+#include "app/operation/processing.h"
 
 #include <string_view>
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/kernel_dialog.h"
-#include "app/operation_run.h"
-#include "app/selection_commands.h"
+#include "app/operation/operation_run.h"
+#include "app/selection/selection_commands.h"
 #include "app/view_commands.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"

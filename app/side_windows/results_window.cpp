@@ -1,7 +1,7 @@
 // The results window (results_window.h). The rows live here, apart from the
 // list view, so that they outlast the window; the list view is filled from
 // them whenever the window opens.
-#include "app/results_window.h"
+#include "app/side_windows/results_window.h"
 
 #include <commctrl.h>
 

@@ -1,5 +1,5 @@
 // Reading and writing Lumarin.ini (settings_store.h).
-#include "app/settings_store.h"
+#include "app/settings/settings_store.h"
 
 #include <shlobj.h>
 #include <windows.h>

@@ -1,10 +1,10 @@
 // The window's remembered placement (window_memory.h).
-#include "app/window_memory.h"
+#include "app/settings/window_memory.h"
 
 #include <vector>
 
-#include "app/full_screen.h"
-#include "app/settings_store.h"
+#include "app/side_windows/full_screen.h"
+#include "app/settings/settings_store.h"
 #include "settings/placement.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-#include "app/operation_state.h"
+#include "app/operation/operation_state.h"
 #include "commands/command_table.h"
 
 // How the caller shows a finished result that has become app.current;

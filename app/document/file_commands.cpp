@@ -1,5 +1,5 @@
 // Loading, saving, the file dialogs and the help documents.
-#include "app/file_commands.h"
+#include "app/document/file_commands.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -14,9 +14,9 @@
 #include "app/app_state.h"
 #include "app/clipboard_win.h"
 #include "app/dialogs/dialogs.h"
-#include "app/document.h"
-#include "app/edit_commands.h"
-#include "app/settings_store.h"
+#include "app/document/document.h"
+#include "app/document/edit_commands.h"
+#include "app/settings/settings_store.h"
 #include "app/wait_cursor.h"
 #include "browse/folder_list.h"
 #include "image/bmp.h"

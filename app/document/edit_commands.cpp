@@ -1,13 +1,13 @@
 // The Edit menu's commands and state (edit_commands.h).
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 
 #include <string>
 
 #include "app/app_state.h"
 #include "app/clipboard_win.h"
-#include "app/operation_state.h"
+#include "app/operation/operation_state.h"
 #include "app/resources/menu_ids.h"
-#include "app/selection_state.h"
+#include "app/selection/selection_state.h"
 #include "app/view_commands.h"
 #include "app/wait_cursor.h"
 #include "history/command_line.h"

@@ -1,5 +1,5 @@
 // The main window's selection (selection_commands.h).
-#include "app/selection_commands.h"
+#include "app/selection/selection_commands.h"
 
 #include <windowsx.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 #include "app/resources/menu_ids.h"
-#include "app/results_window.h"
+#include "app/side_windows/results_window.h"
 #include "app/view_commands.h"
 #include "commands/crop_command.h"
 #include "image/file_info.h"

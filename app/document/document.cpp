@@ -1,10 +1,10 @@
 // The current document's life and the window's state that follows it
 // (document.h).
-#include "app/document.h"
+#include "app/document/document.h"
 
 #include "app/app_state.h"
-#include "app/edit_commands.h"
-#include "app/recent_menu.h"
+#include "app/document/edit_commands.h"
+#include "app/settings/recent_menu.h"
 #include "app/resources/menu_ids.h"
 #include "app/view_commands.h"
 #include "view/canvas.h"

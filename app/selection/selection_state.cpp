@@ -1,5 +1,5 @@
 // The selection as the Edit menu and the clipboard read it (selection_state.h).
-#include "app/selection_state.h"
+#include "app/selection/selection_state.h"
 
 #include "app/app_state.h"
 #include "app/resources/menu_ids.h"

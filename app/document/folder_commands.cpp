@@ -1,14 +1,14 @@
 // The folder's steps, reload and the recent files (folder_commands.h).
-#include "app/folder_commands.h"
+#include "app/document/folder_commands.h"
 
 #include <string>
 
 #include "app/app_state.h"
-#include "app/document.h"
-#include "app/file_commands.h"
-#include "app/recent_menu.h"
+#include "app/document/document.h"
+#include "app/document/file_commands.h"
+#include "app/settings/recent_menu.h"
 #include "app/resources/menu_ids.h"
-#include "app/settings_store.h"
+#include "app/settings/settings_store.h"
 #include "app/view_commands.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // of the image, a cancel flag and a progress counter that the window reads
 // on a timer. The worker only touches its copy and the two atomics, and sets
 // an event when it ends; everything else happens on the window's thread.
-#include "app/operation_run.h"
+#include "app/operation/operation_run.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/document.h"
-#include "app/edit_commands.h"
+#include "app/document/document.h"
+#include "app/document/edit_commands.h"
 #include "app/resources/menu_ids.h"
 #include "app/wait_cursor.h"
 

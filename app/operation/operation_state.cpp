@@ -1,5 +1,5 @@
 // Whether an operation runs (operation_state.h).
-#include "app/operation_state.h"
+#include "app/operation/operation_state.h"
 
 #include <initializer_list>
 

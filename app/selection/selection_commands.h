@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "app/selection_state.h"
+#include "app/selection/selection_state.h"
 #include "commands/command_table.h"
 #include "image/pixel_rect.h"
 
