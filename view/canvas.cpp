@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "image/memory.h"
-#include "view/panel.h"
 #include "view/selection_view.h"
 #include "viewport/view_sampler.h"
 
@@ -50,24 +49,6 @@ void FillView(HDC dc, COLORREF colour, int left, int top, int right, int bottom)
 }
 
 }  // namespace
-
-COLORREF ViewBackgroundOf(const Canvas& canvas) {
-    return canvas.fullScreen ? RGB(0, 0, 0) : kViewBackgroundColour;
-}
-
-SIZE DrawnSizeOf(const Canvas& canvas) {
-    const ViewLayout& layout = canvas.layout;
-    if (!canvas.fullScreen) return {layout.visibleWidth, layout.visibleHeight};
-    return {static_cast<LONG>(std::min<int64_t>(layout.contentWidth, layout.visibleWidth)),
-            static_cast<LONG>(std::min<int64_t>(layout.contentHeight, layout.visibleHeight))};
-}
-
-POINT PictureOffsetOf(const Canvas& canvas) {
-    if (!canvas.fullScreen) return {0, 0};
-    const SIZE drawn = DrawnSizeOf(canvas);
-    return {std::max<LONG>(0, (canvas.layout.visibleWidth - drawn.cx) / 2),
-            std::max<LONG>(0, (canvas.layout.visibleHeight - drawn.cy) / 2)};
-}
 
 void InitCanvas(Canvas& canvas, HWND window) {
     canvas.fullScreen = false;
@@ -128,7 +109,8 @@ void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, i
     canvas.layout = layout;
 }
 
-void RenderImage(Canvas& canvas, const ImageRecord& image) {
+void RenderImage(Canvas& canvas, const ImageRecord& image,
+                 const std::optional<PixelRect>& selection) {
     const int width = image.infoHeader.biWidth;
     const int height = image.infoHeader.biHeight;
     if (width <= 0 || height <= 0 || image.red == nullptr) return;
@@ -176,7 +158,7 @@ void RenderImage(Canvas& canvas, const ImageRecord& image) {
         SetDIBitsToDevice(canvas.dc, offset.x, offset.y + firstRow, visibleWidth, rows, 0, 0, 0,
                           rows, pixels, &info, DIB_RGB_COLORS);
     }
-    DrawSelectionOutline(canvas, image);
+    DrawSelectionOutline(canvas, image, selection);
 }
 
 void PaintCanvas(const Canvas& canvas, HWND window) {

@@ -101,7 +101,8 @@ void DrawPanelBackground(Canvas& canvas) {
             canvas.totalWidth - kPanelFrameWidth, canvas.totalHeight - kPanelFrameWidth);
 }
 
-void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
+void DrawFileInfo(Canvas& canvas, const ImageRecord& image,
+                  const std::optional<PixelRect>& selection) {
     if (canvas.fullScreen) return;
     wchar_t lines[kInfoLineCount][kInfoLineCapacity];
     FormatFileInfoLines(image, lines);
@@ -113,7 +114,7 @@ void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
     for (int i = 0; i < kInfoLineCount; ++i)
         WriteText(dc, canvas.viewWidth + kInfoTextX, kInfoFirstLineY + i * kInfoLineSpacing,
                   lines[i]);
-    DrawSelectionLine(canvas);
+    DrawSelectionLine(canvas, selection);
 }
 
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {

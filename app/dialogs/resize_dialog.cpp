@@ -35,7 +35,7 @@ ResizeState* StateOf(HWND dialog) {
 }
 
 int32_t SourceSide(const ResizeState& state, bool height) {
-    return height ? state.image->infoHeader.biHeight : state.image->infoHeader.biWidth;
+    return height ? state.image->Height() : state.image->Width();
 }
 
 // A percentage with at most two decimals, without trailing zeros.

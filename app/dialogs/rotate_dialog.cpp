@@ -58,8 +58,8 @@ void OnOk(HWND dialog) {
     RotateRequest* request = RequestOf(dialog);
     if (request != nullptr && request->image != nullptr) {
         const GeometrySize size =
-            RotatedSize(request->image->infoHeader.biWidth, request->image->infoHeader.biHeight,
-                        rotation.degrees, rotation.keepCanvas);
+            RotatedSize(request->image->Width(), request->image->Height(), rotation.degrees,
+                        rotation.keepCanvas);
         if (!ImageSizeProblem(size.width, size.height).empty()) {
             wchar_t message[160];
             std::swprintf(message, 160,

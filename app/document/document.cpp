@@ -4,20 +4,45 @@
 
 #include "app/app_state.h"
 #include "app/document/edit_commands.h"
-#include "app/settings/recent_menu.h"
 #include "app/resources/menu_ids.h"
+#include "app/selection/selection_state.h"
+#include "app/settings/recent_menu.h"
 #include "app/view_commands.h"
+#include "commands/crop_command.h"
 #include "view/canvas.h"
 #include "view/panel.h"
+#include "view/selection_view.h"
+#include "viewport/selection_rect.h"
 
 namespace {
+
+Document& TheDocument() {
+    return app.document;
+}
+
+// destination's planes are freed; it takes over source's, and source is left
+// empty: nothing is copied.
+void MoveImage(ImageRecord& destination, ImageRecord& source) {
+    ClearImage(destination);
+    destination = source;
+    ResetImage(source);
+}
+
+SIZE ImageSize(const ImageRecord& image) {
+    return {image.Width(), image.Height()};
+}
+
+bool SizeDiffers(const ImageRecord& image, SIZE before) {
+    return image.Width() != before.cx || image.Height() != before.cy;
+}
 
 // Panel, image and title for the current image; the window and the canvas
 // have their size.
 void DrawCurrentImage(HWND window) {
+    const Document& document = TheDocument();
     DrawPanelBackground(app.canvas);
-    RenderImage(app.canvas, app.current);
-    DrawFileInfo(app.canvas, app.current);
+    RenderImage(app.canvas, document.current, document.selection.rect);
+    DrawFileInfo(app.canvas, document.current, document.selection.rect);
     ShowImageTitle(window);
 }
 
@@ -30,48 +55,149 @@ void EnableFileItems(HWND window) {
         EnableMenuItem(menu, id, MF_BYCOMMAND | state);
 }
 
+// Records a step just before it changes the current image, with the rectangle
+// it changes: its region, or else the selection as it stands.
+void RecordStep(const HistoryStep& step, const std::optional<PixelRect>& region) {
+    Document& document = TheDocument();
+    PushStep(document.history, document.current, step,
+             region.has_value() ? region : document.selection.rect);
+}
+
+// After every step: the selection that goes with it, the view at its kept zoom
+// and scroll (with the panel, readout and title when the size changed), and
+// the Edit menu's texts and gray states.
+void ShowStep(HWND window, bool sizeChanged, std::optional<PixelRect> selectionAfter) {
+    TheDocument().selection.rect = selectionAfter;
+    DrawSelectionLine(app.canvas, selectionAfter);
+    ShowImageChange(window, sizeChanged);
+    UpdateEditMenu(window);
+}
+
 }  // namespace
 
+void StartEmptyDocument() {
+    Document& document = TheDocument();
+    ResetImage(document.original);
+    ResetImage(document.current);
+    document.selection = Selection{};
+    document.folderPlace = 0;
+    document.folderCount = 0;
+}
+
 void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool duringCreation) {
+    Document& document = TheDocument();
     // The folder's steps set the place again after this.
-    app.folderPlace = 0;
-    app.folderCount = 0;
-    app.canvas.selection.reset();  // a new image starts without a selection
-    StartHistory(source == DocumentSource::kFile ? record.path : L"");
-    ClearImage(app.original);
-    ClearImage(app.current);
-    CopyImage(app.original, record);
-    CopyImage(app.current, record);
-    ClearImage(record);
+    document.folderPlace = 0;
+    document.folderCount = 0;
+    document.selection = Selection{};  // a new image starts without a selection
+    ResetHistory(document.history, source == DocumentSource::kFile ? record.path : L"",
+                 SystemHistoryBudget());
+    MoveImage(document.current, record);
+    ClearImage(document.original);
+    CopyImage(document.original, document.current);
     ShowDocumentChange(window, DocumentChange::kAdopted, duringCreation);
 }
 
 void MarkImageSaved(HWND window) {
+    Document& document = TheDocument();
     // Saved under another name, the image is no longer in its place in the folder.
-    if (CompareStringOrdinal(app.current.path, -1, app.commandLinePath, -1, TRUE) != CSTR_EQUAL) {
-        app.folderPlace = 0;
-        app.folderCount = 0;
+    if (CompareStringOrdinal(document.current.path, -1, app.commandLinePath, -1, TRUE) !=
+        CSTR_EQUAL) {
+        document.folderPlace = 0;
+        document.folderCount = 0;
     }
-    CopyPath(app.current.path, app.commandLinePath);
-    ClearImage(app.original);
-    CopyImage(app.original, app.current);
-    NoteImageSaved(app.commandLinePath);
+    CopyPath(document.current.path, app.commandLinePath);
+    ClearImage(document.original);
+    CopyImage(document.original, document.current);
+    MarkSaved(document.history, app.commandLinePath);
     NoteRecentFile(window, app.commandLinePath);
     ShowDocumentChange(window, DocumentChange::kSaved);
 }
 
+void NoteFolderPlace(HWND window, int place, int count) {
+    TheDocument().folderPlace = place;
+    TheDocument().folderCount = count;
+    ShowImageTitle(window);
+}
+
 void DropDocument() {
-    ReleaseHistory();
-    ClearImage(app.original);
-    ClearImage(app.current);
+    Document& document = TheDocument();
+    ClearHistory(document.history);
+    ClearImage(document.original);
+    ClearImage(document.current);
+}
+
+bool ImageLoaded() {
+    return HoldsImage(TheDocument());
 }
 
 bool DocumentHasUnsavedSteps() {
-    return ImageLoaded() && !AtSavedState(AppHistory());
+    return ImageLoaded() && !AtSavedState(TheDocument().history);
 }
 
 bool DocumentHasFile() {
-    return ImageLoaded() && !AppHistory().origin.empty();
+    return ImageLoaded() && !TheDocument().history.origin.empty();
+}
+
+const std::optional<PixelRect>& CurrentSelection() {
+    return TheDocument().selection.rect;
+}
+
+void SetSelection(HWND window, std::optional<PixelRect> selection) {
+    const ImageRecord& image = TheDocument().current;
+    if (selection.has_value() && !RectInsideImage(*selection, image.Width(), image.Height()))
+        selection.reset();
+    TheDocument().selection.rect = selection;
+    DrawSelectionLine(app.canvas, selection);
+    ShowImageChange(window);  // the view again, with the outline
+    UpdateSelectionMenu(window);
+}
+
+void ApplyCommandResult(HWND window, const ProcessingCommand& command, const CommandArgs& args,
+                        ImageRecord& result) {
+    Document& document = TheDocument();
+    RecordStep({StepKind::kCommand, &command, args}, args.region);
+    const SIZE before = ImageSize(document.current);
+    MoveImage(document.current, result);
+    const bool sizeChanged = SizeDiffers(document.current, before);
+    ShowStep(window, sizeChanged,
+             command.scope == CommandScope::kWholeImage ? std::nullopt : document.selection.rect);
+}
+
+void CropToSelection(HWND window) {
+    Document& document = TheDocument();
+    if (!ImageLoaded() || !document.selection.rect.has_value()) return;
+    const ProcessingCommand& crop = CropCommand();
+    const CommandArgs args = CropArgs(*document.selection.rect);
+    RecordStep({StepKind::kCommand, &crop, args}, args.region);
+    RunCommand(crop, document.current, args);
+    ShowStep(window, true, std::nullopt);
+}
+
+void ShowOriginalImage(HWND window) {
+    Document& document = TheDocument();
+    if (!ImageLoaded()) return;
+    RecordStep({StepKind::kShowOriginal, nullptr, {}}, std::nullopt);
+    const bool sizeChanged = SizeDiffers(document.current, ImageSize(document.original));
+    RestoreOriginal(document.current, document.original);
+    // A change of size ends the selection.
+    ShowStep(window, sizeChanged, sizeChanged ? std::nullopt : document.selection.rect);
+}
+
+void UndoLastStep(HWND window) {
+    Document& document = TheDocument();
+    const SIZE before = ImageSize(document.current);
+    std::optional<PixelRect> selection;
+    if (ImageLoaded() && Undo(document.history, document.current, selection))
+        ShowStep(window, SizeDiffers(document.current, before), selection);
+}
+
+void RedoNextStep(HWND window) {
+    Document& document = TheDocument();
+    const SIZE before = ImageSize(document.current);
+    std::optional<PixelRect> selection;
+    if (ImageLoaded() && Redo(document.history, document.current, selection))
+        ShowStep(window, SizeDiffers(document.current, before), selection);
 }
 
 void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation) {

@@ -1,8 +1,9 @@
-// The Edit menu: undo and redo over the session's history, the clipboard
-// (copy the image, paste a bitmap or a PNG as a new image, copy the session as a
-// lumarin-batch command), and keeping the menu's texts and gray states in
-// step with them. The history itself is portable (history/); this file holds
-// the window's one history and the Win32 side of the commands.
+// The Edit menu: the clipboard (copy the image, copy the session as a
+// lumarin-batch command), the budget of the document's history, and keeping
+// the menu's texts and gray states in step with the history and the
+// clipboard. Undo and redo change the image, so they are the document's
+// (document.h), as is the paste's new image; the history itself is portable
+// (history/) and lives in the document's record.
 #pragma once
 
 #include <windows.h>
@@ -15,30 +16,15 @@
 // What the clipboard's image shows instead of a file name.
 constexpr wchar_t kClipboardImageName[] = L"クリップボード";
 
-// The window's history.
+// The document's history.
 const History& AppHistory();
 // The budget of the history's copies: a quarter of physical memory, at most
 // 2 GiB; physicalBytes 0 (unknown) gives 256 MiB.
 std::size_t HistoryBudgetFor(unsigned long long physicalBytes);
+// HistoryBudgetFor this machine's memory.
+std::size_t SystemHistoryBudget();
 
-// An image is loaded; the commands that act on one do nothing without it.
-bool ImageLoaded();
-
-// A new image was loaded from path (empty when it came from no file);
-// document.h calls these three as the document's life goes on.
-void StartHistory(const wchar_t* path);
-// The current image was saved to path.
-void NoteImageSaved(const wchar_t* path);
-// Forgets the history and frees its copies (the window's close).
-void ReleaseHistory();
-
-// Record a step just before it changes app.current.
-void RecordCommandStep(HWND window, const ProcessingCommand& command, const CommandArgs& args);
-void RecordShowOriginalStep(HWND window);
-
-// 40140 to 40144.
-void UndoLastStep(HWND window);
-void RedoNextStep(HWND window);
+// 40142 and 40144.
 void CopyImageToClipboard(HWND window);
 void CopySessionCommand(HWND window);
 

@@ -4,9 +4,11 @@
 // view and the title shows the percent; Esc cancels, leaving the image and
 // the history as they were; the commands that would change the image are
 // grayed and refused until it ends. When it ends the step is recorded and
-// the result shown as for any command. A run that ends within its first
-// tenth of a second ends inside the command's own message, as before.
-// Only the window's thread calls these functions.
+// the result shown as for any command (the document applies it). A run that
+// ends within its first tenth of a second ends inside the command's own
+// message, as before. The run's record is app.operation (operation_record.h);
+// what the other units ask of it is operation_state.h. Only the window's
+// thread calls these functions.
 #pragma once
 
 #include <windows.h>
@@ -14,17 +16,14 @@
 #include "app/operation/operation_state.h"
 #include "commands/command_table.h"
 
-// How the caller shows a finished result that has become app.current;
-// sizeChanged when the step changed the picture's size.
-using ShowOperationResult = void (*)(HWND window, bool sizeChanged);
+// Starts command on a copy of the current image; when it has ended, the
+// document applies the result as the command's step (ApplyCommandResult). At
+// most one runs at a time; while one runs this does nothing.
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args);
 
-// Starts command on a copy of app.current; when it has ended, records its
-// step, makes the result app.current and calls show. At most one runs at a
-// time; while one runs this does nothing.
-void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args,
-                    ShowOperationResult show);
-
-bool OperationRunning();
+// OperationRunning, RunningCommand, OperationCancelRequested,
+// RefusedWhileOperationRuns and GrayEditItemsWhileOperationRuns:
+// operation_state.h.
 
 // Esc: asks the running operation to stop; true when one was running. The
 // window goes on as before when it has stopped.
@@ -34,14 +33,5 @@ bool CancelRunningOperation();
 // window is then as before the run (closing may still be called off).
 void CancelAndWaitForOperation();
 
-// While an operation runs: true for the commands that must not run now (all
-// but the view, help, copy, selection and exit commands).
-bool RefusedWhileOperationRuns(int commandId);
-
-// GrayEditItemsWhileOperationRuns: operation_state.h.
-
 // WM_TIMER: true when the timer was the running operation's.
 bool OnOperationTimer(HWND window, UINT_PTR timerId);
-
-// For tests: the running operation's cancel flag is set, or none runs.
-bool OperationCancelRequested();

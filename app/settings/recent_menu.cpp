@@ -2,7 +2,7 @@
 #include "app/settings/recent_menu.h"
 
 #include "app/resources/menu_ids.h"
-#include "app/settings/settings_store.h"
+#include "app/settings/app_settings.h"
 #include "settings/recent_files.h"
 
 static_assert(IDM_FILE_RECENT_COUNT == kRecentFileCount);

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
             canvas.viewport.scrollX += 32;
             LARGE_INTEGER start, end;
             QueryPerformanceCounter(&start);
-            RenderImage(canvas, image);
+            RenderImage(canvas, image, std::nullopt);
             GdiFlush();
             QueryPerformanceCounter(&end);
             best = std::min(best, Milliseconds(start, end));

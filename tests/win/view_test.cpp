@@ -118,7 +118,7 @@ TEST_F(CanvasTest, RenderImageLeavesExactlyThePixelsOfThePerPixelDefinition) {
         DrawPanelBackground(canvas);
         DrawPanelBackground(reference);
 
-        RenderImage(canvas, image);
+        RenderImage(canvas, image, std::nullopt);
         RenderPixelByPixel(reference, image);
 
         const Pixels got = ReadCanvas(canvas);
@@ -141,7 +141,7 @@ TEST_F(CanvasTest, RenderImageOfAnEmptyImageDrawsNothing) {
     const Pixels before = ReadCanvas(canvas);
     ImageRecord empty;
     ResetImage(empty);
-    RenderImage(canvas, empty);
+    RenderImage(canvas, empty, std::nullopt);
     EXPECT_TRUE(ReadCanvas(canvas).values == before.values);
 }
 
