@@ -156,6 +156,12 @@ int main(int argc, char** argv) {
         }
         others[t][128] += static_cast<int32_t>(sums[0] - total);
     }
+    // A label longer than the template's column, as an English text is: the
+    // frame widens the column for it.
+    SetParamSlot(block, 1, true, L"Share of the pixels that get noise (0.0% to 100.0%)", 0, 100);
+    Next("param-long-label");
+    RunParamDialog(instance, nullptr, block);
+
     Next("histogram");
     ShowHistogramWindow(instance, nullptr, tables);
 
