@@ -60,8 +60,8 @@ void InitCanvas(Canvas& canvas, HWND window) {
 }
 
 SIZE CanvasSizeForImage(const ImageRecord& image) {
-    return {std::max(image.infoHeader.biWidth, kMinViewWidth) + kPanelWidth,
-            std::max(image.infoHeader.biHeight, kMinViewHeight)};
+    return {std::max(image.Width(), kMinViewWidth) + kPanelWidth,
+            std::max(image.Height(), kMinViewHeight)};
 }
 
 void ResizeCanvas(Canvas& canvas, HWND window, int width, int height) {
@@ -85,8 +85,8 @@ void ReleaseCanvas(Canvas& canvas) {
 }
 
 void LayOutImageView(Canvas& canvas, const ImageRecord& image) {
-    const int64_t width = image.infoHeader.biWidth;
-    const int64_t height = image.infoHeader.biHeight;
+    const int64_t width = image.Width();
+    const int64_t height = image.Height();
     Viewport& viewport = canvas.viewport;
     if (viewport.fitsView && width > 0 && height > 0) {
         viewport.zoom =
@@ -100,7 +100,7 @@ void LayOutImageView(Canvas& canvas, const ImageRecord& image) {
 }
 
 void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, int y) {
-    const ViewLayout layout = LayOutView(image.infoHeader.biWidth, image.infoHeader.biHeight, zoom,
+    const ViewLayout layout = LayOutView(image.Width(), image.Height(), zoom,
                                          canvas.viewWidth, canvas.viewHeight, canvas.barThickness);
     // (x, y) is a point of the view; the zoom goes about the picture's point
     // under it, which full screen may show off the view's corner.
@@ -111,8 +111,8 @@ void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, i
 
 void RenderImage(Canvas& canvas, const ImageRecord& image,
                  const std::optional<PixelRect>& selection) {
-    const int width = image.infoHeader.biWidth;
-    const int height = image.infoHeader.biHeight;
+    const int width = image.Width();
+    const int height = image.Height();
     if (width <= 0 || height <= 0 || image.red == nullptr) return;
     LayOutImageView(canvas, image);
     const SIZE drawn = DrawnSizeOf(canvas);

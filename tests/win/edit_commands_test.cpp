@@ -132,8 +132,8 @@ class EditTest : public MainWindowTest {
     // The canvas's image view shows image, pixel by pixel.
     void ExpectViewShows(const ImageRecord& image, const std::string& what) const {
         const Pixels canvas = ReadCanvas(app.canvas);
-        for (int y = 0; y < image.infoHeader.biHeight; ++y)
-            for (int x = 0; x < image.infoHeader.biWidth; ++x)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
                 ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y))
                     << what << " at " << x << "," << y;
     }
@@ -403,7 +403,7 @@ TEST_F(EditTest, PasteMakesTheClipboardsBitmapTheLoadedImageOfEveryDepth) {
         EXPECT_TRUE(SamePlanes(app.document.original, expected));
         EXPECT_EQ(std::wstring(app.document.current.path), kClipboardImageName);
         EXPECT_EQ(Title(), L"Lumarin - クリップボード");
-        EXPECT_EQ(app.canvas.viewWidth, std::max(300, expected.infoHeader.biWidth));
+        EXPECT_EQ(app.canvas.viewWidth, std::max(300, expected.Width()));
         const std::wstring size =
             std::to_wstring(expected.infoHeader.biSizeImage + 54);  // all below 1,000,000
         const std::wstring sizeText =
@@ -412,8 +412,8 @@ TEST_F(EditTest, PasteMakesTheClipboardsBitmapTheLoadedImageOfEveryDepth) {
         const std::vector<std::wstring> lines = {
             L"ファイル名： クリップボード",
             L"サイズ： " + sizeText + L" バイト",
-            L"幅： " + std::to_wstring(expected.infoHeader.biWidth) + L" ピクセル",
-            L"高さ： " + std::to_wstring(expected.infoHeader.biHeight) + L" ピクセル",
+            L"幅： " + std::to_wstring(expected.Width()) + L" ピクセル",
+            L"高さ： " + std::to_wstring(expected.Height()) + L" ピクセル",
             L"ビットの深さ： " + std::to_wstring(expected.infoHeader.biBitCount),
         };
         EXPECT_TRUE(ActualInfoLines(app.canvas).values ==

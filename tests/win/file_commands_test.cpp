@@ -156,7 +156,7 @@ TEST_F(FileCommandTest, DroppedPathIsLoadedWholeOrNotAtAll) {
     Create();
     Drop({fits});
     EXPECT_STREQ(app.document.current.path, fits.c_str());
-    EXPECT_EQ(app.document.current.infoHeader.biWidth, 12);
+    EXPECT_EQ(app.document.current.Width(), 12);
 
     const Snapshot before = Take();
     DialogAnswerer answers;
@@ -174,7 +174,7 @@ TEST_F(FileCommandTest, SecondLoadReplacesBothImages) {
     const std::wstring two = WriteFixture(L"two.bmp", 50, 20, Blue);
     Drop({two});
     EXPECT_STREQ(app.document.original.path, two.c_str());
-    EXPECT_EQ(app.document.original.infoHeader.biWidth, 50);
+    EXPECT_EQ(app.document.original.Width(), 50);
     EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
     EXPECT_EQ(ImagePixel(app.document.original, 0, 0), Rgb(0, 0, 255));
 }

@@ -120,7 +120,7 @@ TEST_F(FolderTest, NextPreviousFirstAndLastWalkTheFolderPastABrokenFileAndGoRoun
     EXPECT_EQ(Title(), L"Lumarin - p1.bmp [2/4]");
     Command(IDM_FILE_LAST);
     EXPECT_EQ(Title(), L"Lumarin - p10.bmp [4/4]");
-    EXPECT_EQ(app.document.current.infoHeader.biWidth, 40);
+    EXPECT_EQ(app.document.current.Width(), 40);
     // The last file again: nothing to do, and nothing said.
     {
         DialogAnswerer answers;
@@ -305,7 +305,7 @@ TEST_F(FolderTest, ReloadReadsTheFileAgainAfterAsking) {
     WriteFixture(L"photo.bmp", 12, 9, Blue);
     EXPECT_EQ(Question(IDNO, [&] { Command(IDM_FILE_RELOAD); }),
               L"photo.bmp への変更を保存しますか?");
-    EXPECT_EQ(app.document.current.infoHeader.biWidth, 12);
+    EXPECT_EQ(app.document.current.Width(), 12);
     EXPECT_EQ(ImagePixel(app.document.current, 0, 0), Blue(0, 0));
     EXPECT_FALSE(DocumentHasUnsavedSteps());
 }

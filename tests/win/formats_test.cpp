@@ -48,8 +48,8 @@ struct ViewDifference {
 
 ViewDifference CompareView(const Canvas& canvas, const ImageRecord& picture) {
     const Pixels shown = ReadCanvas(canvas);
-    const int w = picture.infoHeader.biWidth;
-    const int h = picture.infoHeader.biHeight;
+    const int w = picture.Width();
+    const int h = picture.Height();
     ViewDifference d;
     long long total = 0;
     for (int y = 0; y < h; ++y) {

@@ -71,8 +71,8 @@ class GeometryWindowTest : public MainWindowTest {
 
     void ExpectViewShows(const ImageRecord& image, const std::string& what) const {
         const Pixels canvas = ReadCanvas(app.canvas);
-        for (int y = 0; y < image.infoHeader.biHeight; ++y)
-            for (int x = 0; x < image.infoHeader.biWidth; ++x)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
                 ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y))
                     << what << " at " << x << "," << y;
     }
@@ -137,9 +137,9 @@ TEST_F(GeometryWindowTest, TheMenuItemsAndTheKeysRAndLTurnTheImage) {
         c.act();
         ImageRecord expected = Expected(c.steps);
         EXPECT_TRUE(SamePlanes(app.document.current, expected)) << c.what;
-        EXPECT_EQ(app.document.current.infoHeader.biWidth, expected.infoHeader.biWidth) << c.what;
+        EXPECT_EQ(app.document.current.Width(), expected.Width()) << c.what;
         ExpectViewShows(expected, c.what);
-        ExpectPanelSays(expected.infoHeader.biWidth, expected.infoHeader.biHeight, c.what);
+        ExpectPanelSays(expected.Width(), expected.Height(), c.what);
         ClearImage(expected);
     }
 }
@@ -156,8 +156,8 @@ TEST_F(GeometryWindowTest, AChangeOfSizeRedrawsViewPanelAndTitleAndLeavesTheWind
     ASSERT_NE(titleBefore, L"Lumarin - big.bmp") << "the fixture should need the fit zoom";
     Command(IDM_ROTATE_90);  // 400 x 3000: the fit zoom changes, and with it the title
     EXPECT_TRUE(SameRect(WindowRect(), before)) << "the window moved or changed size";
-    EXPECT_EQ(app.document.current.infoHeader.biWidth, 400);
-    EXPECT_EQ(app.document.current.infoHeader.biHeight, 3000);
+    EXPECT_EQ(app.document.current.Width(), 400);
+    EXPECT_EQ(app.document.current.Height(), 3000);
     EXPECT_NE(Title(), titleBefore);
     EXPECT_EQ(Title().rfind(L"Lumarin - big.bmp (", 0), 0u) << ToUtf8(Title());
     EXPECT_TRUE(WholeClientInvalid());
@@ -316,8 +316,8 @@ TEST_F(GeometryWindowTest, TheResizeDialogKeepsTheAspectRatioChoosesTheFilterAnd
     EXPECT_EQ(answers.seen()[0].caption, L"サイズ変更");
     ImageRecord expected = Expected({{"resize", L"50%,box"}});
     EXPECT_TRUE(SamePlanes(app.document.current, expected));
-    EXPECT_EQ(app.document.current.infoHeader.biWidth, 19);  // 18.5 rounds up
-    EXPECT_EQ(app.document.current.infoHeader.biHeight, 12);
+    EXPECT_EQ(app.document.current.Width(), 19);  // 18.5 rounds up
+    EXPECT_EQ(app.document.current.Height(), 12);
     ClearImage(expected);
 
     // Ctrl+R opens it too; bad sizes are refused, and nothing runs.
@@ -334,7 +334,7 @@ TEST_F(GeometryWindowTest, TheResizeDialogKeepsTheAspectRatioChoosesTheFilterAnd
         {L"1000000", L"1000000", true, L"パーセント"},
     };
     for (const Bad& b : bad) {
-        const int32_t width = app.document.current.infoHeader.biWidth;
+        const int32_t width = app.document.current.Width();
         DialogAnswerer refusals;
         bool stayed = false;
         refusals.Then([&](HWND dialog) {
@@ -353,7 +353,7 @@ TEST_F(GeometryWindowTest, TheResizeDialogKeepsTheAspectRatioChoosesTheFilterAnd
         EXPECT_NE(refusals.seen()[1].text.find(b.mentioned), std::wstring::npos)
             << ToUtf8(refusals.seen()[1].text);
         EXPECT_TRUE(stayed);
-        EXPECT_EQ(app.document.current.infoHeader.biWidth, width);
+        EXPECT_EQ(app.document.current.Width(), width);
     }
 }
 

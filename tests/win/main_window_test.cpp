@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, CommandLineFileLoadsDuringCreationAndTheFirstPaintShowsIt
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_STREQ(app.document.current.path, path.c_str());
     EXPECT_STREQ(app.document.original.path, path.c_str());
-    EXPECT_EQ(app.document.current.infoHeader.biWidth, 120);
+    EXPECT_EQ(app.document.current.Width(), 120);
     EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
     EXPECT_NE(app.document.current.red, app.document.original.red);
     EXPECT_EQ(Title(), L"Lumarin - start.bmp");
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, DropOfSeveralFilesOpensOnlyTheFirst) {
     EXPECT_FALSE(AnythingInvalid());
     Drop({first, second, temp.File(L"third.bmp")});
     EXPECT_STREQ(app.document.current.path, first.c_str());
-    EXPECT_EQ(app.document.current.infoHeader.biWidth, 30);
+    EXPECT_EQ(app.document.current.Width(), 30);
     EXPECT_EQ(Title(), L"Lumarin - first.bmp");
     EXPECT_FALSE(ImageMenusGrayed());
     EXPECT_TRUE(WholeClientInvalid());
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, PanelShowsTheFiveLinesOfTheLoadedFile) {
 TEST_F(MainWindowTest, PanelShowsTheFileDepthOfAnEightBitFile) {
     Create();
     Drop({BmpSuiteFile("g/pal8.bmp")});
-    ASSERT_EQ(app.document.current.infoHeader.biWidth, 127);
+    ASSERT_EQ(app.document.current.Width(), 127);
     const std::vector<uint8_t> file = ReadBytes(BmpSuiteFile("g/pal8.bmp"));
     ASSERT_GT(file.size(), 6u);
     wchar_t size[127];

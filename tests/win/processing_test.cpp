@@ -22,8 +22,8 @@ class ProcessingTest : public MainWindowTest {
     // The canvas's image view against image, pixel by pixel.
     void ExpectViewShows(const ImageRecord& image, const char* what) const {
         const Pixels canvas = ReadCanvas(app.canvas);
-        const int w = image.infoHeader.biWidth;
-        const int h = image.infoHeader.biHeight;
+        const int w = image.Width();
+        const int h = image.Height();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y))

@@ -19,8 +19,7 @@ namespace {
 ImageRecord RandomImage(int width, int height) {
     ImageRecord image;
     ResetImage(image);
-    image.infoHeader.biWidth = width;
-    image.infoHeader.biHeight = height;
+    SetImageSize(image, width, height);
     const std::size_t n = PixelCount(image);
     image.red = AllocateBytes(n);
     image.green = AllocateBytes(n);

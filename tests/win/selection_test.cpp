@@ -261,8 +261,8 @@ TEST_F(SelectionTest, CropKeepsTheSelectionAsAStepWithUndo) {
     const ImageRecord before = CopyOfCurrent();
     Drag(10, 20, 49, 39);
     Command(IDM_EDIT_CROP);
-    ASSERT_EQ(app.document.current.infoHeader.biWidth, 40);
-    ASSERT_EQ(app.document.current.infoHeader.biHeight, 20);
+    ASSERT_EQ(app.document.current.Width(), 40);
+    ASSERT_EQ(app.document.current.Height(), 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(ImagePixel(app.document.current, x, y), ImagePixel(before, 10 + x, 20 + y));
@@ -274,7 +274,7 @@ TEST_F(SelectionTest, CropKeepsTheSelectionAsAStepWithUndo) {
     ASSERT_TRUE(CurrentSelection().has_value());
     EXPECT_EQ(*CurrentSelection(), (PixelRect{10, 20, 40, 20}));
     Command(IDM_EDIT_REDO);
-    EXPECT_EQ(app.document.current.infoHeader.biWidth, 40);
+    EXPECT_EQ(app.document.current.Width(), 40);
     EXPECT_FALSE(CurrentSelection().has_value()) << "none after a change of size";
     // Show original brings back the whole picture, which ends a selection
     // made on the cropped one.
@@ -292,8 +292,8 @@ TEST_F(SelectionTest, CopyPutsTheSelectionOnTheClipboard) {
     ImageRecord copied;
     ResetImage(copied);
     ASSERT_EQ(DecodeDib(copied, dib.data(), dib.size()), kBmpDecoded);
-    ASSERT_EQ(copied.infoHeader.biWidth, 40);
-    ASSERT_EQ(copied.infoHeader.biHeight, 20);
+    ASSERT_EQ(copied.Width(), 40);
+    ASSERT_EQ(copied.Height(), 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(ImagePixel(copied, x, y), ImagePixel(app.document.current, 10 + x, 20 + y));

@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
     Next("kernel");
     AskForKernel(instance, nullptr, args);
     ImageRecord image{};
-    image.infoHeader.biWidth = 640;
-    image.infoHeader.biHeight = 480;
+    SetImageSize(image, 640, 480);
     Next("rotate");
     RunRotateDialog(instance, nullptr, image, args);
     Next("resize");
