@@ -68,7 +68,8 @@ void RedrawView(HWND window, Zoom before, bool readout) {
     SyncScrollBars(window);
     if (!(app.canvas.viewport.zoom == before)) UpdateTitle(window);
     if (readout && app.canvas.readoutShown)
-        DrawPixelReadout(app.canvas, app.document.current, app.canvas.readoutX, app.canvas.readoutY);
+        DrawPixelReadout(app.canvas, app.document.current, app.canvas.readoutX,
+                         app.canvas.readoutY);
     InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -195,7 +196,8 @@ void OnViewSize(HWND window, WPARAM type) {
     const bool readoutShown = app.canvas.readoutShown;
     ResizeCanvas(app.canvas, window, client.right, client.bottom);
     DrawPanelBackground(app.canvas);
-    if (ImageHasPixels()) DrawFileInfo(app.canvas, app.document.current, app.document.selection.rect);
+    if (ImageHasPixels())
+        DrawFileInfo(app.canvas, app.document.current, app.document.selection.rect);
     app.canvas.readoutShown = readoutShown;
     RedrawView(window, before, true);
 }

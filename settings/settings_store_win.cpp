@@ -1,9 +1,9 @@
 // Reading and writing Lumarin.ini with the Win32 file calls (settings_store.h).
-#include "settings/settings_store.h"
-
 #include <windows.h>
 
 #include <string>
+
+#include "settings/settings_store.h"
 
 namespace {
 

@@ -100,8 +100,8 @@ void LayOutImageView(Canvas& canvas, const ImageRecord& image) {
 }
 
 void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, int y) {
-    const ViewLayout layout = LayOutView(image.Width(), image.Height(), zoom,
-                                         canvas.viewWidth, canvas.viewHeight, canvas.barThickness);
+    const ViewLayout layout = LayOutView(image.Width(), image.Height(), zoom, canvas.viewWidth,
+                                         canvas.viewHeight, canvas.barThickness);
     // (x, y) is a point of the view; the zoom goes about the picture's point
     // under it, which full screen may show off the view's corner.
     const POINT offset = PictureOffsetOf(canvas);

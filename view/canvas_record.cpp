@@ -20,4 +20,3 @@ POINT PictureOffsetOf(const Canvas& canvas) {
     return {std::max<LONG>(0, (canvas.layout.visibleWidth - drawn.cx) / 2),
             std::max<LONG>(0, (canvas.layout.visibleHeight - drawn.cy) / 2)};
 }
-

@@ -53,4 +53,3 @@ SIZE DrawnSizeOf(const Canvas& canvas);
 // Where that part's top-left corner lies in the view: (0, 0), or in full
 // screen the offset that centres a picture smaller than the view.
 POINT PictureOffsetOf(const Canvas& canvas);
-

@@ -121,8 +121,7 @@ void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
     canvas.readoutY = y;
     // The image pixel under the cursor; at 100 % without scrolling that is
     // (x, y) itself, also past the view's edge.
-    const ImagePoint point =
-        ViewToImage(canvas.viewport, image.Width(), image.Height(), x, y);
+    const ImagePoint point = ViewToImage(canvas.viewport, image.Width(), image.Height(), x, y);
 
     HDC dc = canvas.dc;
     ScopedTextStyle textStyle(dc, RGB(0, 0, 0), TRANSPARENT);

@@ -21,4 +21,3 @@ constexpr int kReadoutTop = 255;     // above the canvas's bottom
 constexpr int kCoordinateTop = 270;  // above the canvas's bottom
 constexpr int kCoordinateBottom = 260;
 constexpr int kCoordinateRight = 185;  // from the panel's left edge
-

@@ -59,9 +59,9 @@ void DrawCumulativeCurve(HDC dc, const int64_t cumulative[256], int32_t pixelCou
 }
 
 void DrawLabels(HDC dc, int baseY) {
-    ScopedFont font(CreateFontW(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
-                                     SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     PROOF_QUALITY, FIXED_PITCH | FF_MODERN, L"ＭＳ Ｐゴシック"));
+    ScopedFont font(CreateFontW(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                                FIXED_PITCH | FF_MODERN, L"ＭＳ Ｐゴシック"));
     ScopedSelection selected(dc, font.get());
     ScopedTextStyle style(dc, kBlack, TRANSPARENT);
     TextOutW(dc, 7, baseY + 4, L"0", 1);
@@ -101,8 +101,7 @@ class HistogramPage : public DialogPage {
     }
 
     bool OnPaint(HWND, HDC dc) override {
-        DrawHistogram(dc, tables_.redCount, tables_.pixelCount, kRedChart.colour,
-                      kRedChart.baseY);
+        DrawHistogram(dc, tables_.redCount, tables_.pixelCount, kRedChart.colour, kRedChart.baseY);
         DrawHistogram(dc, tables_.greenCount, tables_.pixelCount, kGreenChart.colour,
                       kGreenChart.baseY);
         DrawHistogram(dc, tables_.blueCount, tables_.pixelCount, kBlueChart.colour,

@@ -93,10 +93,8 @@ class KernelPage : public DialogPage {
 
 bool RunKernelDialog(HINSTANCE instance, HWND owner, CustomKernel& kernel) {
     KernelPage page(kernel);
-    const DialogFrame frame{IDD_KERNEL_DIALOG,
-                            &page,
-                            nullptr,
-                            {{0, IDC_KERNEL_DIVISOR}, {0, IDC_KERNEL_OFFSET}}};
+    const DialogFrame frame{
+        IDD_KERNEL_DIALOG, &page, nullptr, {{0, IDC_KERNEL_DIVISOR}, {0, IDC_KERNEL_OFFSET}}};
     return RunDialogFrame(instance, owner, frame) == IDOK;
 }
 

@@ -40,8 +40,8 @@ class ParamPage : public DialogPage {
             wchar_t text[kParamTextCapacity] = {};
             const UINT length =
                 GetDlgItemTextW(dialog, kParamEditIds[slot], text, kParamTextCapacity);
-            block_->value[slot] = ParamValueFromText(std::wstring_view(text, length),
-                                                     block_->minValue[slot], block_->maxValue[slot]);
+            block_->value[slot] = ParamValueFromText(
+                std::wstring_view(text, length), block_->minValue[slot], block_->maxValue[slot]);
         }
         return true;
     }

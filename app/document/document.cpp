@@ -98,6 +98,10 @@ void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool du
     ShowDocumentChange(window, DocumentChange::kAdopted, duringCreation);
 }
 
+ImageSaveResult WriteCurrentImage(const wchar_t* path, OutputFormat format, int jpegQuality) {
+    return SaveImageFile(TheDocument().current, path, format, jpegQuality);
+}
+
 void MarkImageSaved(HWND window) {
     Document& document = TheDocument();
     // Saved under another name, the image is no longer in its place in the folder.

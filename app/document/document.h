@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "commands/command_table.h"
+#include "image/image_file.h"
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
 
@@ -40,6 +41,10 @@ void StartEmptyDocument();
 // left empty. During creation the window is not visible yet: its first paint
 // shows the image.
 void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool duringCreation);
+// Writes the current image to path in format (a JPEG at jpegQuality); the
+// save rewrites the header fields it writes. Nothing else changes: the caller
+// reports a failure, and on success calls MarkImageSaved.
+ImageSaveResult WriteCurrentImage(const wchar_t* path, OutputFormat format, int jpegQuality);
 // The current image was written to app.commandLinePath: that becomes its file
 // and its original, and the image counts as saved.
 void MarkImageSaved(HWND window);

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "clipboard/clipboard_win.h"
 #include "app/dialogs/dialogs.h"
 #include "app/document/document.h"
 #include "app/document/edit_commands.h"
 #include "app/settings/app_settings.h"
 #include "app/wait_cursor.h"
 #include "browse/folder_list.h"
+#include "clipboard/clipboard_win.h"
 #include "image/bmp.h"
 #include "image/image_file.h"
 
@@ -168,7 +168,7 @@ bool SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
     ImageSaveResult result;
     {
         WaitCursorScope wait;
-        result = SaveImageFile(app.document.current, app.commandLinePath, format, jpegQuality);
+        result = WriteCurrentImage(app.commandLinePath, format, jpegQuality);
     }
     const bool bmp = format == OutputFormat::kBmp;
     switch (result) {
@@ -225,9 +225,10 @@ bool ConfirmDropUnsavedSteps(HWND window) {
     }
     // Its own file in its own format, where this program writes that format
     // without loss; a JPEG goes through Save As.
-    const OutputFormat format = ImageFileKindOfPath(app.document.current.path) == ImageFileKind::kBmp
-                                    ? OutputFormat::kBmp
-                                    : OutputFormatFromPath(app.document.current.path);
+    const OutputFormat format =
+        ImageFileKindOfPath(app.document.current.path) == ImageFileKind::kBmp
+            ? OutputFormat::kBmp
+            : OutputFormatFromPath(app.document.current.path);
     if (DocumentHasFile() && (format == OutputFormat::kBmp || format == OutputFormat::kPng)) {
         CopyPath(app.commandLinePath, app.document.current.path);
         return SaveCurrentImage(window, format);

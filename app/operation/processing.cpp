@@ -58,8 +58,7 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
 void ShowHistogram(HWND window) {
     const std::optional<PixelRect>& selection = CurrentSelection();
     if (!selection.has_value()) {
-        ComputeHistogram(app.document.current, app.histogram,
-                         WorkContext{LogicalProcessorCount()});
+        ComputeHistogram(app.document.current, app.histogram, WorkContext{LogicalProcessorCount()});
         ShowHistogramWindow(app.instance, window, app.histogram);
         return;
     }

@@ -62,7 +62,8 @@ void EndDrag(HWND window) {
 
 void Measure(HWND window) {
     if (!ImageLoaded()) return;
-    const PixelRect rect = CurrentSelection().value_or(PixelRect{0, 0, ImageWidth(), ImageHeight()});
+    const PixelRect rect =
+        CurrentSelection().value_or(PixelRect{0, 0, ImageWidth(), ImageHeight()});
     wchar_t name[kPathCapacity];
     FileNameWithExtension(app.document.current.path, name, kPathCapacity);
     AddResultRow(app.instance, window,
@@ -87,8 +88,9 @@ bool OnSelectionMouseMove(HWND window, WPARAM keys, LPARAM position) {
     const POINT point = ReadPoint(position);
     if (!app.drag.moved) {
         // A drag begins once the pointer leaves the system's drag rectangle.
-        const bool beyond = std::abs(point.x - app.drag.pressPoint.x) >= GetSystemMetrics(SM_CXDRAG) ||
-                            std::abs(point.y - app.drag.pressPoint.y) >= GetSystemMetrics(SM_CYDRAG);
+        const bool beyond =
+            std::abs(point.x - app.drag.pressPoint.x) >= GetSystemMetrics(SM_CXDRAG) ||
+            std::abs(point.y - app.drag.pressPoint.y) >= GetSystemMetrics(SM_CYDRAG);
         if (!beyond) return true;
         app.drag.moved = true;
     }

@@ -4,13 +4,14 @@
 // changes the size) and the panel, the title and the view brought up to date;
 // undo and redo crossing each; and the planes of an adopted image or a
 // result moved in, not copied.
+#include "app/document/document.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/document/document.h"
 #include "app/resources/menu_ids.h"
 #include "commands/command_table.h"
 #include "commands/crop_command.h"
@@ -67,7 +68,8 @@ class DocumentTest : public MainWindowTest {
         const Pixels canvas = ReadCanvas(app.canvas);
         for (int y = 0; y < image.Height(); ++y)
             for (int x = 0; x < image.Width(); ++x)
-                ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y)) << what << " at " << x << "," << y;
+                ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y))
+                    << what << " at " << x << "," << y;
     }
 
     ImageRecord loaded_{};
@@ -76,9 +78,9 @@ class DocumentTest : public MainWindowTest {
 TEST_F(DocumentTest, AStepsResultIsMovedInWithTheSelectionThatFollowsItAndUndoCrossesIt) {
     struct Case {
         const char* name;
-        bool insideSelection;                      // the step's region is the selection
-        std::optional<PixelRect> selectionAfter;   // as the document keeps it
-        int width, height;                         // of the result
+        bool insideSelection;                     // the step's region is the selection
+        std::optional<PixelRect> selectionAfter;  // as the document keeps it
+        int width, height;                        // of the result
     };
     const Case cases[] = {
         {"invert", true, kSelection, 37, 23},

@@ -239,8 +239,10 @@ TEST_F(EditTest, UndoAndRedoAfterEveryKindOfCommandShowTheImageBeforeAndAfterIt)
         EXPECT_TRUE(SamePlanes(app.document.current, after));
         ExpectViewShows(after, std::string(kind.what) + " redone");
         // Headers and path are never a step's: the panel's lines stay right.
-        EXPECT_EQ(std::wstring(app.document.current.path), std::wstring(app.document.original.path));
-        EXPECT_EQ(app.document.current.infoHeader.biBitCount, app.document.original.infoHeader.biBitCount);
+        EXPECT_EQ(std::wstring(app.document.current.path),
+                  std::wstring(app.document.original.path));
+        EXPECT_EQ(app.document.current.infoHeader.biBitCount,
+                  app.document.original.infoHeader.biBitCount);
         ClearImage(before);
         ClearImage(after);
     }

@@ -9,10 +9,10 @@
 
 #include "app/document/document.h"
 #include "app/document/file_commands.h"
-#include "app/side_windows/full_screen.h"
 #include "app/resources/menu_ids.h"
 #include "app/settings/app_settings.h"
 #include "app/settings/window_memory.h"
+#include "app/side_windows/full_screen.h"
 #include "image/bmp.h"
 #include "image/wide_text.h"
 #include "settings/settings_file.h"

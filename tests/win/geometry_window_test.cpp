@@ -252,8 +252,8 @@ TEST_F(GeometryWindowTest, TheRotationDialogRunsWithItsValuesAndRefusesBadOnes) 
                        {IDC_ROTATE_ANGLE, L""},    {IDC_ROTATE_RED, L"256"},
                        {IDC_ROTATE_GREEN, L"-1"},  {IDC_ROTATE_BLUE, L"1.5"}};
     for (const Bad& b : bad) {
-        const std::vector<uint8_t> before(app.document.current.red,
-                                          app.document.current.red + PixelCount(app.document.current));
+        const std::vector<uint8_t> before(
+            app.document.current.red, app.document.current.red + PixelCount(app.document.current));
         DialogAnswerer refusals;
         bool stayed = false;
         refusals.Then([&](HWND dialog) {
@@ -271,8 +271,9 @@ TEST_F(GeometryWindowTest, TheRotationDialogRunsWithItsValuesAndRefusesBadOnes) 
                   std::wstring::npos)
             << ToUtf8(refusals.seen()[1].text);
         EXPECT_TRUE(stayed) << ToUtf8(b.text);
-        EXPECT_TRUE(std::vector<uint8_t>(app.document.current.red,
-                                         app.document.current.red + PixelCount(app.document.current)) == before)
+        EXPECT_TRUE(std::vector<uint8_t>(
+                        app.document.current.red,
+                        app.document.current.red + PixelCount(app.document.current)) == before)
             << "the image changed after " << ToUtf8(b.text);
     }
 }

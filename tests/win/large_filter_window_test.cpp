@@ -123,7 +123,8 @@ TEST_F(LargeFilterWindowTest, KernelDialogShowsItsFieldsAndRunsTheTypedKernel) {
     // Screen row y shows screen row y - 1 of the original, plus 10: plane row
     // p shows plane row p + 1.
     const int w = expected.Width();
-    EXPECT_EQ(app.document.current.red[5 * w + 3], std::min(255, app.document.original.red[6 * w + 3] + 10));
+    EXPECT_EQ(app.document.current.red[5 * w + 3],
+              std::min(255, app.document.original.red[6 * w + 3] + 10));
     ClearImage(expected);
 }
 

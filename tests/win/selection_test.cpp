@@ -16,8 +16,8 @@
 #include "app/document/edit_commands.h"
 #include "app/message_loop.h"
 #include "app/resources/menu_ids.h"
-#include "app/side_windows/results_window.h"
 #include "app/selection/selection_commands.h"
+#include "app/side_windows/results_window.h"
 #include "app/view_commands.h"
 #include "clipboard/dib_bytes.h"
 #include "commands/command_table.h"
@@ -350,11 +350,11 @@ TEST_F(SelectionTest, MeasureAddsRowsToTheResultsWindowWhichCopiesThemAsText) {
     SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
     SendMessageW(results, WM_COMMAND, kResultsCopyId, 0);
     bytes = ClipboardBytes(window, CF_UNICODETEXT);
-    EXPECT_EQ(
-        std::wstring(reinterpret_cast<const wchar_t*>(bytes.data())),
-        TabSeparated(MeasureColumns()) + L"\r\n" +
-            TabSeparated(MeasureRow(2, L"colours.bmp", MeasureRegion(app.document.current, rects[1]))) +
-            L"\r\n");
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data())),
+              TabSeparated(MeasureColumns()) + L"\r\n" +
+                  TabSeparated(MeasureRow(2, L"colours.bmp",
+                                          MeasureRegion(app.document.current, rects[1]))) +
+                  L"\r\n");
 
     SendMessageW(results, WM_COMMAND, kResultsClearId, 0);
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);

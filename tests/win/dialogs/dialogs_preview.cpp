@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
 #include <string>
 
 #include "app/dialogs/dialogs.h"

@@ -293,8 +293,8 @@ int TextWidthOf(HWND dialog, int id) {
 // English text is) gets the room it needs: the column widens, the boxes and
 // the buttons move right with it, and the dialog grows by as much.
 TEST_F(ParamDialogTest, ALabelLongerThanItsColumnWidensTheDialogAndNothingOverlaps) {
-    SetParamSlot(block, 1, true, L"Share of the pixels that get noise (0.0% to 100.0%), spread evenly",
-                 0, 100);
+    SetParamSlot(block, 1, true,
+                 L"Share of the pixels that get noise (0.0% to 100.0%), spread evenly", 0, 100);
     const int labels[3] = {1003, 1004, 1006};
     Run([&](HWND dialog) {
         RECT templateSize = {0, 0, 186, 82};
