@@ -73,6 +73,16 @@ void ShowStep(HWND window, bool sizeChanged, std::optional<PixelRect> selectionA
     UpdateEditMenu(window);
 }
 
+// Undo or Redo, with the selection that goes with the step.
+using HistoryMove = bool (*)(History&, ImageRecord&, std::optional<PixelRect>&);
+void TakeHistoryStep(HWND window, HistoryMove move) {
+    Document& document = TheDocument();
+    const SIZE before = ImageSize(document.current);
+    std::optional<PixelRect> selection;
+    if (ImageLoaded() && move(document.history, document.current, selection))
+        ShowStep(window, SizeDiffers(document.current, before), selection);
+}
+
 }  // namespace
 
 void StartEmptyDocument() {
@@ -189,19 +199,11 @@ void ShowOriginalImage(HWND window) {
 }
 
 void UndoLastStep(HWND window) {
-    Document& document = TheDocument();
-    const SIZE before = ImageSize(document.current);
-    std::optional<PixelRect> selection;
-    if (ImageLoaded() && Undo(document.history, document.current, selection))
-        ShowStep(window, SizeDiffers(document.current, before), selection);
+    TakeHistoryStep(window, Undo);
 }
 
 void RedoNextStep(HWND window) {
-    Document& document = TheDocument();
-    const SIZE before = ImageSize(document.current);
-    std::optional<PixelRect> selection;
-    if (ImageLoaded() && Redo(document.history, document.current, selection))
-        ShowStep(window, SizeDiffers(document.current, before), selection);
+    TakeHistoryStep(window, Redo);
 }
 
 void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation) {
