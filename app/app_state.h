@@ -1,14 +1,24 @@
-// AppState: the one global record of the application. It owns the two
-// images, the canvas, the parameter block and the histogram tables for the
-// whole run, and is read and written on the GUI thread only.
+// AppState: the one global record of the application, read and written on
+// the GUI thread only. It holds the records that outlive a message, each
+// owned by the unit that changes it: the document (app/document/document.h),
+// the canvas (view/), the operation that runs (app/operation/), the
+// selection's drag (app/selection/), the windows beside the main one
+// (app/side_windows/) and the settings (settings/settings_store.h, through
+// app/settings/); plus the parameter block and the histogram tables that the
+// dialogs fill and show.
 #pragma once
 
 #include <windows.h>
 
+#include "app/document/document_record.h"
+#include "app/operation/operation_record.h"
+#include "app/selection/drag_record.h"
+#include "app/side_windows/side_window_records.h"
 #include "commands/param_block.h"
 #include "image/image_record.h"
 #include "ops/histogram.h"
-#include "view/canvas.h"
+#include "settings/settings_store.h"
+#include "view/canvas_record.h"
 
 struct AppState {
     // The first command-line argument; later the name chosen in Save As.
@@ -17,15 +27,14 @@ struct AppState {
     ParamBlock params;
     HistogramTables histogram;
     bool hasCommandLineFile;
-    ImageRecord current;   // what the view shows and the commands change
-    ImageRecord original;  // as last loaded or saved; 40012 copies it back
+    Document document;
     Canvas canvas;
-    // The image's place in its folder, counted from 1, and the folder's number
-    // of pictures, shown in the title once the user has moved through the
-    // folder; 0 and 0 when it was opened alone.
-    int folderPlace;
-    int folderCount;
+    RunningOperation operation;  // null while none runs
+    SelectionDrag drag;
+    FullScreenRecord fullScreen;
+    ResultsRecord results;
+    SettingsStore settings;
 };
 
-// All zero at program start.
+// All zero at program start, but for the members' own initial values.
 extern AppState app;

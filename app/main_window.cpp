@@ -8,28 +8,25 @@
 #include <windowsx.h>
 
 #include "app/app_state.h"
-#include "app/document.h"
-#include "app/edit_commands.h"
-#include "app/file_commands.h"
-#include "app/folder_commands.h"
-#include "app/full_screen.h"
-#include "app/operation_run.h"
-#include "app/processing.h"
-#include "app/recent_menu.h"
+#include "app/document/document.h"
+#include "app/document/edit_commands.h"
+#include "app/document/file_commands.h"
+#include "app/document/folder_commands.h"
+#include "app/operation/operation_run.h"
+#include "app/operation/processing.h"
 #include "app/resources/menu_ids.h"
-#include "app/results_window.h"
-#include "app/selection_commands.h"
-#include "app/settings_store.h"
+#include "app/selection/selection_commands.h"
+#include "app/settings/app_settings.h"
+#include "app/settings/recent_menu.h"
+#include "app/settings/window_memory.h"
+#include "app/side_windows/full_screen.h"
+#include "app/side_windows/results_window.h"
 #include "app/view_commands.h"
-#include "app/window_memory.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
 #include "view/panel.h"
 
 namespace {
-
-// Set while the window exists, for the message loop's keyboard shortcuts.
-HWND mainWindowHandle = nullptr;
 
 // The dispatch reads the command id from the low 16 bits of wParam.
 static_assert(IDM_FILE_OPEN <= 0xFFFF && IDM_FILE_SAVE_AS <= 0xFFFF && IDM_FILE_EXIT <= 0xFFFF &&
@@ -77,13 +74,11 @@ HWND ReadScrollBar(LPARAM lParam) {
 }
 
 LRESULT OnCreate(HWND window) {
-    mainWindowHandle = window;
-    ResetImage(app.original);
-    ResetImage(app.current);
+    StartEmptyDocument();
     InitCanvas(app.canvas, window);
     CreateViewScrollBars(window);
     DrawPanelBackground(app.canvas);
-    DrawPixelReadout(app.canvas, app.current, 0, 0);
+    DrawPixelReadout(app.canvas, app.document.current, 0, 0);
     FitWindowToCanvas(window, app.canvas.totalWidth, app.canvas.totalHeight);
     EnableImageMenus(window, false);
     RebuildRecentMenu(window);
@@ -101,7 +96,7 @@ LRESULT OnPaint(HWND window) {
 LRESULT OnMouseMove(HWND window, WPARAM keys, LPARAM lParam) {
     OnSelectionMouseMove(window, keys, lParam);
     const MousePosition position = ReadMousePosition(lParam);
-    DrawPixelReadout(app.canvas, app.current, position.x, position.y);
+    DrawPixelReadout(app.canvas, app.document.current, position.x, position.y);
     InvalidateRect(window, nullptr, FALSE);
     return 0;
 }
@@ -140,16 +135,6 @@ void OpenFromDialog(HWND window) {
     OpenChosenFile(window, path, false);
 }
 
-void ShowOriginal(HWND window) {
-    if (!ImageLoaded()) return;
-    RecordShowOriginalStep(window);
-    const bool sizeChanged = app.current.infoHeader.biWidth != app.original.infoHeader.biWidth ||
-                             app.current.infoHeader.biHeight != app.original.infoHeader.biHeight;
-    RestoreOriginal(app.current, app.original);
-    if (sizeChanged) SetSelection(window, std::nullopt);  // a change of size ends it
-    ShowImageChange(window, sizeChanged);
-}
-
 void ShowAbout(HWND window) {
     MessageBoxW(window, L"Lumarin Version " LUMARIN_VERSION_WSTRING L"\nLumarin プロジェクト",
                 L"バージョン情報", MB_ICONINFORMATION);
@@ -167,7 +152,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_EDIT_COPY:             CopyImageToClipboard(window); return 0;
         case IDM_EDIT_PASTE:            PasteImage(window); return 0;
         case IDM_EDIT_COPY_COMMAND:     CopySessionCommand(window); return 0;
-        case IDM_EDIT_SHOW_ORIGINAL:    ShowOriginal(window); return 0;
+        case IDM_EDIT_SHOW_ORIGINAL:    ShowOriginalImage(window); return 0;
         case IDM_HELP_IMAGE_PROCESSING: ShowHelpDocument(window, L"ImageProcessing.html"); return 0;
         case IDM_HELP_README:           ShowHelpDocument(window, L"Readme.txt"); return 0;
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
@@ -257,9 +242,8 @@ LRESULT OnTimer(HWND window, WPARAM timerId, LPARAM lParam) {
     return DefWindowProcW(window, WM_TIMER, timerId, lParam);
 }
 
-LRESULT OnDestroy(HWND window) {
+LRESULT OnDestroy() {
     CancelAndWaitForOperation();
-    if (mainWindowHandle == window) mainWindowHandle = nullptr;
     PostQuitMessage(0);
     return 0;
 }
@@ -292,14 +276,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_CLOSE:         return OnClose(window);
         case WM_QUERYENDSESSION: return OnQueryEndSession(window);
         case WM_ENDSESSION:    return OnEndSession(window, wParam);
-        case WM_DESTROY:       return OnDestroy(window);
+        case WM_DESTROY:       return OnDestroy();
     }
     // clang-format on
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND FindMainWindow() {
-    return mainWindowHandle;
 }
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {
@@ -329,10 +309,10 @@ HWND CreateMainWindowHidden(HINSTANCE instance) {
                            nullptr);
 }
 
-bool CreateMainWindow(HINSTANCE instance, int showCommand) {
+HWND CreateMainWindow(HINSTANCE instance, int showCommand) {
     HWND window = CreateMainWindowHidden(instance);
-    if (window == nullptr) return false;
-    ShowWindow(window, StartShowCommand(showCommand));
+    if (window == nullptr) return nullptr;
+    ShowWindow(window, StartShowCommand(showCommand, app.hasCommandLineFile));
     UpdateWindow(window);
-    return true;
+    return window;
 }

@@ -3,7 +3,6 @@
 
 #include <shellapi.h>
 
-#include "app/main_window.h"
 #include "app/resources/menu_ids.h"
 
 void StoreCommandLinePath(AppState& state, const wchar_t* commandLine) {
@@ -24,7 +23,7 @@ bool TranslateMainWindowKeys(HWND mainWindow, HACCEL keys, MSG& message) {
     return TranslateAcceleratorW(mainWindow, keys, &message) != 0;
 }
 
-int RunMessageLoop(HINSTANCE instance) {
+int RunMessageLoop(HINSTANCE instance, HWND mainWindow) {
     HACCEL keys = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
     MSG message;
     for (;;) {
@@ -34,7 +33,9 @@ int RunMessageLoop(HINSTANCE instance) {
             MessageBoxW(nullptr, L"GetMessageエラー", L"Error", MB_OK);
             return -1;
         }
-        if (TranslateMainWindowKeys(FindMainWindow(), keys, message)) continue;
+        // The window destroys itself before WM_QUIT arrives: keys go to it only
+        // while it exists.
+        if (IsWindow(mainWindow) && TranslateMainWindowKeys(mainWindow, keys, message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

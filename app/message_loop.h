@@ -16,6 +16,6 @@ void StoreCommandLinePath(AppState& state, const wchar_t* commandLine);
 bool TranslateMainWindowKeys(HWND mainWindow, HACCEL keys, MSG& message);
 
 // Dispatches messages until WM_QUIT and returns its exit code, turning the
-// keyboard shortcuts of the accelerator table into commands. When
-// GetMessageW fails it says so and returns -1.
-int RunMessageLoop(HINSTANCE instance);
+// keyboard shortcuts of the accelerator table into commands of mainWindow.
+// When GetMessageW fails it says so and returns -1.
+int RunMessageLoop(HINSTANCE instance, HWND mainWindow);

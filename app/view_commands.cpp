@@ -12,8 +12,8 @@ namespace {
 
 // An image of zero width or height has nothing to zoom or scroll.
 bool ImageHasPixels() {
-    return app.current.red != nullptr && app.current.infoHeader.biWidth > 0 &&
-           app.current.infoHeader.biHeight > 0;
+    const ImageRecord& image = app.document.current;
+    return image.red != nullptr && image.Width() > 0 && image.Height() > 0;
 }
 
 HWND Bar(HWND window, int id) {
@@ -64,11 +64,12 @@ void UpdateTitle(HWND window) {
 // The image, the bars, the title when the zoom is no longer before, and with
 // readout the readout for what now lies under the cursor.
 void RedrawView(HWND window, Zoom before, bool readout) {
-    RenderImage(app.canvas, app.current);
+    RenderImage(app.canvas, app.document.current, app.document.selection.rect);
     SyncScrollBars(window);
     if (!(app.canvas.viewport.zoom == before)) UpdateTitle(window);
     if (readout && app.canvas.readoutShown)
-        DrawPixelReadout(app.canvas, app.current, app.canvas.readoutX, app.canvas.readoutY);
+        DrawPixelReadout(app.canvas, app.document.current, app.canvas.readoutX,
+                         app.canvas.readoutY);
     InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -98,7 +99,7 @@ void ScrollViewBy(HWND window, int64_t dx, int64_t dy) {
 void ZoomViewTo(HWND window, Zoom zoom, int x, int y) {
     if (!ImageHasPixels()) return;
     const Zoom before = app.canvas.viewport.zoom;
-    ZoomImageView(app.canvas, app.current, zoom, x, y);
+    ZoomImageView(app.canvas, app.document.current, zoom, x, y);
     ShowViewChange(window, before);
 }
 
@@ -107,8 +108,8 @@ POINT ViewCentre() {
 }
 
 void StepZoom(HWND window, int direction, POINT about) {
-    const Zoom zoom = NextZoom(app.canvas.viewport.zoom, direction, app.current.infoHeader.biWidth,
-                               app.current.infoHeader.biHeight);
+    const Zoom zoom = NextZoom(app.canvas.viewport.zoom, direction, app.document.current.Width(),
+                               app.document.current.Height());
     if (zoom == app.canvas.viewport.zoom) return;
     ZoomViewTo(window, zoom, about.x, about.y);
 }
@@ -140,7 +141,7 @@ void CreateViewScrollBars(HWND window) {
 }
 
 void PlaceWindowForImage(HWND window) {
-    const SIZE wanted = CanvasSizeForImage(app.current);
+    const SIZE wanted = CanvasSizeForImage(app.document.current);
     // A maximized (or minimized) window keeps its size; the zoom then asks
     // whether the image fits the client area as it is.
     const bool keepSize = IsZoomed(window) || IsIconic(window);
@@ -181,7 +182,7 @@ void PlaceWindowForImage(HWND window) {
     // WM_SIZE has then resized the canvas already.
     if (client.right != app.canvas.totalWidth || client.bottom != app.canvas.totalHeight)
         ResizeCanvas(app.canvas, window, client.right, client.bottom);
-    LayOutImageView(app.canvas, app.current);
+    LayOutImageView(app.canvas, app.document.current);
     SyncScrollBars(window);
 }
 
@@ -195,7 +196,8 @@ void OnViewSize(HWND window, WPARAM type) {
     const bool readoutShown = app.canvas.readoutShown;
     ResizeCanvas(app.canvas, window, client.right, client.bottom);
     DrawPanelBackground(app.canvas);
-    if (ImageHasPixels()) DrawFileInfo(app.canvas, app.current);
+    if (ImageHasPixels())
+        DrawFileInfo(app.canvas, app.document.current, app.document.selection.rect);
     app.canvas.readoutShown = readoutShown;
     RedrawView(window, before, true);
 }
@@ -337,7 +339,7 @@ void ShowImageChange(HWND window, bool sizeChanged) {
         const Zoom before = app.canvas.viewport.zoom;
         const bool readoutShown = app.canvas.readoutShown;
         DrawPanelBackground(app.canvas);
-        DrawFileInfo(app.canvas, app.current);
+        DrawFileInfo(app.canvas, app.document.current, app.document.selection.rect);
         app.canvas.readoutShown = readoutShown;
         RedrawView(window, before, true);
         UpdateTitle(window);
@@ -348,6 +350,7 @@ void ShowImageChange(HWND window, bool sizeChanged) {
 }
 
 void ShowImageTitle(HWND window) {
-    UpdateWindowTitle(window, app.current, app.canvas.viewport.zoom, app.folderPlace,
-                      app.folderCount);
+    const Document& document = app.document;
+    UpdateWindowTitle(window, document.current, app.canvas.viewport.zoom, document.folderPlace,
+                      document.folderCount);
 }

@@ -6,7 +6,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
-#include "app/settings_store.h"
+#include "app/settings/app_settings.h"
 #include "image/memory.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
@@ -15,6 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     app.instance = instance;
     LoadAppSettings(DefaultSettingsPath());
     if (RegisterMainWindowClass(instance) == 0) return 0;
-    if (!CreateMainWindow(instance, showCommand)) return 0;
-    return RunMessageLoop(instance);
+    HWND window = CreateMainWindow(instance, showCommand);
+    if (window == nullptr) return 0;
+    return RunMessageLoop(instance, window);
 }

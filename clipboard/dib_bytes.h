@@ -2,7 +2,7 @@
 // or masks, then the rows; no file header) as an image and back. Portable:
 // the BMP reader decodes the bitmap behind a file header made up for it, so
 // the clipboard takes exactly the depths a file may have. The Win32 side is
-// app/clipboard_win.cpp.
+// clipboard_win.cpp.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // office programs and Wine's bridge for the X display's image/png put there)
 // as an image. Portable: the bytes go to this build's codecs exactly as a PNG
 // file's would, with the same pixel limit. The Win32 side is
-// app/clipboard_win.cpp.
+// clipboard_win.cpp.
 #pragma once
 
 #include <cstddef>

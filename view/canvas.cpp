@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "image/memory.h"
-#include "view/panel.h"
 #include "view/selection_view.h"
 #include "viewport/view_sampler.h"
 
@@ -51,24 +50,6 @@ void FillView(HDC dc, COLORREF colour, int left, int top, int right, int bottom)
 
 }  // namespace
 
-COLORREF ViewBackgroundOf(const Canvas& canvas) {
-    return canvas.fullScreen ? RGB(0, 0, 0) : kViewBackgroundColour;
-}
-
-SIZE DrawnSizeOf(const Canvas& canvas) {
-    const ViewLayout& layout = canvas.layout;
-    if (!canvas.fullScreen) return {layout.visibleWidth, layout.visibleHeight};
-    return {static_cast<LONG>(std::min<int64_t>(layout.contentWidth, layout.visibleWidth)),
-            static_cast<LONG>(std::min<int64_t>(layout.contentHeight, layout.visibleHeight))};
-}
-
-POINT PictureOffsetOf(const Canvas& canvas) {
-    if (!canvas.fullScreen) return {0, 0};
-    const SIZE drawn = DrawnSizeOf(canvas);
-    return {std::max<LONG>(0, (canvas.layout.visibleWidth - drawn.cx) / 2),
-            std::max<LONG>(0, (canvas.layout.visibleHeight - drawn.cy) / 2)};
-}
-
 void InitCanvas(Canvas& canvas, HWND window) {
     canvas.fullScreen = false;
     CreateCanvasBitmap(canvas, window, kStartViewWidth + kPanelWidth, kStartViewHeight);
@@ -79,8 +60,8 @@ void InitCanvas(Canvas& canvas, HWND window) {
 }
 
 SIZE CanvasSizeForImage(const ImageRecord& image) {
-    return {std::max(image.infoHeader.biWidth, kMinViewWidth) + kPanelWidth,
-            std::max(image.infoHeader.biHeight, kMinViewHeight)};
+    return {std::max(image.Width(), kMinViewWidth) + kPanelWidth,
+            std::max(image.Height(), kMinViewHeight)};
 }
 
 void ResizeCanvas(Canvas& canvas, HWND window, int width, int height) {
@@ -104,8 +85,8 @@ void ReleaseCanvas(Canvas& canvas) {
 }
 
 void LayOutImageView(Canvas& canvas, const ImageRecord& image) {
-    const int64_t width = image.infoHeader.biWidth;
-    const int64_t height = image.infoHeader.biHeight;
+    const int64_t width = image.Width();
+    const int64_t height = image.Height();
     Viewport& viewport = canvas.viewport;
     if (viewport.fitsView && width > 0 && height > 0) {
         viewport.zoom =
@@ -119,8 +100,8 @@ void LayOutImageView(Canvas& canvas, const ImageRecord& image) {
 }
 
 void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, int y) {
-    const ViewLayout layout = LayOutView(image.infoHeader.biWidth, image.infoHeader.biHeight, zoom,
-                                         canvas.viewWidth, canvas.viewHeight, canvas.barThickness);
+    const ViewLayout layout = LayOutView(image.Width(), image.Height(), zoom, canvas.viewWidth,
+                                         canvas.viewHeight, canvas.barThickness);
     // (x, y) is a point of the view; the zoom goes about the picture's point
     // under it, which full screen may show off the view's corner.
     const POINT offset = PictureOffsetOf(canvas);
@@ -128,9 +109,10 @@ void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, i
     canvas.layout = layout;
 }
 
-void RenderImage(Canvas& canvas, const ImageRecord& image) {
-    const int width = image.infoHeader.biWidth;
-    const int height = image.infoHeader.biHeight;
+void RenderImage(Canvas& canvas, const ImageRecord& image,
+                 const std::optional<PixelRect>& selection) {
+    const int width = image.Width();
+    const int height = image.Height();
     if (width <= 0 || height <= 0 || image.red == nullptr) return;
     LayOutImageView(canvas, image);
     const SIZE drawn = DrawnSizeOf(canvas);
@@ -176,7 +158,7 @@ void RenderImage(Canvas& canvas, const ImageRecord& image) {
         SetDIBitsToDevice(canvas.dc, offset.x, offset.y + firstRow, visibleWidth, rows, 0, 0, 0,
                           rows, pixels, &info, DIB_RGB_COLORS);
     }
-    DrawSelectionOutline(canvas, image);
+    DrawSelectionOutline(canvas, image, selection);
 }
 
 void PaintCanvas(const Canvas& canvas, HWND window) {

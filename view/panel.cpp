@@ -36,7 +36,7 @@ void WriteText(HDC dc, int x, int y, const wchar_t* text) {
 }
 
 bool InsideImage(const ImageRecord& image, int64_t x, int64_t y) {
-    return x >= 0 && x < image.infoHeader.biWidth && y >= 0 && y < image.infoHeader.biHeight;
+    return x >= 0 && x < image.Width() && y >= 0 && y < image.Height();
 }
 
 // x and y are image coordinates.
@@ -61,11 +61,8 @@ void DrawReadoutCell(HDC dc, const ImageRecord& image, int64_t px, int64_t py, i
         Rectangle(dc, left, top, left + kReadoutCellSize, top + kReadoutCellSize);
         return;
     }
-    const int width = image.infoHeader.biWidth;
-    const int height = image.infoHeader.biHeight;
-    // Display row py is plane row height - 1 - py.
     const std::size_t index =
-        static_cast<std::size_t>(height - 1 - py) * width + static_cast<std::size_t>(px);
+        image.PictureRowStart(static_cast<int32_t>(py)) + static_cast<std::size_t>(px);
     const int red = image.red[index];
     const int green = image.green[index];
     const int blue = image.blue[index];
@@ -101,7 +98,8 @@ void DrawPanelBackground(Canvas& canvas) {
             canvas.totalWidth - kPanelFrameWidth, canvas.totalHeight - kPanelFrameWidth);
 }
 
-void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
+void DrawFileInfo(Canvas& canvas, const ImageRecord& image,
+                  const std::optional<PixelRect>& selection) {
     if (canvas.fullScreen) return;
     wchar_t lines[kInfoLineCount][kInfoLineCapacity];
     FormatFileInfoLines(image, lines);
@@ -113,7 +111,7 @@ void DrawFileInfo(Canvas& canvas, const ImageRecord& image) {
     for (int i = 0; i < kInfoLineCount; ++i)
         WriteText(dc, canvas.viewWidth + kInfoTextX, kInfoFirstLineY + i * kInfoLineSpacing,
                   lines[i]);
-    DrawSelectionLine(canvas);
+    DrawSelectionLine(canvas, selection);
 }
 
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
@@ -123,8 +121,7 @@ void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
     canvas.readoutY = y;
     // The image pixel under the cursor; at 100 % without scrolling that is
     // (x, y) itself, also past the view's edge.
-    const ImagePoint point =
-        ViewToImage(canvas.viewport, image.infoHeader.biWidth, image.infoHeader.biHeight, x, y);
+    const ImagePoint point = ViewToImage(canvas.viewport, image.Width(), image.Height(), x, y);
 
     HDC dc = canvas.dc;
     ScopedTextStyle textStyle(dc, RGB(0, 0, 0), TRANSPARENT);

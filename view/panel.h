@@ -6,26 +6,13 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "image/image_record.h"
-#include "view/canvas.h"
+#include "image/pixel_rect.h"
+#include "view/canvas_record.h"
+#include "view/panel_layout.h"
 #include "viewport/zoom.h"
-
-constexpr COLORREF kViewBackgroundColour = RGB(164, 164, 175);  // also cells outside the image
-constexpr COLORREF kPanelFrameColour = RGB(67, 63, 48);
-constexpr COLORREF kPanelFillColour = RGB(197, 193, 178);  // also the coordinate strip
-constexpr COLORREF kCellOutlineColour = RGB(255, 255, 255);
-
-constexpr int kPanelFrameWidth = 4;
-constexpr int kInfoTextX = 20;  // from the panel's left edge
-constexpr int kInfoFirstLineY = 20;
-constexpr int kInfoLineSpacing = 20;
-constexpr int kReadoutCells = 7;  // per row and per column
-constexpr int kReadoutCellSize = 35;
-constexpr int kReadoutLeft = 10;     // from the panel's left edge
-constexpr int kReadoutTop = 255;     // above the canvas's bottom
-constexpr int kCoordinateTop = 270;  // above the canvas's bottom
-constexpr int kCoordinateBottom = 260;
-constexpr int kCoordinateRight = 185;  // from the panel's left edge
 
 constexpr int kTitleCapacity = 128;  // characters including the null
 
@@ -38,8 +25,9 @@ constexpr COLORREF ReadoutTextColour(int red, int green, int blue) {
 // Paints the view background and the empty, framed panel; wipes all text.
 void DrawPanelBackground(Canvas& canvas);
 // The five lines for image at the panel's top, over whatever is there, and
-// the selection's line under them (selection_view.h).
-void DrawFileInfo(Canvas& canvas, const ImageRecord& image);
+// the line of selection under them (selection_view.h).
+void DrawFileInfo(Canvas& canvas, const ImageRecord& image,
+                  const std::optional<PixelRect>& selection);
 // The coordinate line and the 7 x 7 cells around the image pixel under
 // (x, y), in client (= canvas) coordinates, at the canvas's zoom and scroll;
 // the coordinates shown are the image's. Cells outside image show the

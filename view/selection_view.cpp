@@ -6,7 +6,7 @@
 
 #include "image/file_info.h"
 #include "view/gdi_scope.h"
-#include "view/panel.h"
+#include "view/panel_layout.h"
 #include "viewport/selection_rect.h"
 
 namespace {
@@ -39,10 +39,11 @@ void DrawEdge(HDC dc, HBRUSH dark, HBRUSH light, bool horizontal, int64_t at, in
 
 }  // namespace
 
-void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image) {
-    if (!canvas.selection.has_value()) return;
-    const ContentRect on = RectOnContent(*canvas.selection, canvas.viewport.zoom,
-                                         image.infoHeader.biWidth, image.infoHeader.biHeight);
+void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image,
+                          const std::optional<PixelRect>& selection) {
+    if (!selection.has_value()) return;
+    const ContentRect on =
+        RectOnContent(*selection, canvas.viewport.zoom, image.Width(), image.Height());
     const int64_t scrollX = canvas.viewport.scrollX;
     const int64_t scrollY = canvas.viewport.scrollY;
     const int64_t left = on.left - scrollX;
@@ -65,15 +66,15 @@ int SelectionLineTop(int canvasHeight) {
     return std::min(underDepth, canvasHeight - kCoordinateTop - kLineBoxHeight - 2);
 }
 
-void DrawSelectionLine(Canvas& canvas) {
+void DrawSelectionLine(Canvas& canvas, const std::optional<PixelRect>& selection) {
     HDC dc = canvas.dc;
     const int top = SelectionLineTop(canvas.totalHeight);
     const int left = canvas.viewWidth + kPanelFrameWidth;
     const RECT box{left, top, canvas.totalWidth - kPanelFrameWidth, top + kLineBoxHeight};
     ScopedBrush fill(CreateSolidBrush(kPanelFillColour));
     FillRect(dc, &box, fill.get());
-    if (!canvas.selection.has_value()) return;
-    const std::wstring text = FormatSelectionLine(*canvas.selection);
+    if (!selection.has_value()) return;
+    const std::wstring text = FormatSelectionLine(*selection);
     ScopedFont font(CreateFontW(kInfoFontHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
                                 SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                 PROOF_QUALITY, FIXED_PITCH | FF_MODERN, kInfoFace));

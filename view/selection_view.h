@@ -5,16 +5,20 @@
 // so the readout and every command see the pixels as they are.
 #pragma once
 
+#include <optional>
+
 #include "image/image_record.h"
-#include "view/canvas.h"
+#include "image/pixel_rect.h"
+#include "view/canvas_record.h"
 
 // The length of each dash in view pixels.
 constexpr int kSelectionDash = 4;
 
-// Over the visible part of the view, the outline of canvas.selection on the
+// Over the visible part of the view, the outline of selection on the
 // view pixels that show the rectangle's edge pixels (RectOnContent); nothing
 // without a selection. RenderImage calls it after drawing the image.
-void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image);
+void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image,
+                          const std::optional<PixelRect>& selection);
 
 // The top of the selection's line in a canvas of that height: under the
 // five file lines, moved up as far as needed to stay clear of the coordinate
@@ -22,4 +26,4 @@ void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image);
 int SelectionLineTop(int canvasHeight);
 // Wipes the line's place in the panel and writes "選択範囲： X, Y, W x H"
 // there while there is a selection.
-void DrawSelectionLine(Canvas& canvas);
+void DrawSelectionLine(Canvas& canvas, const std::optional<PixelRect>& selection);

@@ -1,6 +1,7 @@
 // The modal dialogs of the main window: the parameter input dialog
 // (resource 105), the histogram window (resource 106), and the dialogs of
-// the rotation by an angle (120) and of the resize (121).
+// the rotation by an angle (120) and of the resize (121), each a page of the
+// one dialog frame (dialog_frame.h).
 #pragma once
 
 #include <windows.h>
@@ -14,13 +15,11 @@
 // slot's value holds the clamped number typed into it. Cancel, Escape, the
 // close box and a failure to create the dialog give false and leave the values.
 bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block);
-INT_PTR CALLBACK ParamDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Opens dialog 106 over owner, drawing the three charts of tables on every paint.
 // title: the window's caption instead of the resource's (the histogram of a selection says so).
 void ShowHistogramWindow(HINSTANCE instance, HWND owner, const HistogramTables& tables,
                          const wchar_t* title = nullptr);
-INT_PTR CALLBACK HistogramDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Draws one chart: frame, 256 bars in colour, the cumulative curve, labels.
 void DrawHistogram(HDC deviceContext, const int32_t counts[256], int32_t pixelCount,
@@ -29,9 +28,7 @@ void DrawHistogram(HDC deviceContext, const int32_t counts[256], int32_t pixelCo
 // Opens dialog 120 over owner for image; on OK (true) args holds the
 // rotation's values (RotateCommandArgs), all checked, its seed kept.
 bool RunRotateDialog(HINSTANCE instance, HWND owner, const ImageRecord& image, CommandArgs& args);
-INT_PTR CALLBACK RotateDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Opens dialog 121 over owner for image; on OK (true) args holds the resize
 // (ResizeCommandArgs, the filter always named), its size checked.
 bool RunResizeDialog(HINSTANCE instance, HWND owner, const ImageRecord& image, CommandArgs& args);
-INT_PTR CALLBACK ResizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,9 +1,11 @@
 // The histogram window (resource 106): three charts, red, green and blue,
 // painted straight onto the client area from HistogramTables that the caller
-// filled before opening it. It shows and changes nothing; the tables travel
-// through DialogBoxParamW's init parameter.
+// filled before opening it. It shows and changes nothing. A page of the
+// dialog frame (dialog_frame.h): the tables travel with the page, the caption
+// of a selection's histogram with the frame.
 #include <cstdint>
 
+#include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
 #include "view/gdi_scope.h"
@@ -57,9 +59,9 @@ void DrawCumulativeCurve(HDC dc, const int64_t cumulative[256], int32_t pixelCou
 }
 
 void DrawLabels(HDC dc, int baseY) {
-    ScopedFont font(CreateFontW(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
-                                     SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     PROOF_QUALITY, FIXED_PITCH | FF_MODERN, L"ＭＳ Ｐゴシック"));
+    ScopedFont font(CreateFontW(12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                                FIXED_PITCH | FF_MODERN, L"ＭＳ Ｐゴシック"));
     ScopedSelection selected(dc, font.get());
     ScopedTextStyle style(dc, kBlack, TRANSPARENT);
     TextOutW(dc, 7, baseY + 4, L"0", 1);
@@ -88,22 +90,28 @@ void KeepButtonClearOfCharts(HWND dialog) {
                  window.bottom - window.top + shift, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-const HistogramTables* TablesOf(HWND dialog) {
-    return reinterpret_cast<const HistogramTables*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
-}
+class HistogramPage : public DialogPage {
+  public:
+    explicit HistogramPage(const HistogramTables& tables) : tables_(tables) {}
 
-void OnPaint(HWND dialog) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
-    if (const HistogramTables* tables = TablesOf(dialog)) {
-        DrawHistogram(dc, tables->redCount, tables->pixelCount, kRedChart.colour, kRedChart.baseY);
-        DrawHistogram(dc, tables->greenCount, tables->pixelCount, kGreenChart.colour,
-                      kGreenChart.baseY);
-        DrawHistogram(dc, tables->blueCount, tables->pixelCount, kBlueChart.colour,
-                      kBlueChart.baseY);
+    // The focus stays where the dialog manager leaves it: on no control.
+    HWND OnInit(HWND dialog) override {
+        KeepButtonClearOfCharts(dialog);
+        return nullptr;
     }
-    EndPaint(dialog, &paint);
-}
+
+    bool OnPaint(HWND, HDC dc) override {
+        DrawHistogram(dc, tables_.redCount, tables_.pixelCount, kRedChart.colour, kRedChart.baseY);
+        DrawHistogram(dc, tables_.greenCount, tables_.pixelCount, kGreenChart.colour,
+                      kGreenChart.baseY);
+        DrawHistogram(dc, tables_.blueCount, tables_.pixelCount, kBlueChart.colour,
+                      kBlueChart.baseY);
+        return true;
+    }
+
+  private:
+    const HistogramTables& tables_;
+};
 
 }  // namespace
 
@@ -127,40 +135,10 @@ void DrawHistogram(HDC deviceContext, const int32_t counts[256], int32_t pixelCo
     DrawLabels(deviceContext, baseY);
 }
 
-namespace {
-const wchar_t* histogramTitle = nullptr;  // for WM_INITDIALOG of the dialog being opened
-}  // namespace
-
 void ShowHistogramWindow(HINSTANCE instance, HWND owner, const HistogramTables& tables,
                          const wchar_t* title) {
-    histogramTitle = title;
+    HistogramPage page(tables);
     // The result does not matter: OK, Escape, the close box and a failure all
     // just return to the main window.
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_HISTOGRAM_WINDOW), owner, HistogramDlgProc,
-                    reinterpret_cast<LPARAM>(&tables));
-}
-
-INT_PTR CALLBACK HistogramDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
-            if (histogramTitle != nullptr) SetWindowTextW(dialog, histogramTitle);
-            histogramTitle = nullptr;
-            KeepButtonClearOfCharts(dialog);
-            return FALSE;
-        case WM_PAINT:
-            OnPaint(dialog);
-            return FALSE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    EndDialog(dialog, IDOK);
-                    return TRUE;
-                case IDCANCEL:
-                    EndDialog(dialog, IDCANCEL);
-                    return TRUE;
-            }
-            return FALSE;
-    }
-    return FALSE;
+    RunDialogFrame(instance, owner, DialogFrame{IDD_HISTOGRAM_WINDOW, &page, title});
 }

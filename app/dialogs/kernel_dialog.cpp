@@ -1,10 +1,12 @@
 // The custom kernel dialog: the coefficient rows are read by the portable
-// rule of commands/kernel_syntax.h; this file shows them, reads the divisor
-// and the offset, and names what is wrong when OK cannot be taken.
+// rule of commands/kernel_syntax.h; this page of the dialog frame shows them,
+// reads the divisor and the offset, and names what is wrong when OK cannot be
+// taken.
 #include "app/dialogs/kernel_dialog.h"
 
 #include <string>
 
+#include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "commands/kernel_syntax.h"
 
@@ -14,30 +16,8 @@ namespace {
 // numbers leave room for long decimals.
 constexpr int kKernelTextCapacity = 8192;
 constexpr int kNumberTextCapacity = 64;
-
-CustomKernel* KernelOf(HWND dialog) {
-    return reinterpret_cast<CustomKernel*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
-}
-
-std::wstring FieldText(HWND dialog, int id, int capacity) {
-    std::wstring text(static_cast<std::size_t>(capacity), L'\0');
-    const UINT length = GetDlgItemTextW(dialog, id, text.data(), capacity);
-    text.resize(length);
-    return text;
-}
-
-std::wstring Trimmed(std::wstring text) {
-    const std::size_t first = text.find_first_not_of(L" \t\u3000");
-    if (first == std::wstring::npos) return {};
-    const std::size_t last = text.find_last_not_of(L" \t\u3000");
-    return text.substr(first, last - first + 1);
-}
-
-// Shows the problem, puts the caret in the field, and keeps the dialog open.
-void Refuse(HWND dialog, int field, const std::wstring& message) {
-    MessageBoxW(dialog, message.c_str(), L"Lumarin", MB_OK | MB_ICONWARNING);
-    SetFocus(GetDlgItem(dialog, field));
-}
+// The number fields are read without blanks, the ideographic space too.
+constexpr wchar_t kBlanks[] = L" \t\u3000";
 
 std::wstring RowsProblem(const KernelRows& rows) {
     switch (rows.problem) {
@@ -58,71 +38,64 @@ std::wstring RowsProblem(const KernelRows& rows) {
     return {};
 }
 
-INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
-    SetWindowLongPtrW(dialog, GWLP_USERDATA, initParam);
-    if (const CustomKernel* kernel = reinterpret_cast<const CustomKernel*>(initParam)) {
-        SetDlgItemTextW(dialog, IDC_KERNEL_TEXT,
-                        FormatKernelRows(kernel->width, kernel->coefficients).c_str());
-        const bool isDefault = kernel->divisor == DefaultKernelDivisor(kernel->coefficients);
-        SetDlgItemTextW(dialog, IDC_KERNEL_DIVISOR,
-                        isDefault ? L"" : FormatKernelNumber(kernel->divisor).c_str());
-        SetDlgItemTextW(dialog, IDC_KERNEL_OFFSET, FormatKernelNumber(kernel->offset).c_str());
-    }
-    SetFocus(GetDlgItem(dialog, IDC_KERNEL_TEXT));
-    return FALSE;
-}
+class KernelPage : public DialogPage {
+  public:
+    explicit KernelPage(CustomKernel& kernel) : kernel_(kernel) {}
 
-void OnOk(HWND dialog) {
-    const KernelRows rows =
-        ParseKernelRows(FieldText(dialog, IDC_KERNEL_TEXT, kKernelTextCapacity));
-    if (rows.problem != KernelRowsProblem::kNone)
-        return Refuse(dialog, IDC_KERNEL_TEXT, RowsProblem(rows));
-    double divisor = DefaultKernelDivisor(rows.coefficients);
-    const std::wstring divisorText =
-        Trimmed(FieldText(dialog, IDC_KERNEL_DIVISOR, kNumberTextCapacity));
-    if (!divisorText.empty() && !ParseKernelNumber(divisorText, divisor))
-        return Refuse(dialog, IDC_KERNEL_DIVISOR, L"除数が数値として読めません。");
-    if (divisor == 0) return Refuse(dialog, IDC_KERNEL_DIVISOR, L"除数に0は指定できません。");
-    double offset = 0;
-    const std::wstring offsetText =
-        Trimmed(FieldText(dialog, IDC_KERNEL_OFFSET, kNumberTextCapacity));
-    if (!offsetText.empty() &&
-        (!ParseKernelNumber(offsetText, offset) || offset < -255 || offset > 255))
-        return Refuse(dialog, IDC_KERNEL_OFFSET, L"オフセットは-255～255の数値にしてください。");
-    if (CustomKernel* kernel = KernelOf(dialog)) {
-        kernel->width = rows.width;
-        kernel->height = rows.height;
-        kernel->coefficients = rows.coefficients;
-        kernel->divisor = divisor;
-        kernel->offset = offset;
+    HWND OnInit(HWND dialog) override {
+        SetDlgItemTextW(dialog, IDC_KERNEL_TEXT,
+                        FormatKernelRows(kernel_.width, kernel_.coefficients).c_str());
+        const bool isDefault = kernel_.divisor == DefaultKernelDivisor(kernel_.coefficients);
+        SetDlgItemTextW(dialog, IDC_KERNEL_DIVISOR,
+                        isDefault ? L"" : FormatKernelNumber(kernel_.divisor).c_str());
+        SetDlgItemTextW(dialog, IDC_KERNEL_OFFSET, FormatKernelNumber(kernel_.offset).c_str());
+        return GetDlgItem(dialog, IDC_KERNEL_TEXT);
     }
-    EndDialog(dialog, IDOK);
-}
+
+    // A refusal names the problem and puts the caret in the field, leaving
+    // the text as typed.
+    bool OnOk(HWND dialog) override {
+        const KernelRows rows =
+            ParseKernelRows(FieldText(dialog, IDC_KERNEL_TEXT, kKernelTextCapacity, L""));
+        if (rows.problem != KernelRowsProblem::kNone)
+            return Refuse(dialog, IDC_KERNEL_TEXT, RowsProblem(rows));
+        double divisor = DefaultKernelDivisor(rows.coefficients);
+        const std::wstring divisorText =
+            FieldText(dialog, IDC_KERNEL_DIVISOR, kNumberTextCapacity, kBlanks);
+        if (!divisorText.empty() && !ParseKernelNumber(divisorText, divisor))
+            return Refuse(dialog, IDC_KERNEL_DIVISOR, L"除数が数値として読めません。");
+        if (divisor == 0) return Refuse(dialog, IDC_KERNEL_DIVISOR, L"除数に0は指定できません。");
+        double offset = 0;
+        const std::wstring offsetText =
+            FieldText(dialog, IDC_KERNEL_OFFSET, kNumberTextCapacity, kBlanks);
+        if (!offsetText.empty() &&
+            (!ParseKernelNumber(offsetText, offset) || offset < -255 || offset > 255))
+            return Refuse(dialog, IDC_KERNEL_OFFSET,
+                          L"オフセットは-255～255の数値にしてください。");
+        kernel_.width = rows.width;
+        kernel_.height = rows.height;
+        kernel_.coefficients = rows.coefficients;
+        kernel_.divisor = divisor;
+        kernel_.offset = offset;
+        return true;
+    }
+
+  private:
+    static bool Refuse(HWND dialog, int field, const std::wstring& message) {
+        RefuseField(dialog, field, message, false);
+        return false;
+    }
+
+    CustomKernel& kernel_;
+};
 
 }  // namespace
 
 bool RunKernelDialog(HINSTANCE instance, HWND owner, CustomKernel& kernel) {
-    const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_KERNEL_DIALOG), owner,
-                                           KernelDlgProc, reinterpret_cast<LPARAM>(&kernel));
-    return result == IDOK;
-}
-
-INT_PTR CALLBACK KernelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return OnInitDialog(dialog, lParam);
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    OnOk(dialog);
-                    return TRUE;
-                case IDCANCEL:
-                    EndDialog(dialog, IDCANCEL);
-                    return TRUE;
-            }
-            return FALSE;
-    }
-    return FALSE;
+    KernelPage page(kernel);
+    const DialogFrame frame{
+        IDD_KERNEL_DIALOG, &page, nullptr, {{0, IDC_KERNEL_DIVISOR}, {0, IDC_KERNEL_OFFSET}}};
+    return RunDialogFrame(instance, owner, frame) == IDOK;
 }
 
 bool AskForKernel(HINSTANCE instance, HWND owner, CommandArgs& args) {

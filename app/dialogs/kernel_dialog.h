@@ -11,7 +11,6 @@
 // Opens the dialog over owner, filled with kernel; on OK (true) kernel holds
 // what was typed. Cancel, Escape and the close box give false and leave it.
 bool RunKernelDialog(HINSTANCE instance, HWND owner, CustomKernel& kernel);
-INT_PTR CALLBACK KernelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What the window calls for the custom kernel's row: the dialog, opened with
 // a 3 x 3 smoothing kernel, and on OK the kernel in args. False on Cancel.

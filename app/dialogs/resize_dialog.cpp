@@ -3,14 +3,15 @@
 // the other), and the filter (Lanczos 3 when the result has fewer pixels,
 // bicubic otherwise, until the user picks one). OK checks the sizes (1 to
 // 65535 pixels a side, and the pixel limit) before the dialog ends; a value
-// out of range is refused with a warning and the dialog stays open.
+// out of range is refused with a warning and the dialog stays open. A page of
+// the dialog frame (dialog_frame.h).
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
-#include "app/dialogs/field_text.h"
 #include "commands/geometry_args.h"
 #include "image/decoded_image.h"
 
@@ -30,12 +31,8 @@ constexpr ResizeFilter kFilters[] = {ResizeFilter::kNearest, ResizeFilter::kBox,
                                      ResizeFilter::kBilinear, ResizeFilter::kBicubic,
                                      ResizeFilter::kLanczos};
 
-ResizeState* StateOf(HWND dialog) {
-    return reinterpret_cast<ResizeState*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
-}
-
 int32_t SourceSide(const ResizeState& state, bool height) {
-    return height ? state.image->infoHeader.biHeight : state.image->infoHeader.biWidth;
+    return height ? state.image->Height() : state.image->Width();
 }
 
 // A percentage with at most two decimals, without trailing zeros.
@@ -116,9 +113,7 @@ void OnUnit(HWND dialog, ResizeState& state, bool percent) {
     }
 }
 
-INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
-    SetWindowLongPtrW(dialog, GWLP_USERDATA, initParam);
-    ResizeState& state = *reinterpret_cast<ResizeState*>(initParam);
+HWND FillDialog(HWND dialog, ResizeState& state) {
     const int32_t w = SourceSide(state, false);
     const int32_t h = SourceSide(state, true);
     wchar_t current[96];
@@ -132,11 +127,10 @@ INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
     HWND width = GetDlgItem(dialog, IDC_RESIZE_WIDTH);
     SetFocus(width);
     SendMessageW(width, EM_SETSEL, 0, -1);
-    // FALSE: the focus has been placed; the dialog manager must not move it.
-    return FALSE;
+    return width;
 }
 
-void OnOk(HWND dialog, ResizeState& state) {
+bool TakeValues(HWND dialog, ResizeState& state) {
     const wchar_t* const sideMessage =
         state.percent ? L"幅と高さは 0 より大きいパーセントで、変更後の大きさが 1 から 65535 "
                         L"ピクセルになるように入力してください。"
@@ -145,8 +139,10 @@ void OnOk(HWND dialog, ResizeState& state) {
     const int ids[2] = {IDC_RESIZE_WIDTH, IDC_RESIZE_HEIGHT};
     for (int i = 0; i < 2; ++i) {
         sides[i] = SideOf(dialog, state, ids[i]);
-        if (sides[i] < 1 || sides[i] > kMaxResizeSide)
-            return RefuseField(dialog, ids[i], sideMessage);
+        if (sides[i] < 1 || sides[i] > kMaxResizeSide) {
+            RefuseField(dialog, ids[i], sideMessage);
+            return false;
+        }
     }
     if (!ImageSizeProblem(sides[0], sides[1]).empty()) {
         wchar_t message[160];
@@ -155,7 +151,8 @@ void OnOk(HWND dialog, ResizeState& state) {
                       L"ピクセルまでです。",
                       static_cast<long long>(sides[0]), static_cast<long long>(sides[1]),
                       static_cast<unsigned long long>(kMaxImagePixels));
-        return RefuseField(dialog, IDC_RESIZE_WIDTH, message);
+        RefuseField(dialog, IDC_RESIZE_WIDTH, message);
+        return false;
     }
     ResizeRequest request = {ResizeMode::kPixels, static_cast<double>(sides[0]),
                              static_cast<double>(sides[1]), true, ResizeFilter::kLanczos};
@@ -175,50 +172,53 @@ void OnOk(HWND dialog, ResizeState& state) {
         *state.args = ResizeCommandArgs(request);
         state.args->seed = seed;
     }
-    EndDialog(dialog, IDOK);
+    return true;
 }
 
-}  // namespace
-
-bool RunResizeDialog(HINSTANCE instance, HWND owner, const ImageRecord& image, CommandArgs& args) {
-    ResizeState state = {&image, &args};
-    const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_RESIZE_DIALOG), owner,
-                                           ResizeDlgProc, reinterpret_cast<LPARAM>(&state));
-    return result == IDOK;
-}
-
-INT_PTR CALLBACK ResizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) return OnInitDialog(dialog, lParam);
-    ResizeState* state = StateOf(dialog);
-    if (message != WM_COMMAND || state == nullptr) return FALSE;
-    const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
+bool OnResizeCommand(HWND dialog, ResizeState& state, int id, int code) {
     switch (id) {
-        case IDOK:
-            OnOk(dialog, *state);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
         case IDC_RESIZE_WIDTH:
         case IDC_RESIZE_HEIGHT:
-            if (code == EN_CHANGE) OnSideTyped(dialog, *state, id);
-            return TRUE;
+            if (code == EN_CHANGE) OnSideTyped(dialog, state, id);
+            return true;
         case IDC_RESIZE_PIXELS:
         case IDC_RESIZE_PERCENT:
-            if (code == BN_CLICKED) OnUnit(dialog, *state, id == IDC_RESIZE_PERCENT);
-            return TRUE;
+            if (code == BN_CLICKED) OnUnit(dialog, state, id == IDC_RESIZE_PERCENT);
+            return true;
         case IDC_RESIZE_KEEP_ASPECT:
             // Turned on again: the height follows the width as it stands.
-            if (code == BN_CLICKED) OnSideTyped(dialog, *state, IDC_RESIZE_WIDTH);
-            return TRUE;
+            if (code == BN_CLICKED) OnSideTyped(dialog, state, IDC_RESIZE_WIDTH);
+            return true;
         case IDC_RESIZE_NEAREST:
         case IDC_RESIZE_BOX:
         case IDC_RESIZE_BILINEAR:
         case IDC_RESIZE_BICUBIC:
         case IDC_RESIZE_LANCZOS:
-            if (code == BN_CLICKED) state->filterChosen = true;
-            return TRUE;
+            if (code == BN_CLICKED) state.filterChosen = true;
+            return true;
     }
-    return FALSE;
+    return false;
+}
+
+class ResizePage : public DialogPage {
+  public:
+    explicit ResizePage(ResizeState& state) : state_(state) {}
+    HWND OnInit(HWND dialog) override { return FillDialog(dialog, state_); }
+    bool OnOk(HWND dialog) override { return TakeValues(dialog, state_); }
+    bool OnCommand(HWND dialog, int id, int code) override {
+        return OnResizeCommand(dialog, state_, id, code);
+    }
+
+  private:
+    ResizeState& state_;
+};
+
+}  // namespace
+
+bool RunResizeDialog(HINSTANCE instance, HWND owner, const ImageRecord& image, CommandArgs& args) {
+    ResizeState state = {&image, &args};
+    ResizePage page(state);
+    const DialogFrame frame{
+        IDD_RESIZE_DIALOG, &page, nullptr, {{0, IDC_RESIZE_WIDTH}, {0, IDC_RESIZE_HEIGHT}}};
+    return RunDialogFrame(instance, owner, frame) == IDOK;
 }

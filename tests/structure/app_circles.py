@@ -1,21 +1,25 @@
 """Fails when the units of app/ include each other in a circle: each unit
-(a .cpp and its .h) may include only units that do not include it back,
-directly or through others. Prints the circles found."""
+(a .cpp and its .h, named by its path under app/, folders included) may
+include only units that do not include it back, directly or through others.
+Prints the circles found."""
 import os
 import re
 import sys
 
 app = os.path.join(sys.argv[1], "app")
 uses = {}
-for name in os.listdir(app):
-    unit, ext = os.path.splitext(name)
-    if ext not in (".cpp", ".h"):
-        continue
-    with open(os.path.join(app, name), encoding="utf-8") as f:
-        for line in f:
-            m = re.match(r'#include "app/([a-z_]+)\.h"', line)
-            if m and m.group(1) != unit:
-                uses.setdefault(unit, set()).add(m.group(1))
+for folder, _, names in os.walk(app):
+    for name in names:
+        stem, ext = os.path.splitext(name)
+        if ext not in (".cpp", ".h"):
+            continue
+        path = os.path.join(folder, name)
+        unit = os.path.relpath(os.path.join(folder, stem), app).replace(os.sep, "/")
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = re.match(r'#include "app/([a-z_/]+)\.h"', line)
+                if m and m.group(1) != unit:
+                    uses.setdefault(unit, set()).add(m.group(1))
 
 circles = set()
 

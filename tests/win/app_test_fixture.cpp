@@ -1,7 +1,7 @@
 // The fixture of the main window tests.
 #include "tests/win/app_test_fixture.h"
 
-#include "app/settings_store.h"
+#include "app/settings/app_settings.h"
 #include "view/panel.h"
 
 HFONT CreateInfoFont() {

@@ -3,7 +3,7 @@
 // command; the keys of the accelerator table through the message loop's
 // translation; copy and paste through the real clipboard; and the session
 // copied as a command line.
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +126,14 @@ class EditTest : public MainWindowTest {
 
     void Load(const wchar_t* name = L"colours.bmp") {
         Drop({WriteFixture(name, 37, 23, Gradient)});
-        ASSERT_NE(app.current.red, nullptr);
+        ASSERT_NE(app.document.current.red, nullptr);
     }
 
     // The canvas's image view shows image, pixel by pixel.
     void ExpectViewShows(const ImageRecord& image, const std::string& what) const {
         const Pixels canvas = ReadCanvas(app.canvas);
-        for (int y = 0; y < image.infoHeader.biHeight; ++y)
-            for (int x = 0; x < image.infoHeader.biWidth; ++x)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
                 ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y))
                     << what << " at " << x << "," << y;
     }
@@ -218,42 +218,44 @@ TEST_F(EditTest, UndoAndRedoAfterEveryKindOfCommandShowTheImageBeforeAndAfterIt)
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.what);
-        ImageRecord before = CopyOf(app.current);
+        ImageRecord before = CopyOf(app.document.current);
         {
             DialogAnswerer answers;
             if (!kind.dialog.empty()) answers.Then(FillAndOk(kind.dialog));
             Command(kind.id);
             EXPECT_EQ(answers.seen().size(), kind.dialog.empty() ? 0u : 1u);
         }
-        ImageRecord after = CopyOf(app.current);
+        ImageRecord after = CopyOf(app.document.current);
         EXPECT_FALSE(SamePlanes(before, after));
         UpdateWindow(window);
 
         Command(IDM_EDIT_UNDO);
-        EXPECT_TRUE(SamePlanes(app.current, before));
+        EXPECT_TRUE(SamePlanes(app.document.current, before));
         ExpectViewShows(before, std::string(kind.what) + " undone");
         EXPECT_TRUE(WholeClientInvalid());
         EXPECT_EQ(ErasesOnPaint(), 0);
 
         Command(IDM_EDIT_REDO);
-        EXPECT_TRUE(SamePlanes(app.current, after));
+        EXPECT_TRUE(SamePlanes(app.document.current, after));
         ExpectViewShows(after, std::string(kind.what) + " redone");
         // Headers and path are never a step's: the panel's lines stay right.
-        EXPECT_EQ(std::wstring(app.current.path), std::wstring(app.original.path));
-        EXPECT_EQ(app.current.infoHeader.biBitCount, app.original.infoHeader.biBitCount);
+        EXPECT_EQ(std::wstring(app.document.current.path),
+                  std::wstring(app.document.original.path));
+        EXPECT_EQ(app.document.current.infoHeader.biBitCount,
+                  app.document.original.infoHeader.biBitCount);
         ClearImage(before);
         ClearImage(after);
     }
     // All six back, one by one, to the loaded image.
     for (int i = 0; i < 6; ++i) Command(IDM_EDIT_UNDO);
-    EXPECT_TRUE(SamePlanes(app.current, app.original));
+    EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
     EXPECT_TRUE(ItemGrayed(window, IDM_EDIT_UNDO));
 }
 
 TEST_F(EditTest, SavingKeepsTheHistoryAndUndoGoesBackPastIt) {
     Create();
     Load();
-    ImageRecord loaded = CopyOf(app.current);
+    ImageRecord loaded = CopyOf(app.document.current);
     Command(40030);
     DialogAnswerer answers;
     answers.Then(ChooseFile(temp.File(L"saved.bmp")));
@@ -261,9 +263,9 @@ TEST_F(EditTest, SavingKeepsTheHistoryAndUndoGoesBackPastIt) {
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(ItemText(window, IDM_EDIT_UNDO), L"元に戻す(&U) - 色の反転\tCtrl+Z");
     Command(IDM_EDIT_UNDO);
-    EXPECT_TRUE(SamePlanes(app.current, loaded));
+    EXPECT_TRUE(SamePlanes(app.document.current, loaded));
     // The panel keeps the saved file's lines; the headers are the saved ones.
-    EXPECT_EQ(app.current.infoHeader.biBitCount, 24);
+    EXPECT_EQ(app.document.current.infoHeader.biBitCount, 24);
     ClearImage(loaded);
 }
 
@@ -314,7 +316,7 @@ TEST_F(EditTest, EveryKeyOfTheTableBecomesItsCommand) {
         EXPECT_EQ(commands, std::vector<int>{c.id}) << c.what;
     }
     // What the keys did: two redone steps, then the copied image pasted.
-    EXPECT_EQ(std::wstring(app.current.path), kClipboardImageName);
+    EXPECT_EQ(std::wstring(app.document.current.path), kClipboardImageName);
     // Keys without their modifier are only typing.
     commands.clear();
     EXPECT_FALSE(PressKey('Z', false));
@@ -338,7 +340,7 @@ TEST_F(EditTest, KeysThatNeedAnImageDoNothingWithoutOne) {
          }) {
         PressKey(c.key, c.control, c.shift);
         EXPECT_EQ(answers.seen().size(), 0u) << c.what;
-        EXPECT_EQ(app.current.red, nullptr) << c.what;
+        EXPECT_EQ(app.document.current.red, nullptr) << c.what;
     }
     // The commands check for the image themselves, whatever the menu's
     // gray state lets through.
@@ -346,7 +348,7 @@ TEST_F(EditTest, KeysThatNeedAnImageDoNothingWithoutOne) {
                    IDM_EDIT_COPY_COMMAND, IDM_EDIT_SHOW_ORIGINAL, IDM_EDIT_PASTE}) {
         Command(id);
         EXPECT_EQ(answers.seen().size(), 0u) << id;
-        EXPECT_EQ(app.current.red, nullptr) << id;
+        EXPECT_EQ(app.document.current.red, nullptr) << id;
     }
     EXPECT_EQ(answers.unexpected(), 0);
     EXPECT_EQ(ClipboardText(window), L"x") << "the clipboard was touched";
@@ -368,7 +370,7 @@ TEST_F(EditTest, CopyPutsTheCurrentImageOnTheClipboardAsA24BitDib) {
     ImageRecord back;
     ResetImage(back);
     ASSERT_EQ(DecodeDib(back, dib.data(), dib.size()), kBmpDecoded);
-    EXPECT_TRUE(SamePlanes(back, app.current));
+    EXPECT_TRUE(SamePlanes(back, app.document.current));
     ClearImage(back);
 }
 
@@ -399,11 +401,11 @@ TEST_F(EditTest, PasteMakesTheClipboardsBitmapTheLoadedImageOfEveryDepth) {
             EXPECT_TRUE(PressKey('V', true));
             EXPECT_EQ(answers.pending(), 0u);
         }
-        EXPECT_TRUE(SamePlanes(app.current, expected));
-        EXPECT_TRUE(SamePlanes(app.original, expected));
-        EXPECT_EQ(std::wstring(app.current.path), kClipboardImageName);
+        EXPECT_TRUE(SamePlanes(app.document.current, expected));
+        EXPECT_TRUE(SamePlanes(app.document.original, expected));
+        EXPECT_EQ(std::wstring(app.document.current.path), kClipboardImageName);
         EXPECT_EQ(Title(), L"Lumarin - クリップボード");
-        EXPECT_EQ(app.canvas.viewWidth, std::max(300, expected.infoHeader.biWidth));
+        EXPECT_EQ(app.canvas.viewWidth, std::max(300, expected.Width()));
         const std::wstring size =
             std::to_wstring(expected.infoHeader.biSizeImage + 54);  // all below 1,000,000
         const std::wstring sizeText =
@@ -412,8 +414,8 @@ TEST_F(EditTest, PasteMakesTheClipboardsBitmapTheLoadedImageOfEveryDepth) {
         const std::vector<std::wstring> lines = {
             L"ファイル名： クリップボード",
             L"サイズ： " + sizeText + L" バイト",
-            L"幅： " + std::to_wstring(expected.infoHeader.biWidth) + L" ピクセル",
-            L"高さ： " + std::to_wstring(expected.infoHeader.biHeight) + L" ピクセル",
+            L"幅： " + std::to_wstring(expected.Width()) + L" ピクセル",
+            L"高さ： " + std::to_wstring(expected.Height()) + L" ピクセル",
             L"ビットの深さ： " + std::to_wstring(expected.infoHeader.biBitCount),
         };
         EXPECT_TRUE(ActualInfoLines(app.canvas).values ==
@@ -428,13 +430,13 @@ TEST_F(EditTest, PasteMakesTheClipboardsBitmapTheLoadedImageOfEveryDepth) {
     {
         std::vector<uint8_t> file = ReadBytes(BmpSuiteFile("g/pal8rle.bmp"));
         PutOnClipboard(window, CF_DIB, std::vector<uint8_t>(file.begin() + 14, file.end()));
-        ImageRecord before = CopyOf(app.current);
+        ImageRecord before = CopyOf(app.document.current);
         DialogAnswerer answers;
         answers.Then(PressButton(IDOK));
         Command(IDM_EDIT_PASTE);
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
-        EXPECT_TRUE(SamePlanes(app.current, before));
+        EXPECT_TRUE(SamePlanes(app.document.current, before));
         ClearImage(before);
     }
     EmptyTheClipboard(window);
@@ -462,10 +464,10 @@ TEST_F(EditTest, PasteTakesAPngWhenTheClipboardHoldsNoBitmap) {
         SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(EditMenu(window)), 1);
         EXPECT_FALSE(ItemGrayed(window, IDM_EDIT_PASTE));
         EXPECT_TRUE(PressKey('V', true));
-        EXPECT_TRUE(SamePlanes(app.current, expected));
-        EXPECT_TRUE(SamePlanes(app.original, expected));
+        EXPECT_TRUE(SamePlanes(app.document.current, expected));
+        EXPECT_TRUE(SamePlanes(app.document.original, expected));
         ExpectViewShows(expected, c.stem);
-        EXPECT_EQ(std::wstring(app.current.path), kClipboardImageName);
+        EXPECT_EQ(std::wstring(app.document.current.path), kClipboardImageName);
         EXPECT_EQ(Title(), L"Lumarin - クリップボード");
         // 37 x 23: rows of 112 bytes, as a 24-bit BMP 2,630 bytes.
         EXPECT_TRUE(
@@ -492,7 +494,7 @@ TEST_F(EditTest, PasteTakesAPngWhenTheClipboardHoldsNoBitmap) {
         else
             PutOnClipboard(window, {{CF_DIB, dib}, {PngFormat(), png}});
         Command(IDM_EDIT_PASTE);
-        EXPECT_TRUE(SamePlanes(app.current, fromDib));
+        EXPECT_TRUE(SamePlanes(app.document.current, fromDib));
     }
     ClearImage(fromDib);
 }
@@ -512,7 +514,7 @@ TEST_F(EditTest, ABrokenPngOnTheClipboardWarnsAndChangesNothing) {
     for (std::size_t i = 0; i < broken.size(); ++i) {
         SCOPED_TRACE(i);
         PutOnClipboard(window, PngFormat(), broken[i]);
-        ImageRecord before = CopyOf(app.current);
+        ImageRecord before = CopyOf(app.document.current);
         const std::vector<uint32_t> canvasBefore = ReadCanvas(app.canvas).values;
         DialogAnswerer answers;
         answers.Then(PressButton(IDOK));
@@ -520,7 +522,7 @@ TEST_F(EditTest, ABrokenPngOnTheClipboardWarnsAndChangesNothing) {
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
         EXPECT_EQ(answers.seen()[0].owner, window);
-        EXPECT_TRUE(SamePlanes(app.current, before));
+        EXPECT_TRUE(SamePlanes(app.document.current, before));
         EXPECT_TRUE(ReadCanvas(app.canvas).values == canvasBefore);
         EXPECT_EQ(Title(), L"Lumarin - colours.bmp");
         EXPECT_EQ(ItemText(window, IDM_EDIT_UNDO), undoText);
@@ -533,7 +535,7 @@ TEST_F(EditTest, APastedImageIsSavedUnderANameAskedForAndThenCopiesAsACommand) {
     const std::vector<uint8_t> file = ReadBytes(BmpSuiteFile("g/rgb24.bmp"));
     PutOnClipboard(window, CF_DIB, std::vector<uint8_t>(file.begin() + 14, file.end()));
     Command(IDM_EDIT_PASTE);  // into the empty window
-    ASSERT_NE(app.current.red, nullptr);
+    ASSERT_NE(app.document.current.red, nullptr);
     {
         // No file to start from yet: said, and the clipboard is left alone.
         DialogAnswerer answers;

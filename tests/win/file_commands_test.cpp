@@ -1,6 +1,6 @@
 // The file commands of the main window: Open, failed loads, Save As and its
 // failures, the help documents, About and Exit.
-#include "app/file_commands.h"
+#include "app/document/file_commands.h"
 
 #include <dlgs.h>
 #include <gtest/gtest.h>
@@ -35,16 +35,16 @@ class FileCommandTest : public MainWindowTest {
   protected:
     Snapshot Take() const {
         Snapshot s;
-        s.currentPath = app.current.path;
-        s.originalPath = app.original.path;
+        s.currentPath = app.document.current.path;
+        s.originalPath = app.document.original.path;
         s.title = Title();
-        s.fileHeader = app.current.fileHeader;
-        s.infoHeader = app.current.infoHeader;
+        s.fileHeader = app.document.current.fileHeader;
+        s.infoHeader = app.document.current.infoHeader;
         s.client = ClientSize();
         s.grayed = ImageMenusGrayed();
         s.canvas = ReadCanvas(app.canvas).values;
-        const std::size_t n = PixelCount(app.current);
-        if (n > 0) s.red.assign(app.current.red, app.current.red + n);
+        const std::size_t n = PixelCount(app.document.current);
+        if (n > 0) s.red.assign(app.document.current.red, app.document.current.red + n);
         return s;
     }
     void ExpectUnchanged(const Snapshot& before) const {
@@ -60,7 +60,7 @@ class FileCommandTest : public MainWindowTest {
         EXPECT_EQ(now.grayed, before.grayed);
         EXPECT_TRUE(now.canvas == before.canvas) << "the canvas changed";
         EXPECT_TRUE(now.red == before.red) << "the image changed";
-        EXPECT_TRUE(SamePlanes(app.current, app.original));
+        EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
     }
 };
 
@@ -78,7 +78,7 @@ TEST_F(FileCommandTest, OpenDialogLoadsTheChosenFile) {
     EXPECT_EQ(answers.seen()[0].caption, L"ファイルを開く");
     EXPECT_EQ(answers.seen()[0].owner, window);
     EXPECT_EQ(filter, L"画像ファイル (*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff)");
-    EXPECT_STREQ(app.current.path, path.c_str());
+    EXPECT_STREQ(app.document.current.path, path.c_str());
     EXPECT_EQ(Title(), L"Lumarin - chosen.bmp");
     EXPECT_FALSE(ImageMenusGrayed());
 }
@@ -155,8 +155,8 @@ TEST_F(FileCommandTest, DroppedPathIsLoadedWholeOrNotAtAll) {
     ASSERT_EQ(fits.size(), 259u);
     Create();
     Drop({fits});
-    EXPECT_STREQ(app.current.path, fits.c_str());
-    EXPECT_EQ(app.current.infoHeader.biWidth, 12);
+    EXPECT_STREQ(app.document.current.path, fits.c_str());
+    EXPECT_EQ(app.document.current.Width(), 12);
 
     const Snapshot before = Take();
     DialogAnswerer answers;
@@ -173,16 +173,16 @@ TEST_F(FileCommandTest, SecondLoadReplacesBothImages) {
     Drop({WriteFixture(L"one.bmp", 30, 30, Red)});
     const std::wstring two = WriteFixture(L"two.bmp", 50, 20, Blue);
     Drop({two});
-    EXPECT_STREQ(app.original.path, two.c_str());
-    EXPECT_EQ(app.original.infoHeader.biWidth, 50);
-    EXPECT_TRUE(SamePlanes(app.current, app.original));
-    EXPECT_EQ(ImagePixel(app.original, 0, 0), Rgb(0, 0, 255));
+    EXPECT_STREQ(app.document.original.path, two.c_str());
+    EXPECT_EQ(app.document.original.Width(), 50);
+    EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
+    EXPECT_EQ(ImagePixel(app.document.original, 0, 0), Rgb(0, 0, 255));
 }
 
 TEST_F(FileCommandTest, SaveAsWritesTwentyFourBitsAndTheSavedImageBecomesTheOriginal) {
     Create();
     Drop({BmpSuiteFile("g/pal8.bmp")});
-    ASSERT_EQ(app.current.infoHeader.biBitCount, 8);
+    ASSERT_EQ(app.document.current.infoHeader.biBitCount, 8);
     const std::wstring saved = temp.File(L"saved.bmp");
     std::wstring filter;
     DialogAnswerer answers;
@@ -198,11 +198,11 @@ TEST_F(FileCommandTest, SaveAsWritesTwentyFourBitsAndTheSavedImageBecomesTheOrig
     EXPECT_EQ(filter, L"24 ビット ビットマップ(*.bmp)");
 
     EXPECT_STREQ(app.commandLinePath, saved.c_str());
-    EXPECT_STREQ(app.current.path, saved.c_str());
-    EXPECT_STREQ(app.original.path, saved.c_str());
-    EXPECT_EQ(app.current.infoHeader.biBitCount, 24);
-    EXPECT_EQ(app.original.infoHeader.biBitCount, 24);
-    EXPECT_TRUE(SamePlanes(app.current, app.original));
+    EXPECT_STREQ(app.document.current.path, saved.c_str());
+    EXPECT_STREQ(app.document.original.path, saved.c_str());
+    EXPECT_EQ(app.document.current.infoHeader.biBitCount, 24);
+    EXPECT_EQ(app.document.original.infoHeader.biBitCount, 24);
+    EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
     EXPECT_EQ(Title(), L"Lumarin - saved.bmp");
     // 127 pixels of 3 bytes: rows of 384 bytes, 64 of them, and the headers.
     const Pixels want = ExpectedInfoLines(
@@ -213,7 +213,7 @@ TEST_F(FileCommandTest, SaveAsWritesTwentyFourBitsAndTheSavedImageBecomesTheOrig
     ImageRecord reread;
     ResetImage(reread);
     ASSERT_EQ(LoadBmp(reread, saved.c_str()), kBmpDecoded);
-    EXPECT_TRUE(SamePlanes(reread, app.current));
+    EXPECT_TRUE(SamePlanes(reread, app.document.current));
     EXPECT_EQ(ReadBytes(saved).size(), 24630u);
     ClearImage(reread);
 }
@@ -433,9 +433,9 @@ TEST_F(FileCommandTest, ExitAndTheCloseBoxReleaseEverythingAndQuitWithZero) {
         else
             SendMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_FALSE(IsWindow(window));
-        EXPECT_EQ(app.current.red, nullptr);
-        EXPECT_EQ(app.original.red, nullptr);
-        EXPECT_EQ(app.current.path[0], L'\0');
+        EXPECT_EQ(app.document.current.red, nullptr);
+        EXPECT_EQ(app.document.original.red, nullptr);
+        EXPECT_EQ(app.document.current.path[0], L'\0');
         EXPECT_EQ(app.canvas.dc, nullptr);
         EXPECT_EQ(app.canvas.bitmap, nullptr);
         MSG quit;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/document.h"
-#include "app/file_commands.h"
-#include "app/full_screen.h"
+#include "app/document/document.h"
+#include "app/document/file_commands.h"
 #include "app/resources/menu_ids.h"
-#include "app/settings_store.h"
-#include "app/window_memory.h"
+#include "app/settings/app_settings.h"
+#include "app/settings/window_memory.h"
+#include "app/side_windows/full_screen.h"
 #include "image/bmp.h"
 #include "image/wide_text.h"
 #include "settings/settings_file.h"
@@ -51,7 +51,7 @@ class FolderTest : public MainWindowTest {
 
     std::wstring Name() const { return NameOfCurrent(); }
     static std::wstring NameOfCurrent() {
-        const std::wstring path = app.current.path;
+        const std::wstring path = app.document.current.path;
         return path.substr(path.find_last_of(L"\\/") + 1);
     }
 
@@ -120,7 +120,7 @@ TEST_F(FolderTest, NextPreviousFirstAndLastWalkTheFolderPastABrokenFileAndGoRoun
     EXPECT_EQ(Title(), L"Lumarin - p1.bmp [2/4]");
     Command(IDM_FILE_LAST);
     EXPECT_EQ(Title(), L"Lumarin - p10.bmp [4/4]");
-    EXPECT_EQ(app.current.infoHeader.biWidth, 40);
+    EXPECT_EQ(app.document.current.Width(), 40);
     // The last file again: nothing to do, and nothing said.
     {
         DialogAnswerer answers;
@@ -189,7 +189,7 @@ TEST_F(FolderTest, CloseAsksAboutUnsavedStepsAndCancelKeepsTheWindow) {
     EXPECT_EQ(Question(IDCANCEL, [&] { SendMessageW(window, WM_CLOSE, 0, 0); }),
               L"photo.bmp への変更を保存しますか?");
     ASSERT_TRUE(IsWindow(window));
-    EXPECT_NE(app.current.red, nullptr);
+    EXPECT_NE(app.document.current.red, nullptr);
     EXPECT_TRUE(DocumentHasUnsavedSteps());
     Question(IDNO, [&] { SendMessageW(window, WM_CLOSE, 0, 0); });
     DrainQuitMessage();
@@ -208,7 +208,7 @@ TEST_F(FolderTest, YesSavesToTheFileItselfInItsOwnFormatThenCloses) {
     Command(40030);
     ImageRecord inverted;
     ResetImage(inverted);
-    CopyImage(inverted, app.current);
+    CopyImage(inverted, app.document.current);
     Question(IDYES, [&] { SendMessageW(window, WM_CLOSE, 0, 0); });
     DrainQuitMessage();
     EXPECT_FALSE(IsWindow(window));
@@ -305,8 +305,8 @@ TEST_F(FolderTest, ReloadReadsTheFileAgainAfterAsking) {
     WriteFixture(L"photo.bmp", 12, 9, Blue);
     EXPECT_EQ(Question(IDNO, [&] { Command(IDM_FILE_RELOAD); }),
               L"photo.bmp への変更を保存しますか?");
-    EXPECT_EQ(app.current.infoHeader.biWidth, 12);
-    EXPECT_EQ(ImagePixel(app.current, 0, 0), Blue(0, 0));
+    EXPECT_EQ(app.document.current.Width(), 12);
+    EXPECT_EQ(ImagePixel(app.document.current, 0, 0), Blue(0, 0));
     EXPECT_FALSE(DocumentHasUnsavedSteps());
 }
 
@@ -490,7 +490,7 @@ TEST_F(FolderTest, FullScreenShowsThePictureAloneOnBlackAndEscBringsTheWindowBac
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left + 2, top + 3));
     SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(left + 9, top + 8));
     SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(left + 9, top + 8));
-    EXPECT_EQ(app.canvas.selection, (PixelRect{2, 3, 8, 6}));
+    EXPECT_EQ(app.document.selection.rect, (PixelRect{2, 3, 8, 6}));
     Command(IDM_EDIT_DESELECT);
 
     // The folder's steps and the zoom keys work in full screen.

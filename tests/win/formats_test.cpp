@@ -3,7 +3,7 @@
 // As PNG and JPEG (with its quality); and broken or missing files of other
 // formats.
 // clang-format off
-#include "app/file_commands.h"
+#include "app/document/file_commands.h"
 #include <dlgs.h>
 // clang-format on
 #include <gtest/gtest.h>
@@ -48,8 +48,8 @@ struct ViewDifference {
 
 ViewDifference CompareView(const Canvas& canvas, const ImageRecord& picture) {
     const Pixels shown = ReadCanvas(canvas);
-    const int w = picture.infoHeader.biWidth;
-    const int h = picture.infoHeader.biHeight;
+    const int w = picture.Width();
+    const int h = picture.Height();
     ViewDifference d;
     long long total = 0;
     for (int y = 0; y < h; ++y) {
@@ -88,7 +88,7 @@ class FormatWindowTest : public MainWindowTest {
 
 TEST_F(FormatWindowTest, CommandLinePngShowsExactlyWithItsPanelLines) {
     StartWith(CopyFixture("png-rgb16.png", L"screen.png"));
-    ASSERT_NE(app.current.red, nullptr);
+    ASSERT_NE(app.document.current.red, nullptr);
     EXPECT_EQ(Title(), L"Lumarin - screen.png");
     EXPECT_FALSE(ImageMenusGrayed());
     ExpectedPicture picture("png-rgb16");
@@ -101,7 +101,7 @@ TEST_F(FormatWindowTest, CommandLinePngShowsExactlyWithItsPanelLines) {
 TEST_F(FormatWindowTest, CommandLineJpegStandsUprightWithItsPanelLines) {
     // Stored 30 x 45 on its side, EXIF orientation 6: shown 45 wide, 30 high.
     StartWith(CopyFixture("jpeg-orientation-6.jpg", L"phone.JPG"));
-    ASSERT_NE(app.current.red, nullptr);
+    ASSERT_NE(app.document.current.red, nullptr);
     EXPECT_EQ(Title(), L"Lumarin - phone.JPG");
     ExpectedPicture picture("jpeg-orientation-6");
     const ViewDifference d = CompareView(app.canvas, picture.image);
@@ -115,7 +115,7 @@ TEST_F(FormatWindowTest, UpperCaseBmpOpensAsABmp) {
     Create();
     const std::wstring path = WriteFixture(L"PHOTO.BMP", 30, 20, Gradient);
     Drop({path});
-    EXPECT_STREQ(app.current.path, path.c_str());
+    EXPECT_STREQ(app.document.current.path, path.c_str());
     EXPECT_EQ(Title(), L"Lumarin - PHOTO.BMP");
     EXPECT_EQ(ReadCanvas(app.canvas).At(29, 19), Gradient(29, 19));
     EXPECT_TRUE(PanelShows({L"ファイル名： PHOTO.BMP", L"サイズ： 1,894 バイト",
@@ -155,8 +155,8 @@ TEST_F(FormatWindowTest, SaveAsPngWritesAFileThatReadsBackIdentical) {
     EXPECT_EQ(types, L"24 ビット ビットマップ(*.bmp)|PNG (*.png)|JPEG (*.jpg;*.jpeg)|");
 
     const std::wstring saved = temp.File(L"saved.png");
-    EXPECT_STREQ(app.current.path, saved.c_str());
-    EXPECT_STREQ(app.original.path, saved.c_str());
+    EXPECT_STREQ(app.document.current.path, saved.c_str());
+    EXPECT_STREQ(app.document.original.path, saved.c_str());
     EXPECT_EQ(Title(), L"Lumarin - saved.png");
     const std::vector<uint8_t> bytes = ReadBytes(saved);
     ASSERT_GT(bytes.size(), 8u);
@@ -164,13 +164,13 @@ TEST_F(FormatWindowTest, SaveAsPngWritesAFileThatReadsBackIdentical) {
     ImageRecord back;
     ResetImage(back);
     ASSERT_EQ(LoadImageFile(back, saved.c_str()), kImageDecoded);
-    EXPECT_TRUE(SamePlanes(back, app.current));
-    EXPECT_TRUE(SamePlanes(app.original, app.current));
+    EXPECT_TRUE(SamePlanes(back, app.document.current));
+    EXPECT_TRUE(SamePlanes(app.document.original, app.document.current));
     EXPECT_EQ(back.infoHeader.biBitCount, 24);
     ClearImage(back);
     wchar_t size[kInfoLineCapacity];
     FormatThousands(static_cast<int32_t>(bytes.size()), size);
-    EXPECT_EQ(app.current.fileHeader.bfSize, bytes.size());
+    EXPECT_EQ(app.document.current.fileHeader.bfSize, bytes.size());
     EXPECT_TRUE(
         PanelShows({L"ファイル名： saved.png", std::wstring(L"サイズ： ") + size + L" バイト",
                     L"幅： 45 ピクセル", L"高さ： 30 ピクセル", L"ビットの深さ： 24"}));
@@ -201,7 +201,7 @@ TEST_F(FormatWindowTest, ATypedExtensionDecidesElseTheChosenTypeIsAdded) {
         Command(40009);
         ASSERT_EQ(answers.seen().size(), jpeg ? 2u : 1u) << ToUtf8(c.typed);
         const std::wstring written = temp.File(c.written);
-        EXPECT_STREQ(app.current.path, written.c_str());
+        EXPECT_STREQ(app.document.current.path, written.c_str());
         const std::vector<uint8_t> bytes = ReadBytes(written);
         ASSERT_GT(bytes.size(), 2u) << ToUtf8(c.written);
         EXPECT_EQ(static_cast<char>(bytes[1]), c.firstByteAfterMagic) << ToUtf8(c.written);
@@ -233,20 +233,20 @@ TEST_F(FormatWindowTest, SaveAsJpegAsksTheQuality) {
         } else {
             answers.Then(PressButton(IDCANCEL));
         }
-        const std::wstring before = app.current.path;
+        const std::wstring before = app.document.current.path;
         Command(40009);
         ASSERT_EQ(answers.seen().size(), 2u);
         if (c.typed == nullptr) {
             EXPECT_EQ(GetFileAttributesW(temp.File(name).c_str()), INVALID_FILE_ATTRIBUTES);
-            EXPECT_EQ(std::wstring(app.current.path), before);
+            EXPECT_EQ(std::wstring(app.document.current.path), before);
             continue;
         }
         EXPECT_EQ(label, L"画質 (1～100、空欄は 90)");
-        EXPECT_STREQ(app.current.path, temp.File(name).c_str());
+        EXPECT_STREQ(app.document.current.path, temp.File(name).c_str());
         std::vector<uint8_t> expected;
-        ASSERT_TRUE(EncodeJpeg(app.current, c.quality, expected));
+        ASSERT_TRUE(EncodeJpeg(app.document.current, c.quality, expected));
         EXPECT_EQ(ReadBytes(temp.File(name)), expected) << c.quality;
-        EXPECT_EQ(app.current.fileHeader.bfSize, expected.size());
+        EXPECT_EQ(app.document.current.fileHeader.bfSize, expected.size());
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(FormatWindowTest, AnAddedExtensionThatNamesAFileAsksBeforeReplacingIt) {
     const std::wstring existing = temp.File(L"shot.gif.png");
     const std::vector<uint8_t> old = {'o', 'l', 'd'};
     WriteBytes(existing, old);
-    const std::wstring before = app.current.path;
+    const std::wstring before = app.document.current.path;
     {
         DialogAnswerer answers;
         answers.Then(ChooseTypeAndFile(1, temp.File(L"shot.gif")));
@@ -268,14 +268,14 @@ TEST_F(FormatWindowTest, AnAddedExtensionThatNamesAFileAsksBeforeReplacingIt) {
         EXPECT_EQ(answers.seen()[1].text, L"shot.gif.png は既に存在します。\n上書きしますか?");
         EXPECT_EQ(answers.seen()[1].owner, window);
         EXPECT_EQ(ReadBytes(existing), old);
-        EXPECT_EQ(std::wstring(app.current.path), before);
+        EXPECT_EQ(std::wstring(app.document.current.path), before);
     }
     DialogAnswerer answers;
     answers.Then(ChooseTypeAndFile(1, temp.File(L"shot.gif")));
     answers.Then(PressButton(IDYES));
     Command(40009);
     ASSERT_EQ(answers.seen().size(), 2u);
-    EXPECT_STREQ(app.current.path, existing.c_str());
+    EXPECT_STREQ(app.document.current.path, existing.c_str());
     const std::vector<uint8_t> bytes = ReadBytes(existing);
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes[1], 'P');
@@ -300,7 +300,7 @@ TEST_F(FormatWindowTest, ABrokenPngWarnsAndChangesNothing) {
         EXPECT_EQ(answers.seen()[0].text, kUnsupported);
         EXPECT_EQ(answers.seen()[0].owner, window);
         EXPECT_TRUE(answers.seen()[0].hasIcon);
-        EXPECT_STREQ(app.current.path, shown.c_str());
+        EXPECT_STREQ(app.document.current.path, shown.c_str());
         EXPECT_EQ(Title(), L"Lumarin - shown.bmp");
         EXPECT_TRUE(ReadCanvas(app.canvas).values == canvasBefore);
     }
@@ -317,7 +317,7 @@ TEST_F(FormatWindowTest, AMissingJpegIsToldInItsOwnWordsAndTheProgramGoesOn) {
     EXPECT_EQ(answers.seen()[0].text, kImageCannotOpen);
     EXPECT_EQ(answers.seen()[0].owner, nullptr);
     EXPECT_FALSE(answers.seen()[0].hasIcon);
-    EXPECT_STREQ(app.current.path, shown.c_str());
+    EXPECT_STREQ(app.document.current.path, shown.c_str());
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ class GeometryWindowTest : public MainWindowTest {
     // The 37 x 23 gradient, kept as loaded_ for the expected results.
     void Load() {
         Drop({WriteFixture(L"colours.bmp", 37, 23, Gradient)});
-        ASSERT_NE(app.current.red, nullptr);
+        ASSERT_NE(app.document.current.red, nullptr);
         ResetImage(loaded_);
-        CopyImage(loaded_, app.current);
+        CopyImage(loaded_, app.document.current);
     }
 
     // A copy of what was loaded with the steps run on it as the table runs them.
@@ -71,8 +71,8 @@ class GeometryWindowTest : public MainWindowTest {
 
     void ExpectViewShows(const ImageRecord& image, const std::string& what) const {
         const Pixels canvas = ReadCanvas(app.canvas);
-        for (int y = 0; y < image.infoHeader.biHeight; ++y)
-            for (int x = 0; x < image.infoHeader.biWidth; ++x)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
                 ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y))
                     << what << " at " << x << "," << y;
     }
@@ -136,10 +136,10 @@ TEST_F(GeometryWindowTest, TheMenuItemsAndTheKeysRAndLTurnTheImage) {
     for (const Case& c : cases) {
         c.act();
         ImageRecord expected = Expected(c.steps);
-        EXPECT_TRUE(SamePlanes(app.current, expected)) << c.what;
-        EXPECT_EQ(app.current.infoHeader.biWidth, expected.infoHeader.biWidth) << c.what;
+        EXPECT_TRUE(SamePlanes(app.document.current, expected)) << c.what;
+        EXPECT_EQ(app.document.current.Width(), expected.Width()) << c.what;
         ExpectViewShows(expected, c.what);
-        ExpectPanelSays(expected.infoHeader.biWidth, expected.infoHeader.biHeight, c.what);
+        ExpectPanelSays(expected.Width(), expected.Height(), c.what);
         ClearImage(expected);
     }
 }
@@ -147,17 +147,17 @@ TEST_F(GeometryWindowTest, TheMenuItemsAndTheKeysRAndLTurnTheImage) {
 TEST_F(GeometryWindowTest, AChangeOfSizeRedrawsViewPanelAndTitleAndLeavesTheWindowWhereItIs) {
     CreateShown();
     Drop({WriteFixture(L"big.bmp", 3000, 400, Gradient)});
-    ASSERT_NE(app.current.red, nullptr);
+    ASSERT_NE(app.document.current.red, nullptr);
     ResetImage(loaded_);
-    CopyImage(loaded_, app.current);
+    CopyImage(loaded_, app.document.current);
     const RECT before = WindowRect();
     const std::wstring titleBefore = Title();
     // Wider than the work area: the view fits the window, below 100 %.
     ASSERT_NE(titleBefore, L"Lumarin - big.bmp") << "the fixture should need the fit zoom";
     Command(IDM_ROTATE_90);  // 400 x 3000: the fit zoom changes, and with it the title
     EXPECT_TRUE(SameRect(WindowRect(), before)) << "the window moved or changed size";
-    EXPECT_EQ(app.current.infoHeader.biWidth, 400);
-    EXPECT_EQ(app.current.infoHeader.biHeight, 3000);
+    EXPECT_EQ(app.document.current.Width(), 400);
+    EXPECT_EQ(app.document.current.Height(), 3000);
     EXPECT_NE(Title(), titleBefore);
     EXPECT_EQ(Title().rfind(L"Lumarin - big.bmp (", 0), 0u) << ToUtf8(Title());
     EXPECT_TRUE(WholeClientInvalid());
@@ -188,26 +188,26 @@ TEST_F(GeometryWindowTest, UndoAndRedoCrossTheChangesOfSize) {
     Command(IDM_RESIZE);
     ASSERT_EQ(answers.seen().size(), 1u);
     ImageRecord resized = Expected({{"rotate90", nullptr}, {"resize", L"11,18,lanczos"}});
-    ASSERT_TRUE(SamePlanes(app.current, resized));
+    ASSERT_TRUE(SamePlanes(app.document.current, resized));
     ExpectPanelSays(11, 18, "resized");
 
     Command(IDM_EDIT_UNDO);
     ImageRecord turned = Expected({{"rotate90", nullptr}});
-    EXPECT_TRUE(SamePlanes(app.current, turned));
+    EXPECT_TRUE(SamePlanes(app.document.current, turned));
     ExpectViewShows(turned, "undone once");
     ExpectPanelSays(23, 37, "undone once");
     Command(IDM_EDIT_UNDO);
-    EXPECT_TRUE(SamePlanes(app.current, loaded_));
+    EXPECT_TRUE(SamePlanes(app.document.current, loaded_));
     ExpectViewShows(loaded_, "undone twice");
     ExpectPanelSays(37, 23, "undone twice");
     Command(IDM_EDIT_REDO);
     Command(IDM_EDIT_REDO);
-    EXPECT_TRUE(SamePlanes(app.current, resized));
+    EXPECT_TRUE(SamePlanes(app.document.current, resized));
     ExpectViewShows(resized, "redone");
     ExpectPanelSays(11, 18, "redone");
     // Show-original brings back the loaded size too.
     Command(IDM_EDIT_SHOW_ORIGINAL);
-    EXPECT_TRUE(SamePlanes(app.current, loaded_));
+    EXPECT_TRUE(SamePlanes(app.document.current, loaded_));
     ExpectPanelSays(37, 23, "original");
     ClearImage(turned);
     ClearImage(resized);
@@ -239,7 +239,7 @@ TEST_F(GeometryWindowTest, TheRotationDialogRunsWithItsValuesAndRefusesBadOnes) 
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].caption, L"回転(角度を指定)");
     ImageRecord expected = Expected({{"rotate", L"-15.5,bicubic,keep,102040"}});
-    EXPECT_TRUE(SamePlanes(app.current, expected));
+    EXPECT_TRUE(SamePlanes(app.document.current, expected));
     ExpectViewShows(expected, "rotated");
     ClearImage(expected);
 
@@ -252,8 +252,8 @@ TEST_F(GeometryWindowTest, TheRotationDialogRunsWithItsValuesAndRefusesBadOnes) 
                        {IDC_ROTATE_ANGLE, L""},    {IDC_ROTATE_RED, L"256"},
                        {IDC_ROTATE_GREEN, L"-1"},  {IDC_ROTATE_BLUE, L"1.5"}};
     for (const Bad& b : bad) {
-        const std::vector<uint8_t> before(app.current.red,
-                                          app.current.red + PixelCount(app.current));
+        const std::vector<uint8_t> before(
+            app.document.current.red, app.document.current.red + PixelCount(app.document.current));
         DialogAnswerer refusals;
         bool stayed = false;
         refusals.Then([&](HWND dialog) {
@@ -271,8 +271,9 @@ TEST_F(GeometryWindowTest, TheRotationDialogRunsWithItsValuesAndRefusesBadOnes) 
                   std::wstring::npos)
             << ToUtf8(refusals.seen()[1].text);
         EXPECT_TRUE(stayed) << ToUtf8(b.text);
-        EXPECT_TRUE(std::vector<uint8_t>(app.current.red,
-                                         app.current.red + PixelCount(app.current)) == before)
+        EXPECT_TRUE(std::vector<uint8_t>(
+                        app.document.current.red,
+                        app.document.current.red + PixelCount(app.document.current)) == before)
             << "the image changed after " << ToUtf8(b.text);
     }
 }
@@ -315,9 +316,9 @@ TEST_F(GeometryWindowTest, TheResizeDialogKeepsTheAspectRatioChoosesTheFilterAnd
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].caption, L"サイズ変更");
     ImageRecord expected = Expected({{"resize", L"50%,box"}});
-    EXPECT_TRUE(SamePlanes(app.current, expected));
-    EXPECT_EQ(app.current.infoHeader.biWidth, 19);  // 18.5 rounds up
-    EXPECT_EQ(app.current.infoHeader.biHeight, 12);
+    EXPECT_TRUE(SamePlanes(app.document.current, expected));
+    EXPECT_EQ(app.document.current.Width(), 19);  // 18.5 rounds up
+    EXPECT_EQ(app.document.current.Height(), 12);
     ClearImage(expected);
 
     // Ctrl+R opens it too; bad sizes are refused, and nothing runs.
@@ -334,7 +335,7 @@ TEST_F(GeometryWindowTest, TheResizeDialogKeepsTheAspectRatioChoosesTheFilterAnd
         {L"1000000", L"1000000", true, L"パーセント"},
     };
     for (const Bad& b : bad) {
-        const int32_t width = app.current.infoHeader.biWidth;
+        const int32_t width = app.document.current.Width();
         DialogAnswerer refusals;
         bool stayed = false;
         refusals.Then([&](HWND dialog) {
@@ -353,7 +354,7 @@ TEST_F(GeometryWindowTest, TheResizeDialogKeepsTheAspectRatioChoosesTheFilterAnd
         EXPECT_NE(refusals.seen()[1].text.find(b.mentioned), std::wstring::npos)
             << ToUtf8(refusals.seen()[1].text);
         EXPECT_TRUE(stayed);
-        EXPECT_EQ(app.current.infoHeader.biWidth, width);
+        EXPECT_EQ(app.document.current.Width(), width);
     }
 }
 

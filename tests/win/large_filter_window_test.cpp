@@ -38,7 +38,7 @@ class LargeFilterWindowTest : public MainWindowTest {
     ImageRecord Original() const {
         ImageRecord copy;
         ResetImage(copy);
-        CopyImage(copy, app.original);
+        CopyImage(copy, app.document.original);
         return copy;
     }
 };
@@ -71,7 +71,7 @@ TEST_F(LargeFilterWindowTest, EachFilterItemRunsWithTheValuesTypedInTheParameter
         EXPECT_EQ(answers.seen()[0].caption, L"パラメータの入力") << c.id;
         ImageRecord expected = Original();
         c.expected(expected);
-        EXPECT_TRUE(SamePlanes(app.current, expected)) << c.id;
+        EXPECT_TRUE(SamePlanes(app.document.current, expected)) << c.id;
         ClearImage(expected);
     }
 }
@@ -88,7 +88,7 @@ TEST_F(LargeFilterWindowTest, AutomaticThresholdsRunWithoutADialog) {
             OtsuThreshold(expected);
         else
             TriangleThreshold(expected);
-        EXPECT_TRUE(SamePlanes(app.current, expected)) << id;
+        EXPECT_TRUE(SamePlanes(app.document.current, expected)) << id;
         ClearImage(expected);
     }
 }
@@ -119,11 +119,12 @@ TEST_F(LargeFilterWindowTest, KernelDialogShowsItsFieldsAndRunsTheTypedKernel) {
 
     ImageRecord expected = Original();
     CustomKernelFilter(expected, {3, 3, {0, 1, 0, 0, 0, 0, 0, 0, 0}, 1, 10});
-    EXPECT_TRUE(SamePlanes(app.current, expected));
+    EXPECT_TRUE(SamePlanes(app.document.current, expected));
     // Screen row y shows screen row y - 1 of the original, plus 10: plane row
     // p shows plane row p + 1.
-    const int w = expected.infoHeader.biWidth;
-    EXPECT_EQ(app.current.red[5 * w + 3], std::min(255, app.original.red[6 * w + 3] + 10));
+    const int w = expected.Width();
+    EXPECT_EQ(app.document.current.red[5 * w + 3],
+              std::min(255, app.document.original.red[6 * w + 3] + 10));
     ClearImage(expected);
 }
 
@@ -147,7 +148,7 @@ TEST_F(LargeFilterWindowTest, AKernelThatDoesNotParseIsRefusedNamingItsRowAndThe
     EXPECT_NE(answers.seen()[1].text.find(L"2行目"), std::wstring::npos);
     ImageRecord expected = Original();
     CustomKernelFilter(expected, {3, 1, {1, 1, 1}, 3, 0});
-    EXPECT_TRUE(SamePlanes(app.current, expected));
+    EXPECT_TRUE(SamePlanes(app.document.current, expected));
     ClearImage(expected);
 }
 
@@ -170,7 +171,7 @@ TEST_F(LargeFilterWindowTest, KernelDialogRefusesAZeroDivisorAndAnOffsetOutOfRan
         Command(40208);
         ASSERT_EQ(answers.seen().size(), 2u);
         EXPECT_EQ(answers.seen()[1].text, message);
-        EXPECT_TRUE(SamePlanes(app.current, app.original));
+        EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
     }
 }
 

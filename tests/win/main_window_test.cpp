@@ -146,11 +146,11 @@ TEST_F(MainWindowTest, CommandLineFileLoadsDuringCreationAndTheFirstPaintShowsIt
     std::wcscpy(app.commandLinePath, path.c_str());
     Create();
     EXPECT_FALSE(IsWindowVisible(window));
-    EXPECT_STREQ(app.current.path, path.c_str());
-    EXPECT_STREQ(app.original.path, path.c_str());
-    EXPECT_EQ(app.current.infoHeader.biWidth, 120);
-    EXPECT_TRUE(SamePlanes(app.current, app.original));
-    EXPECT_NE(app.current.red, app.original.red);
+    EXPECT_STREQ(app.document.current.path, path.c_str());
+    EXPECT_STREQ(app.document.original.path, path.c_str());
+    EXPECT_EQ(app.document.current.Width(), 120);
+    EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
+    EXPECT_NE(app.document.current.red, app.document.original.red);
     EXPECT_EQ(Title(), L"Lumarin - start.bmp");
     EXPECT_EQ(ClientSize().cx, 565);
     EXPECT_EQ(ClientSize().cy, 400);
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, CommandLineFileOfTheWrongKindWarnsAndTheWindowOpensEmpty)
     EXPECT_EQ(answers.seen()[0].owner, window);
     EXPECT_TRUE(answers.seen()[0].hasIcon);
     EXPECT_TRUE(ImageMenusGrayed());
-    EXPECT_EQ(app.current.red, nullptr);
+    EXPECT_EQ(app.document.current.red, nullptr);
     EXPECT_EQ(ClientSize().cx, 665);
     EXPECT_EQ(Title(), L"Lumarin");
 }
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, CommandLinePathTooLongIsRefusedAsUnsupported) {
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
     EXPECT_TRUE(ImageMenusGrayed());
-    EXPECT_EQ(app.current.red, nullptr);
+    EXPECT_EQ(app.document.current.red, nullptr);
 }
 
 TEST_F(MainWindowTest, DropOfSeveralFilesOpensOnlyTheFirst) {
@@ -227,8 +227,8 @@ TEST_F(MainWindowTest, DropOfSeveralFilesOpensOnlyTheFirst) {
     CreateShown();
     EXPECT_FALSE(AnythingInvalid());
     Drop({first, second, temp.File(L"third.bmp")});
-    EXPECT_STREQ(app.current.path, first.c_str());
-    EXPECT_EQ(app.current.infoHeader.biWidth, 30);
+    EXPECT_STREQ(app.document.current.path, first.c_str());
+    EXPECT_EQ(app.document.current.Width(), 30);
     EXPECT_EQ(Title(), L"Lumarin - first.bmp");
     EXPECT_FALSE(ImageMenusGrayed());
     EXPECT_TRUE(WholeClientInvalid());
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, PanelShowsTheFiveLinesOfTheLoadedFile) {
 TEST_F(MainWindowTest, PanelShowsTheFileDepthOfAnEightBitFile) {
     Create();
     Drop({BmpSuiteFile("g/pal8.bmp")});
-    ASSERT_EQ(app.current.infoHeader.biWidth, 127);
+    ASSERT_EQ(app.document.current.Width(), 127);
     const std::vector<uint8_t> file = ReadBytes(BmpSuiteFile("g/pal8.bmp"));
     ASSERT_GT(file.size(), 6u);
     wchar_t size[127];

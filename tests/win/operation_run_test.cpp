@@ -3,14 +3,14 @@
 // the commands that would change the image, and Esc or closing the window
 // cancels it with the image and the history as they were; a run to its end
 // records its step and shows its result.
-#include "app/operation_run.h"
+#include "app/operation/operation_run.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 #include "app/resources/menu_ids.h"
 #include "app/view_commands.h"
 #include "commands/command_table.h"
@@ -54,7 +54,7 @@ class OperationRunTest : public MainWindowTest {
         CreateShown();
         Drop({WriteFixture(L"large.bmp", width, height, Gradient)});
         ResetImage(before_);
-        CopyImage(before_, app.current);
+        CopyImage(before_, app.document.current);
     }
     void TearDown() override {
         ClearImage(before_);
@@ -64,8 +64,7 @@ class OperationRunTest : public MainWindowTest {
         CommandArgs args{};
         args.values[0] = share;
         args.seed = 99;
-        StartOperation(window, *FindCommandById(kNoiseId), args,
-                       [](HWND shown, bool) { ShowImageChange(shown); });
+        StartOperation(window, *FindCommandById(kNoiseId), args);
     }
     bool MenuGrayed(UINT id) const {
         return (GetMenuState(GetMenu(window), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
@@ -105,7 +104,7 @@ TEST_F(OperationRunTest, TheWindowAnswersAndRepaintsWhileItRunsAndEscCancelsIt) 
     EXPECT_FALSE(MenuGrayed(IDM_VIEW_ZOOM_IN));
     Command(40030);  // invert
     Command(IDM_EDIT_SHOW_ORIGINAL);
-    EXPECT_TRUE(SamePlanes(app.current, before_));
+    EXPECT_TRUE(SamePlanes(app.document.current, before_));
     EXPECT_TRUE(OperationRunning());
 
     const DWORD pressed = GetTickCount();
@@ -114,7 +113,7 @@ TEST_F(OperationRunTest, TheWindowAnswersAndRepaintsWhileItRunsAndEscCancelsIt) 
     ASSERT_TRUE(PumpUntil([] { return !OperationRunning(); }, 10000));
     EXPECT_LT(GetTickCount() - pressed, 2000u) << "cancelled, not run to its end";
 
-    EXPECT_TRUE(SamePlanes(app.current, before_));
+    EXPECT_TRUE(SamePlanes(app.document.current, before_));
     EXPECT_EQ(UndoStep(AppHistory()), nullptr);
     EXPECT_EQ(Title(), title);
     EXPECT_EQ(ProgressBarOf(window), nullptr);
@@ -123,7 +122,7 @@ TEST_F(OperationRunTest, TheWindowAnswersAndRepaintsWhileItRunsAndEscCancelsIt) 
     EXPECT_FALSE(MenuGrayed(IDM_EDIT_SHOW_ORIGINAL));
     // The commands work again.
     Command(40030);
-    EXPECT_FALSE(SamePlanes(app.current, before_));
+    EXPECT_FALSE(SamePlanes(app.document.current, before_));
 }
 
 TEST_F(OperationRunTest, ARunToItsEndRecordsItsStepAndShowsItsResult) {
@@ -138,12 +137,12 @@ TEST_F(OperationRunTest, ARunToItsEndRecordsItsStepAndShowsItsResult) {
     args.values[0] = 30;
     args.seed = 99;
     RunCommand(*FindCommandById(kNoiseId), expected, args);
-    EXPECT_TRUE(SamePlanes(app.current, expected));
+    EXPECT_TRUE(SamePlanes(app.document.current, expected));
     ClearImage(expected);
     ASSERT_NE(UndoStep(AppHistory()), nullptr);
     EXPECT_EQ(UndoStep(AppHistory())->command->id, kNoiseId);
     Command(IDM_EDIT_UNDO);
-    EXPECT_TRUE(SamePlanes(app.current, before_));
+    EXPECT_TRUE(SamePlanes(app.document.current, before_));
 }
 
 TEST_F(OperationRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
@@ -159,7 +158,7 @@ TEST_F(OperationRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
     EXPECT_EQ(Title(), title);
     EXPECT_FALSE(ImageMenuGrayed());
     EXPECT_FALSE(MenuGrayed(IDM_FILE_OPEN));
-    EXPECT_TRUE(SamePlanes(app.current, before_));
+    EXPECT_TRUE(SamePlanes(app.document.current, before_));
     EXPECT_EQ(UndoStep(AppHistory()), nullptr);
 
     StartNoise(50);

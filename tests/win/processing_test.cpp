@@ -22,8 +22,8 @@ class ProcessingTest : public MainWindowTest {
     // The canvas's image view against image, pixel by pixel.
     void ExpectViewShows(const ImageRecord& image, const char* what) const {
         const Pixels canvas = ReadCanvas(app.canvas);
-        const int w = image.infoHeader.biWidth;
-        const int h = image.infoHeader.biHeight;
+        const int w = image.Width();
+        const int h = image.Height();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(canvas.At(x, y), ImagePixel(image, x, y))
@@ -38,7 +38,7 @@ class ProcessingTest : public MainWindowTest {
     ImageRecord CopyOfOriginal() const {
         ImageRecord copy;
         ResetImage(copy);
-        CopyImage(copy, app.original);
+        CopyImage(copy, app.document.original);
         return copy;
     }
 };
@@ -62,7 +62,7 @@ TEST_F(ProcessingTest, EveryOperationWithoutParametersRedrawsTheViewButNotThePan
         ImageRecord expected = CopyOfOriginal();
         RunCommand(command, expected, CommandArgs{});
         Command(command.id);
-        EXPECT_TRUE(SamePlanes(app.current, expected)) << command.batchName;
+        EXPECT_TRUE(SamePlanes(app.document.current, expected)) << command.batchName;
         ExpectViewShows(expected, command.batchName);
         EXPECT_TRUE(Panel() == panel) << command.batchName << ": the panel was redrawn";
         EXPECT_TRUE(WholeClientInvalid()) << command.batchName;
@@ -79,11 +79,11 @@ TEST_F(ProcessingTest, ShowOriginalBringsBackTheLoadedImageAndLeavesThePanel) {
     const std::vector<uint32_t> panel = Panel();
     Command(40030);
     Command(40028);
-    ASSERT_FALSE(SamePlanes(app.current, app.original));
+    ASSERT_FALSE(SamePlanes(app.document.current, app.document.original));
     Command(40012);
-    EXPECT_TRUE(SamePlanes(app.current, app.original));
-    EXPECT_STREQ(app.current.path, app.original.path);
-    ExpectViewShows(app.original, "after 40012");
+    EXPECT_TRUE(SamePlanes(app.document.current, app.document.original));
+    EXPECT_STREQ(app.document.current.path, app.document.original.path);
+    ExpectViewShows(app.document.original, "after 40012");
     EXPECT_TRUE(Panel() == panel);
 }
 
@@ -93,7 +93,7 @@ TEST_F(ProcessingTest, ShowOriginalAfterSaveAsShowsTheSavedImage) {
     Command(40030);
     ImageRecord inverted;
     ResetImage(inverted);
-    CopyImage(inverted, app.current);
+    CopyImage(inverted, app.document.current);
     DialogAnswerer answers;
     answers.Then(ChooseFile(temp.File(L"inverted.bmp")));
     Command(40009);
@@ -101,7 +101,7 @@ TEST_F(ProcessingTest, ShowOriginalAfterSaveAsShowsTheSavedImage) {
         << ToUtf8(answers.seen().back().text) << " " << ToUtf8(app.commandLinePath);
     Command(40029);
     Command(40012);
-    EXPECT_TRUE(SamePlanes(app.current, inverted));
+    EXPECT_TRUE(SamePlanes(app.document.current, inverted));
     ExpectViewShows(inverted, "the saved image");
     ClearImage(inverted);
 }
@@ -136,7 +136,7 @@ TEST_F(ProcessingTest, ThresholdAsksInTheParameterDialogAndRunsWithTheTypedValue
 
     ImageRecord expected = CopyOfOriginal();
     RunCommand(Row(40122), expected, CommandArgs{{99.7, 0, 0}, 0});
-    EXPECT_TRUE(SamePlanes(app.current, expected));
+    EXPECT_TRUE(SamePlanes(app.document.current, expected));
     ExpectViewShows(expected, "binarized");
     EXPECT_TRUE(WholeClientInvalid());
     ClearImage(expected);
@@ -153,7 +153,7 @@ TEST_F(ProcessingTest, CancelledParameterDialogChangesNothing) {
         answers.Then(PressButton(IDCANCEL));
         Command(id);
         EXPECT_EQ(answers.seen().size(), 1u) << id;
-        EXPECT_TRUE(SamePlanes(app.current, app.original)) << id;
+        EXPECT_TRUE(SamePlanes(app.document.current, app.document.original)) << id;
         EXPECT_TRUE(ReadCanvas(app.canvas).values == canvas) << id;
         EXPECT_FALSE(AnythingInvalid()) << id;
     }
@@ -187,11 +187,11 @@ TEST_F(ProcessingTest, EveryDialogCommandRunsWithTheDialogsValues) {
             ImageRecord expected = CopyOfOriginal();
             args.seed = seed;
             RunCommand(command, expected, args);
-            same = same || SamePlanes(app.current, expected);
+            same = same || SamePlanes(app.document.current, expected);
             ClearImage(expected);
         }
         EXPECT_TRUE(same) << command.batchName;
-        ExpectViewShows(app.current, command.batchName);
+        ExpectViewShows(app.document.current, command.batchName);
     }
     EXPECT_EQ(ran, 15);
 }
@@ -209,7 +209,7 @@ TEST_F(ProcessingTest, HistogramCommandFillsTheTablesAndOpensTheWindowOverTheMai
     EXPECT_EQ(answers.seen()[0].caption, L"ヒストグラム");
     EXPECT_EQ(answers.seen()[0].owner, window);
     HistogramTables expected{};
-    ComputeHistogram(app.current, expected);
+    ComputeHistogram(app.document.current, expected);
     EXPECT_EQ(app.histogram.pixelCount, 37 * 23);
     EXPECT_EQ(std::memcmp(app.histogram.redCount, expected.redCount, sizeof expected.redCount), 0);
     EXPECT_EQ(std::memcmp(app.histogram.blueCount, expected.blueCount, sizeof expected.blueCount),

@@ -19,8 +19,7 @@ namespace {
 ImageRecord RandomImage(int width, int height) {
     ImageRecord image;
     ResetImage(image);
-    image.infoHeader.biWidth = width;
-    image.infoHeader.biHeight = height;
+    SetImageSize(image, width, height);
     const std::size_t n = PixelCount(image);
     image.red = AllocateBytes(n);
     image.green = AllocateBytes(n);
@@ -64,7 +63,7 @@ int main(int argc, char** argv) {
             canvas.viewport.scrollX += 32;
             LARGE_INTEGER start, end;
             QueryPerformanceCounter(&start);
-            RenderImage(canvas, image);
+            RenderImage(canvas, image, std::nullopt);
             GdiFlush();
             QueryPerformanceCounter(&end);
             best = std::min(best, Milliseconds(start, end));

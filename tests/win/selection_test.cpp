@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 #include "app/message_loop.h"
 #include "app/resources/menu_ids.h"
-#include "app/results_window.h"
-#include "app/selection_commands.h"
+#include "app/selection/selection_commands.h"
+#include "app/side_windows/results_window.h"
 #include "app/view_commands.h"
 #include "clipboard/dib_bytes.h"
 #include "commands/command_table.h"
@@ -38,14 +38,14 @@ class SelectionTest : public MainWindowTest {
         MainWindowTest::SetUp();
         CreateShown();
         Drop({WriteFixture(L"colours.bmp", kWidth, kHeight, Gradient)});
-        ASSERT_NE(app.current.red, nullptr);
+        ASSERT_NE(app.document.current.red, nullptr);
     }
 
     void SetZoom(Zoom zoom) {
         app.canvas.viewport.zoom = zoom;
         app.canvas.viewport.fitsView = false;
         app.canvas.viewport.scrollX = app.canvas.viewport.scrollY = 0;
-        RenderImage(app.canvas, app.current);
+        RenderImage(app.canvas, app.document.current, app.document.selection.rect);
     }
 
     void Press(int x, int y, WPARAM keys = 0) {
@@ -81,7 +81,7 @@ class SelectionTest : public MainWindowTest {
     ImageRecord CopyOfCurrent() const {
         ImageRecord copy;
         ResetImage(copy);
-        CopyImage(copy, app.current);
+        CopyImage(copy, app.document.current);
         return copy;
     }
 };
@@ -194,18 +194,18 @@ TEST_F(SelectionTest, TheOutlineIsDrawnOnTheViewAndThePlanesStayAsTheyWere) {
         const uint32_t dash = (x / kSelectionDash) % 2 == 0 ? kBlack : kWhite;
         ASSERT_EQ(canvas.At(x, 20), dash) << x;
         ASSERT_EQ(canvas.At(x, 59), dash) << x;
-        ASSERT_EQ(canvas.At(x, 21), ImagePixel(app.current, x, 21)) << x;
-        ASSERT_EQ(canvas.At(x, 19), ImagePixel(app.current, x, 19)) << x;
+        ASSERT_EQ(canvas.At(x, 21), ImagePixel(app.document.current, x, 21)) << x;
+        ASSERT_EQ(canvas.At(x, 19), ImagePixel(app.document.current, x, 19)) << x;
     }
     for (int y = 20; y < 60; ++y) {
         const uint32_t dash = (y / kSelectionDash) % 2 == 0 ? kBlack : kWhite;
         ASSERT_EQ(canvas.At(10, y), dash) << y;
         ASSERT_EQ(canvas.At(49, y), dash) << y;
         if (y > 20 && y < 59) {
-            ASSERT_EQ(canvas.At(11, y), ImagePixel(app.current, 11, y)) << y;
+            ASSERT_EQ(canvas.At(11, y), ImagePixel(app.document.current, 11, y)) << y;
         }
     }
-    EXPECT_TRUE(SamePlanes(app.current, before));
+    EXPECT_TRUE(SamePlanes(app.document.current, before));
     ClearImage(const_cast<ImageRecord&>(before));
 }
 
@@ -240,16 +240,16 @@ TEST_F(SelectionTest, ACommandChangesOnlyTheSelectionAndUndoAndRedoBringItBack) 
     CommandArgs args{};
     args.region = rect;
     RunCommand(*FindCommandByName("median"), expected, args);
-    EXPECT_TRUE(SamePlanes(app.current, expected));
+    EXPECT_TRUE(SamePlanes(app.document.current, expected));
 
     Command(IDM_EDIT_DESELECT);
     Command(IDM_EDIT_UNDO);
-    EXPECT_TRUE(SamePlanes(app.current, before));
+    EXPECT_TRUE(SamePlanes(app.document.current, before));
     ASSERT_TRUE(CurrentSelection().has_value());
     EXPECT_EQ(*CurrentSelection(), rect);
     Command(IDM_EDIT_DESELECT);
     Command(IDM_EDIT_REDO);
-    EXPECT_TRUE(SamePlanes(app.current, expected));
+    EXPECT_TRUE(SamePlanes(app.document.current, expected));
     ASSERT_TRUE(CurrentSelection().has_value());
     EXPECT_EQ(*CurrentSelection(), rect);
     ClearImage(expected);
@@ -261,26 +261,26 @@ TEST_F(SelectionTest, CropKeepsTheSelectionAsAStepWithUndo) {
     const ImageRecord before = CopyOfCurrent();
     Drag(10, 20, 49, 39);
     Command(IDM_EDIT_CROP);
-    ASSERT_EQ(app.current.infoHeader.biWidth, 40);
-    ASSERT_EQ(app.current.infoHeader.biHeight, 20);
+    ASSERT_EQ(app.document.current.Width(), 40);
+    ASSERT_EQ(app.document.current.Height(), 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(ImagePixel(app.current, x, y), ImagePixel(before, 10 + x, 20 + y));
+            ASSERT_EQ(ImagePixel(app.document.current, x, y), ImagePixel(before, 10 + x, 20 + y));
     EXPECT_FALSE(CurrentSelection().has_value());
     EXPECT_TRUE(Grayed(IDM_EDIT_CROP));
 
     Command(IDM_EDIT_UNDO);
-    EXPECT_TRUE(SamePlanes(app.current, before));
+    EXPECT_TRUE(SamePlanes(app.document.current, before));
     ASSERT_TRUE(CurrentSelection().has_value());
     EXPECT_EQ(*CurrentSelection(), (PixelRect{10, 20, 40, 20}));
     Command(IDM_EDIT_REDO);
-    EXPECT_EQ(app.current.infoHeader.biWidth, 40);
+    EXPECT_EQ(app.document.current.Width(), 40);
     EXPECT_FALSE(CurrentSelection().has_value()) << "none after a change of size";
     // Show original brings back the whole picture, which ends a selection
     // made on the cropped one.
     Command(IDM_EDIT_SELECT_ALL);
     Command(IDM_EDIT_SHOW_ORIGINAL);
-    EXPECT_TRUE(SamePlanes(app.current, before));
+    EXPECT_TRUE(SamePlanes(app.document.current, before));
     EXPECT_FALSE(CurrentSelection().has_value());
     ClearImage(const_cast<ImageRecord&>(before));
 }
@@ -292,11 +292,11 @@ TEST_F(SelectionTest, CopyPutsTheSelectionOnTheClipboard) {
     ImageRecord copied;
     ResetImage(copied);
     ASSERT_EQ(DecodeDib(copied, dib.data(), dib.size()), kBmpDecoded);
-    ASSERT_EQ(copied.infoHeader.biWidth, 40);
-    ASSERT_EQ(copied.infoHeader.biHeight, 20);
+    ASSERT_EQ(copied.Width(), 40);
+    ASSERT_EQ(copied.Height(), 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(ImagePixel(copied, x, y), ImagePixel(app.current, 10 + x, 20 + y));
+            ASSERT_EQ(ImagePixel(copied, x, y), ImagePixel(app.document.current, 10 + x, 20 + y));
     ClearImage(copied);
 }
 
@@ -336,7 +336,7 @@ TEST_F(SelectionTest, MeasureAddsRowsToTheResultsWindowWhichCopiesThemAsText) {
     std::wstring expected = TabSeparated(MeasureColumns()) + L"\r\n";
     for (std::size_t i = 0; i < rects.size(); ++i)
         expected += TabSeparated(MeasureRow(static_cast<int>(i + 1), L"colours.bmp",
-                                            MeasureRegion(app.current, rects[i]))) +
+                                            MeasureRegion(app.document.current, rects[i]))) +
                     L"\r\n";
     SendMessageW(results, WM_COMMAND, kResultsCopyId, 0);
     std::vector<uint8_t> bytes = ClipboardBytes(window, CF_UNICODETEXT);
@@ -350,11 +350,11 @@ TEST_F(SelectionTest, MeasureAddsRowsToTheResultsWindowWhichCopiesThemAsText) {
     SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
     SendMessageW(results, WM_COMMAND, kResultsCopyId, 0);
     bytes = ClipboardBytes(window, CF_UNICODETEXT);
-    EXPECT_EQ(
-        std::wstring(reinterpret_cast<const wchar_t*>(bytes.data())),
-        TabSeparated(MeasureColumns()) + L"\r\n" +
-            TabSeparated(MeasureRow(2, L"colours.bmp", MeasureRegion(app.current, rects[1]))) +
-            L"\r\n");
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data())),
+              TabSeparated(MeasureColumns()) + L"\r\n" +
+                  TabSeparated(MeasureRow(2, L"colours.bmp",
+                                          MeasureRegion(app.document.current, rects[1]))) +
+                  L"\r\n");
 
     SendMessageW(results, WM_COMMAND, kResultsClearId, 0);
     EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);

@@ -38,14 +38,14 @@ ImageRecord RandomImage(int width, int height, unsigned seed) {
     return MakeImage(width, height, [&](int, int) { return random() & 0xFFFFFF; });
 }
 
-// The definition: display row r, column q shows plane index (H - 1 - r) * W + q,
-// one SetPixel each.
+// The definition: display row r, column q shows picture row r (counted from
+// the top) at column q, one SetPixel each.
 void RenderPixelByPixel(Canvas& canvas, const ImageRecord& image) {
-    const int w = image.infoHeader.biWidth;
-    const int h = image.infoHeader.biHeight;
+    const int w = image.Width();
+    const int h = image.Height();
     for (int r = 0; r < h; ++r)
         for (int q = 0; q < w; ++q) {
-            const std::size_t i = static_cast<std::size_t>(h - 1 - r) * w + q;
+            const std::size_t i = image.PictureRowStart(r) + static_cast<std::size_t>(q);
             SetPixel(canvas.dc, q, r, RGB(image.red[i], image.green[i], image.blue[i]));
         }
 }
@@ -118,7 +118,7 @@ TEST_F(CanvasTest, RenderImageLeavesExactlyThePixelsOfThePerPixelDefinition) {
         DrawPanelBackground(canvas);
         DrawPanelBackground(reference);
 
-        RenderImage(canvas, image);
+        RenderImage(canvas, image, std::nullopt);
         RenderPixelByPixel(reference, image);
 
         const Pixels got = ReadCanvas(canvas);
@@ -126,10 +126,11 @@ TEST_F(CanvasTest, RenderImageLeavesExactlyThePixelsOfThePerPixelDefinition) {
         EXPECT_TRUE(got.values == want.values) << width << "x" << height;
         // And the definition itself, at the corners of the picture.
         const int w = width, h = height;
-        EXPECT_EQ(got.At(0, 0),
-                  Rgb(image.red[(h - 1) * w], image.green[(h - 1) * w], image.blue[(h - 1) * w]));
+        EXPECT_EQ(got.At(0, 0), Rgb(image.PictureRow(0, 0)[0], image.PictureRow(1, 0)[0],
+                                    image.PictureRow(2, 0)[0]));
         EXPECT_EQ(got.At(w - 1, h - 1),
-                  Rgb(image.red[w - 1], image.green[w - 1], image.blue[w - 1]));
+                  Rgb(image.PictureRow(0, h - 1)[w - 1], image.PictureRow(1, h - 1)[w - 1],
+                      image.PictureRow(2, h - 1)[w - 1]));
         ReleaseCanvas(reference);
         ClearImage(image);
     }
@@ -141,7 +142,7 @@ TEST_F(CanvasTest, RenderImageOfAnEmptyImageDrawsNothing) {
     const Pixels before = ReadCanvas(canvas);
     ImageRecord empty;
     ResetImage(empty);
-    RenderImage(canvas, empty);
+    RenderImage(canvas, empty, std::nullopt);
     EXPECT_TRUE(ReadCanvas(canvas).values == before.values);
 }
 

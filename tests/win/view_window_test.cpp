@@ -78,7 +78,7 @@ class ViewWindowTest : public MainWindowTest {
     // window is placed and the view scrolled to the top-left corner.
     void LoadGradient(const std::wstring& name, int width, int height) {
         Drop({WriteFixture(name, width, height, Gradient)});
-        ASSERT_EQ(app.current.infoHeader.biWidth, width);
+        ASSERT_EQ(app.document.current.Width(), width);
     }
 };
 
@@ -544,7 +544,7 @@ TEST_F(ViewWindowTest, A16000By12000ImageOpensAndShowsWithoutABitmapOfItsSize) {
     const std::wstring path = temp.File(L"huge.bmp");
     WriteBlocksBmp(path, 16000, 12000);
     Drop({path});
-    ASSERT_EQ(app.current.infoHeader.biWidth, 16000);
+    ASSERT_EQ(app.document.current.Width(), 16000);
     EXPECT_EQ(app.canvas.totalWidth, ClientSize().cx);
     BITMAP bitmap{};
     GetObjectW(app.canvas.bitmap, sizeof bitmap, &bitmap);
@@ -583,7 +583,7 @@ TEST_F(ViewWindowTest, ImagesOnePixelThinAndVeryLongOpenAndShowTheirEnds) {
         Create();
         const int w = wide ? 200000 : 1, h = wide ? 1 : 200000;
         Drop({WriteFixture(L"thin.bmp", w, h, Gradient)});
-        ASSERT_EQ(app.current.infoHeader.biWidth, w);
+        ASSERT_EQ(app.document.current.Width(), w);
         EXPECT_LT(CompareZoom(CurrentZoom(), kActualSize), 0);
         EXPECT_NE(Title().find(L"thin.bmp ("), std::wstring::npos);
         Command(IDM_VIEW_ACTUAL_SIZE);

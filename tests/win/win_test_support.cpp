@@ -70,12 +70,9 @@ ImageRecord MakeImage(int width, int height, const std::function<uint32_t(int, i
     ResetImage(image);
     image.fileHeader.bfType = 0x4D42;
     image.infoHeader.biSize = 40;
-    image.infoHeader.biWidth = width;
-    image.infoHeader.biHeight = height;
+    SetImageSize(image, width, height);
     image.infoHeader.biPlanes = 1;
     image.infoHeader.biBitCount = 24;
-    image.rowStride = (width * 3 + 3) / 4 * 4;
-    image.infoHeader.biSizeImage = static_cast<uint32_t>(image.rowStride * height);
     image.fileHeader.bfOffBits = 54;
     image.fileHeader.bfSize = image.infoHeader.biSizeImage + 54;
     const std::size_t n = PixelCount(image);
@@ -85,7 +82,7 @@ ImageRecord MakeImage(int width, int height, const std::function<uint32_t(int, i
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint32_t c = colour(x, y);
-            const std::size_t i = static_cast<std::size_t>(height - 1 - y) * width + x;
+            const std::size_t i = image.PictureRowStart(y) + static_cast<std::size_t>(x);
             image.red[i] = static_cast<uint8_t>(c >> 16);
             image.green[i] = static_cast<uint8_t>(c >> 8);
             image.blue[i] = static_cast<uint8_t>(c);
@@ -94,15 +91,13 @@ ImageRecord MakeImage(int width, int height, const std::function<uint32_t(int, i
 }
 
 uint32_t ImagePixel(const ImageRecord& image, int x, int y) {
-    const int w = image.infoHeader.biWidth;
-    const int h = image.infoHeader.biHeight;
-    const std::size_t i = static_cast<std::size_t>(h - 1 - y) * w + x;
+    const std::size_t i = image.PictureRowStart(y) + static_cast<std::size_t>(x);
     return Rgb(image.red[i], image.green[i], image.blue[i]);
 }
 
 bool SamePlanes(const ImageRecord& a, const ImageRecord& b) {
     const std::size_t n = PixelCount(a);
-    if (n != PixelCount(b) || a.infoHeader.biWidth != b.infoHeader.biWidth) return false;
+    if (n != PixelCount(b) || a.Width() != b.Width()) return false;
     if (n == 0) return true;
     return std::memcmp(a.red, b.red, n) == 0 && std::memcmp(a.green, b.green, n) == 0 &&
            std::memcmp(a.blue, b.blue, n) == 0;

@@ -263,3 +263,63 @@ TEST(ParamDialog, AModuleWithoutTheTemplateGivesFalseAndKeepsTheValues) {
 }
 
 }  // namespace
+
+namespace {
+
+RECT PlaceIn(HWND dialog, int id) {
+    RECT place = {};
+    GetWindowRect(GetDlgItem(dialog, id), &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// The label's text on one line in the label's own font.
+int TextWidthOf(HWND dialog, int id) {
+    HWND label = GetDlgItem(dialog, id);
+    const std::wstring text = ControlText(dialog, id);
+    HDC dc = GetDC(label);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    return size.cx;
+}
+
+}  // namespace
+
+// A label given at run time that is longer than the template's column (as an
+// English text is) gets the room it needs: the column widens, the boxes and
+// the buttons move right with it, and the dialog grows by as much.
+TEST_F(ParamDialogTest, ALabelLongerThanItsColumnWidensTheDialogAndNothingOverlaps) {
+    SetParamSlot(block, 1, true,
+                 L"Share of the pixels that get noise (0.0% to 100.0%), spread evenly", 0, 100);
+    const int labels[3] = {1003, 1004, 1006};
+    Run([&](HWND dialog) {
+        RECT templateSize = {0, 0, 186, 82};
+        MapDialogRect(dialog, &templateSize);
+        RECT margin = {0, 0, 7, 7};
+        MapDialogRect(dialog, &margin);
+        RECT client = {};
+        GetClientRect(dialog, &client);
+        EXPECT_GT(client.right, templateSize.right);
+        EXPECT_EQ(client.bottom, templateSize.bottom);
+        const RECT longLabel = PlaceIn(dialog, 1004);
+        EXPECT_GE(longLabel.right - longLabel.left, TextWidthOf(dialog, 1004));
+        for (int slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(slot);
+            const RECT label = PlaceIn(dialog, labels[slot]);
+            const RECT box = PlaceIn(dialog, kSlotEdits[slot]);
+            EXPECT_EQ(label.right, longLabel.right);  // one column
+            EXPECT_GT(box.left, label.right);
+            EXPECT_LE(box.right, client.right);
+        }
+        const RECT ok = PlaceIn(dialog, IDOK);
+        const RECT cancel = PlaceIn(dialog, IDCANCEL);
+        EXPECT_GE(ok.left, PlaceIn(dialog, labels[2]).left);
+        EXPECT_LT(ok.right, cancel.left);
+        EXPECT_EQ(client.right - cancel.right, margin.right);  // as far from the edge as before
+        ClickButton(dialog, IDCANCEL);
+    });
+}

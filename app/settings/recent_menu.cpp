@@ -1,8 +1,8 @@
 // The recent files' submenu (recent_menu.h).
-#include "app/recent_menu.h"
+#include "app/settings/recent_menu.h"
 
 #include "app/resources/menu_ids.h"
-#include "app/settings_store.h"
+#include "app/settings/app_settings.h"
 #include "settings/recent_files.h"
 
 static_assert(IDM_FILE_RECENT_COUNT == kRecentFileCount);

@@ -1,22 +1,22 @@
 // The running operation (operation_run.h): a worker thread with its own copy
 // of the image, a cancel flag and a progress counter that the window reads
-// on a timer. The worker only touches its copy and the two atomics, and sets
-// an event when it ends; everything else happens on the window's thread.
-#include "app/operation_run.h"
+// on a timer, all in app.operation. The worker only touches its copy and the
+// two atomics, and sets an event when it ends; everything else happens on the
+// window's thread.
+#include "app/operation/operation_run.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/document.h"
-#include "app/edit_commands.h"
-#include "app/resources/menu_ids.h"
+#include "app/document/document.h"
+#include "app/document/edit_commands.h"
+#include "app/operation/operation_state.h"
 #include "app/wait_cursor.h"
 
 namespace {
@@ -31,48 +31,7 @@ constexpr int kBarWidth = 320;
 constexpr int kBarHeight = 22;
 constexpr int kBarMargin = 16;
 
-struct Run {
-    const ProcessingCommand* command;
-    CommandArgs args;
-    ShowOperationResult show;
-    HWND window;        // the window the run belongs to
-    ImageRecord image;  // the copy the worker changes
-    std::atomic<bool> cancel{false};
-    std::atomic<uint64_t> progress{0};
-    uint64_t total = 1;
-    HANDLE finished = nullptr;  // manual-reset event, set by the worker at its end
-    std::thread worker;
-    DWORD startTick = 0;
-    HWND bar = nullptr;
-    std::wstring title;        // the window's title without the percent
-    std::wstring shownTitle;   // the title with the percent, as last set
-    std::vector<UINT> grayed;  // menu items this run grayed, to enable again
-    bool imageMenuGrayed = false;
-};
-
-// Window thread only.
-std::unique_ptr<Run> running;
-
-bool Allowed(UINT id) {
-    switch (id) {
-        case IDM_FILE_EXIT:
-        case IDM_EDIT_COPY:
-        case IDM_EDIT_COPY_COMMAND:
-        case IDM_EDIT_SELECT_ALL:
-        case IDM_EDIT_DESELECT:
-        case IDM_VIEW_ZOOM_IN:
-        case IDM_VIEW_ZOOM_OUT:
-        case IDM_VIEW_ACTUAL_SIZE:
-        case IDM_VIEW_FIT:
-        case IDM_VIEW_FULL_SCREEN:
-        case IDM_HELP_IMAGE_PROCESSING:
-        case IDM_HELP_README:
-        case IDM_HELP_ABOUT:
-            return true;
-        default:
-            return false;
-    }
-}
+using Run = OperationRecord;
 
 bool ItemEnabled(HMENU menu, UINT id) {
     return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
@@ -88,7 +47,7 @@ void GrayRefusedItems(HMENU menu, HMENU bar, std::vector<UINT>& grayed) {
             continue;
         }
         const UINT id = GetMenuItemID(menu, i);
-        if (id == 0 || id == static_cast<UINT>(-1) || Allowed(id)) continue;
+        if (id == 0 || id == static_cast<UINT>(-1) || AllowedWhileOperationRuns(id)) continue;
         if (!ItemEnabled(bar, id)) continue;
         EnableMenuItem(bar, id, MF_BYCOMMAND | MF_GRAYED);
         grayed.push_back(id);
@@ -160,8 +119,7 @@ void ShowProgress(HWND window, Run& run) {
 // image with its history step, or, when it was cancelled, is thrown away;
 // the bar, the title, the menus and dropping files are as before the run.
 void Finish(HWND window) {
-    std::unique_ptr<Run> run = std::move(running);
-    NoteOperationRunning(false);
+    RunningOperation run = std::move(app.operation);
     run->worker.join();
     CloseHandle(run->finished);
     KillTimer(window, kTimerId);
@@ -176,20 +134,14 @@ void Finish(HWND window) {
         InvalidateRect(window, nullptr, FALSE);
         return;
     }
-    RecordCommandStep(window, *run->command, run->args);
-    std::swap(app.current, run->image);
-    const bool sizeChanged = app.current.infoHeader.biWidth != run->image.infoHeader.biWidth ||
-                             app.current.infoHeader.biHeight != run->image.infoHeader.biHeight;
-    ClearImage(run->image);
+    ApplyCommandResult(window, *run->command, run->args, run->image);
     RestoreMenus(window, *run);
-    run->show(window, sizeChanged);
 }
 
 }  // namespace
 
-void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args,
-                    ShowOperationResult show) {
-    if (running != nullptr) return;
+void StartOperation(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
+    if (app.operation != nullptr) return;
     static const bool barClassReady = [] {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
         return InitCommonControlsEx(&controls) != FALSE;
@@ -198,24 +150,22 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     auto run = std::make_unique<Run>();
     run->command = &command;
     run->args = args;
-    run->show = show;
     run->window = window;
     ResetImage(run->image);
     {
         WaitCursorScope wait;
-        CopyImage(run->image, app.current);
+        CopyImage(run->image, app.document.current);
     }
     // Inside a selection the command counts the rows of the selection (and
     // of the neighbours it reads), not the picture's.
     const int32_t rows = args.region.has_value() && command.scope != CommandScope::kWholeImage
                              ? args.region->height
-                             : run->image.infoHeader.biHeight;
+                             : run->image.Height();
     run->total = 3 * static_cast<uint64_t>(rows > 0 ? rows : 1);
     run->finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     run->startTick = GetTickCount();
     Run* const shared = run.get();
-    running = std::move(run);
-    NoteOperationRunning(true);
+    app.operation = std::move(run);
     shared->worker = std::thread([shared] {
         const WorkContext work{LogicalProcessorCount(), &shared->cancel, &shared->progress};
         RunCommand(*shared->command, shared->image, shared->args, work);
@@ -231,44 +181,32 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     SetTimer(window, kTimerId, kTimerMilliseconds, nullptr);
 }
 
-bool OperationRunning() {
-    return running != nullptr;
-}
-
-bool CancelRunningOperation() {
-    if (running == nullptr) return false;
-    running->cancel = true;
-    return true;
-}
-
-bool OperationCancelRequested() {
-    return running == nullptr || running->cancel.load();
-}
-
 // The window may stay open after all (a question before closing), so the
 // run ends as a cancelled one does.
 void CancelAndWaitForOperation() {
-    if (running == nullptr) return;
-    running->cancel = true;
-    Finish(running->window);
+    if (app.operation == nullptr) return;
+    app.operation->cancel = true;
+    Finish(app.operation->window);
 }
 
-bool RefusedWhileOperationRuns(int commandId) {
-    return running != nullptr && !Allowed(static_cast<UINT>(commandId));
+bool CancelRunningOperation() {
+    if (app.operation == nullptr) return false;
+    app.operation->cancel = true;
+    return true;
 }
 
 bool OnOperationTimer(HWND window, UINT_PTR timerId) {
     if (timerId != kTimerId) return false;
-    if (running == nullptr) {
+    Run* const run = app.operation.get();
+    if (run == nullptr) {
         KillTimer(window, kTimerId);
         return true;
     }
-    if (WaitForSingleObject(running->finished, 0) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(run->finished, 0) == WAIT_OBJECT_0) {
         Finish(window);
         return true;
     }
-    if (!running->cancel.load() &&
-        GetTickCount() - running->startTick >= kProgressDelayMilliseconds)
-        ShowProgress(window, *running);
+    if (!run->cancel.load() && GetTickCount() - run->startTick >= kProgressDelayMilliseconds)
+        ShowProgress(window, *run);
     return true;
 }

@@ -1,13 +1,14 @@
-// The results window (results_window.h). The rows live here, apart from the
-// list view, so that they outlast the window; the list view is filled from
-// them whenever the window opens.
-#include "app/results_window.h"
+// The results window (results_window.h). The rows live in app.results,
+// apart from the list view, so that they outlast the window; the list view is
+// filled from them whenever the window opens.
+#include "app/side_windows/results_window.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
-#include "app/clipboard_win.h"
+#include "app/app_state.h"
+#include "clipboard/clipboard_win.h"
 #include "ops/region_stats.h"
 
 namespace {
@@ -18,8 +19,9 @@ constexpr int kFileColumnWidth = 120;
 constexpr int kWidth = 760;  // the window's first size
 constexpr int kHeight = 260;
 
-std::vector<std::vector<std::wstring>> rows;
-HWND resultsWindow = nullptr;
+ResultsRecord& Results() {
+    return app.results;
+}
 
 HWND List(HWND window) {
     return GetDlgItem(window, kListId);
@@ -56,6 +58,7 @@ void CreateList(HWND window) {
         column.pszText = const_cast<wchar_t*>(names[i].c_str());
         SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
+    const auto& rows = Results().rows;
     for (std::size_t i = 0; i < rows.size(); ++i) InsertRow(list, static_cast<int>(i), rows[i]);
 }
 
@@ -64,7 +67,7 @@ void CopyRows(HWND window) {
 }
 
 void ClearRows(HWND window) {
-    rows.clear();
+    Results().rows.clear();
     SendMessageW(List(window), LVM_DELETEALLITEMS, 0, 0);
 }
 
@@ -100,7 +103,7 @@ LRESULT CALLBACK ResultsWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (LOWORD(wParam) == kResultsClearId) ClearRows(window);
             return 0;
         case WM_DESTROY:
-            if (resultsWindow == window) resultsWindow = nullptr;
+            if (Results().window == window) Results().window = nullptr;
             return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -145,34 +148,37 @@ HWND CreateResultsWindow(HINSTANCE instance, HWND owner) {
 }  // namespace
 
 void AddResultRow(HINSTANCE instance, HWND owner, const std::vector<std::wstring>& cells) {
-    rows.push_back(cells);
-    if (resultsWindow == nullptr) {
+    ResultsRecord& results = Results();
+    results.rows.push_back(cells);
+    if (results.window == nullptr) {
         // The window fills its list from the rows as it is created.
-        resultsWindow = CreateResultsWindow(instance, owner);
-        if (resultsWindow == nullptr) return;
+        results.window = CreateResultsWindow(instance, owner);
+        if (results.window == nullptr) return;
     } else {
-        InsertRow(List(resultsWindow), static_cast<int>(rows.size() - 1), cells);
+        InsertRow(List(results.window), static_cast<int>(results.rows.size() - 1), cells);
     }
-    HWND list = List(resultsWindow);
-    SendMessageW(list, LVM_ENSUREVISIBLE, rows.size() - 1, FALSE);
+    HWND list = List(results.window);
+    SendMessageW(list, LVM_ENSUREVISIBLE, results.rows.size() - 1, FALSE);
     // Shown without taking the focus from the main window, so that the next
     // Ctrl+M measures again at once.
-    ShowWindow(resultsWindow, SW_SHOWNOACTIVATE);
+    ShowWindow(results.window, SW_SHOWNOACTIVATE);
     SetActiveWindow(owner);
 }
 
 int NextResultNumber() {
-    return static_cast<int>(rows.size()) + 1;
+    return static_cast<int>(Results().rows.size()) + 1;
 }
 
 HWND FindResultsWindow() {
-    return resultsWindow;
+    return Results().window;
 }
 
 std::wstring ResultsText(bool selectedOnly) {
+    const ResultsRecord& results = Results();
+    const auto& rows = results.rows;
     std::vector<bool> chosen(rows.size(), true);
-    if (selectedOnly && resultsWindow != nullptr) {
-        HWND list = List(resultsWindow);
+    if (selectedOnly && results.window != nullptr) {
+        HWND list = List(results.window);
         const auto selected =
             static_cast<std::size_t>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0));
         if (selected > 0)
@@ -187,7 +193,8 @@ std::wstring ResultsText(bool selectedOnly) {
 }
 
 void ReleaseResults() {
-    if (resultsWindow != nullptr) DestroyWindow(resultsWindow);
-    resultsWindow = nullptr;
-    rows.clear();
+    ResultsRecord& results = Results();
+    if (results.window != nullptr) DestroyWindow(results.window);
+    results.window = nullptr;
+    results.rows.clear();
 }

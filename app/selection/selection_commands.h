@@ -4,22 +4,19 @@
 // measuring it into the results window, and what the other commands take
 // from it (the region of a processing command, the part that コピー copies,
 // the histogram of the selection). The rectangle rules are portable
-// (viewport/selection_rect.h); the selection itself is app.canvas.selection,
-// which the view draws.
+// (viewport/selection_rect.h); the selection itself is the document's
+// (document.h), which the view draws; the drag under way is app.drag.
 #pragma once
 
 #include <windows.h>
 
 #include <optional>
 
-#include "app/selection_state.h"
 #include "commands/command_table.h"
 #include "image/pixel_rect.h"
 
-// CurrentSelection, UpdateSelectionMenu and CopySelectedPart: selection_state.h.
-// Sets the selection and shows it: the view's outline, the panel's line and
-// the Edit menu's gray states.
-void SetSelection(HWND window, std::optional<PixelRect> selection);
+// CurrentSelection and SetSelection: document.h; UpdateSelectionMenu and
+// CopySelectedPart: selection_state.h.
 
 // The mouse on the main window's client area (lParam and wParam of the
 // message). The press starts a drag on the view's visible part of an image;
@@ -45,6 +42,3 @@ bool RunSelectionCommand(HWND window, int id);
 // The rectangle that command changes: the selection, unless the command
 // applies to the whole image.
 std::optional<PixelRect> RegionForCommand(const ProcessingCommand& command);
-// After command has changed the image: a whole-image step (a turn, a
-// resize) ends the selection.
-void NoteCommandRan(HWND window, const ProcessingCommand& command);

@@ -9,8 +9,8 @@
 
 // Called while the window is created, before any file is loaded.
 void RestoreWindowPlacement(HWND window, bool withFile);
-// The show command for the first ShowWindow: maximized when the restored
-// placement was, for a normal start without a file.
-int StartShowCommand(int showCommand);
+// The show command for the first ShowWindow: maximized when the placement
+// that RestoreWindowPlacement gave back was, for a normal start without a file.
+int StartShowCommand(int showCommand, bool withFile);
 // Into the settings.
 void RememberWindowPlacement(HWND window);

@@ -1,8 +1,7 @@
-// Lumarin.ini on disk: where it lives (beside Lumarin.exe when that folder is
-// writable, as in the portable zip; otherwise %APPDATA%\Lumarin), reading it
-// at start and writing it at exit through a temporary file that replaces the
-// old one, so that a crash never leaves half a file. The text itself is
-// settings/settings_file's.
+// The program's settings (Lumarin.ini): where the file lives (beside
+// Lumarin.exe when that folder is writable, as in the portable zip; otherwise
+// %APPDATA%\Lumarin), and the store in AppState that the window reads and
+// changes, read at start and written at exit through settings/settings_store.h.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The clipboard calls of the Edit menu (clipboard_win.h).
-#include "app/clipboard_win.h"
+// The Win32 clipboard calls (clipboard_win.h).
+#include "clipboard/clipboard_win.h"
 
 #include <cstring>
 #include <vector>

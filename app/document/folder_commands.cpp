@@ -1,14 +1,14 @@
 // The folder's steps, reload and the recent files (folder_commands.h).
-#include "app/folder_commands.h"
+#include "app/document/folder_commands.h"
 
 #include <string>
 
 #include "app/app_state.h"
-#include "app/document.h"
-#include "app/file_commands.h"
-#include "app/recent_menu.h"
+#include "app/document/document.h"
+#include "app/document/file_commands.h"
 #include "app/resources/menu_ids.h"
-#include "app/settings_store.h"
+#include "app/settings/app_settings.h"
+#include "app/settings/recent_menu.h"
 #include "app/view_commands.h"
 
 namespace {
@@ -45,27 +45,23 @@ bool OpenChosenFile(HWND window, const wchar_t* path, bool duringCreation) {
 void StepThroughFolder(HWND window, FolderStep step) {
     if (!DocumentHasFile() || !ConfirmDropUnsavedSteps(window)) return;
     // Read after the question: a Save As may have given the image another file.
-    const std::wstring current = app.current.path;
+    const std::wstring current = app.document.current.path;
     const std::wstring folder = FolderOfPath(current);
     const std::vector<std::wstring> names = ListFolderImages(folder);
     for (std::size_t index : StepCandidates(names, NameOfPath(current), step)) {
         if (!OpenPath(window, JoinFolderPath(folder, names[index]), false)) continue;
-        app.folderPlace = static_cast<int>(index + 1);
-        app.folderCount = static_cast<int>(names.size());
-        ShowImageTitle(window);
+        NoteFolderPlace(window, static_cast<int>(index + 1), static_cast<int>(names.size()));
         return;
     }
 }
 
 void ReloadImage(HWND window) {
     if (!DocumentHasFile() || !ConfirmDropUnsavedSteps(window)) return;
-    const std::wstring path = app.current.path;
-    const int place = app.folderPlace;
-    const int count = app.folderCount;
+    const std::wstring path = app.document.current.path;
+    const int place = app.document.folderPlace;
+    const int count = app.document.folderCount;
     if (!OpenPath(window, path, false)) return;
-    app.folderPlace = place;
-    app.folderCount = count;
-    ShowImageTitle(window);
+    NoteFolderPlace(window, place, count);
 }
 
 void OpenRecentFile(HWND window, int index) {

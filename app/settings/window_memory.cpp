@@ -1,15 +1,13 @@
 // The window's remembered placement (window_memory.h).
-#include "app/window_memory.h"
+#include "app/settings/window_memory.h"
 
 #include <vector>
 
-#include "app/full_screen.h"
-#include "app/settings_store.h"
+#include "app/settings/app_settings.h"
+#include "app/side_windows/full_screen.h"
 #include "settings/placement.h"
 
 namespace {
-
-bool startMaximized = false;
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     MONITORINFO info{};
@@ -28,15 +26,19 @@ std::vector<ScreenRect> Monitors() {
     return monitors;
 }
 
+// The remembered placement, when there is one and it lies on a monitor now.
+bool PlacementUsable(const WindowPlacementSetting& saved) {
+    if (!saved.present) return false;
+    const ScreenRect rect{saved.left, saved.top, saved.left + saved.width,
+                          saved.top + saved.height};
+    return PlacementIsVisible(rect, Monitors());
+}
+
 }  // namespace
 
 void RestoreWindowPlacement(HWND window, bool withFile) {
-    startMaximized = false;
     const WindowPlacementSetting& saved = AppSettings().window;
-    if (!saved.present) return;
-    const ScreenRect rect{saved.left, saved.top, saved.left + saved.width,
-                          saved.top + saved.height};
-    if (!PlacementIsVisible(rect, Monitors())) return;
+    if (!PlacementUsable(saved)) return;
     if (withFile) {
         SetWindowPos(window, nullptr, saved.left, saved.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -44,11 +46,12 @@ void RestoreWindowPlacement(HWND window, bool withFile) {
     }
     SetWindowPos(window, nullptr, saved.left, saved.top, saved.width, saved.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    startMaximized = saved.maximized;
 }
 
-int StartShowCommand(int showCommand) {
-    if (startMaximized && (showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWDEFAULT))
+int StartShowCommand(int showCommand, bool withFile) {
+    const WindowPlacementSetting& saved = AppSettings().window;
+    const bool maximized = !withFile && saved.maximized && PlacementUsable(saved);
+    if (maximized && (showCommand == SW_SHOWNORMAL || showCommand == SW_SHOWDEFAULT))
         return SW_SHOWMAXIMIZED;
     return showCommand;
 }

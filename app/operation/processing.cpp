@@ -1,17 +1,17 @@
 // Runs processing commands as the command table describes them: an operation
 // without parameters; one that first asks for them in the parameter dialog;
-// or the histogram window. Only the image view is redrawn afterwards; the
-// panel's file information stays as it was.
-#include "app/processing.h"
+// or the histogram window. The operation runs off the window's thread
+// (operation_run.h) and the document applies its result (document.h).
+#include "app/operation/processing.h"
 
 #include <string_view>
 
 #include "app/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/kernel_dialog.h"
-#include "app/operation_run.h"
-#include "app/selection_commands.h"
-#include "app/view_commands.h"
+#include "app/document/document.h"
+#include "app/operation/operation_run.h"
+#include "app/selection/selection_commands.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "image/file_info.h"
@@ -35,21 +35,11 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
 // The rows whose values have a syntax of their own ask through their own dialogs.
 bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandArgs& args) {
     const std::string_view name = command.batchName;
-    if (name == "rotate") return RunRotateDialog(app.instance, window, app.current, args);
-    if (name == "resize") return RunResizeDialog(app.instance, window, app.current, args);
+    const ImageRecord& image = app.document.current;
+    if (name == "rotate") return RunRotateDialog(app.instance, window, image, args);
+    if (name == "resize") return RunResizeDialog(app.instance, window, image, args);
     if (name == "kernel") return AskForKernel(app.instance, window, args);
     return false;
-}
-
-// The command that runs now, for ShowResult: one runs at a time.
-const ProcessingCommand* running = nullptr;
-
-// The view keeps its zoom and scroll position across the change; a change
-// of size redraws the panel's size lines and the title as after a load. A
-// whole-image step ends the selection.
-void ShowResult(HWND window, bool sizeChanged) {
-    if (running != nullptr) NoteCommandRan(window, *running);
-    ShowImageChange(window, sizeChanged);
 }
 
 void RunOperation(HWND window, const ProcessingCommand& command) {
@@ -58,10 +48,9 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
     if (command.ownDialog && !AskThroughOwnDialog(window, command, args)) return;
     args.seed = SeedFromClock();
     args.region = RegionForCommand(command);
-    // The operation runs off the window's thread (operation_run.h), which
-    // records the step and shows the result when it ends.
-    running = &command;
-    StartOperation(window, command, args, ShowResult);
+    // The operation runs off the window's thread (operation_run.h); when it
+    // ends the document records the step and shows the result.
+    StartOperation(window, command, args);
 }
 
 // The histogram window shows the tables of the image as it is now; the image
@@ -69,11 +58,11 @@ void RunOperation(HWND window, const ProcessingCommand& command) {
 void ShowHistogram(HWND window) {
     const std::optional<PixelRect>& selection = CurrentSelection();
     if (!selection.has_value()) {
-        ComputeHistogram(app.current, app.histogram, WorkContext{LogicalProcessorCount()});
+        ComputeHistogram(app.document.current, app.histogram, WorkContext{LogicalProcessorCount()});
         ShowHistogramWindow(app.instance, window, app.histogram);
         return;
     }
-    ComputeHistogram(app.current, *selection, app.histogram);
+    ComputeHistogram(app.document.current, *selection, app.histogram);
     const std::wstring title = L"ヒストグラム - " + FormatSelectionLine(*selection);
     ShowHistogramWindow(app.instance, window, app.histogram, title.c_str());
 }

@@ -1,22 +1,17 @@
 // The Edit menu's commands and state (edit_commands.h).
-#include "app/edit_commands.h"
+#include "app/document/edit_commands.h"
 
 #include <string>
 
 #include "app/app_state.h"
-#include "app/clipboard_win.h"
-#include "app/operation_state.h"
+#include "app/operation/operation_state.h"
 #include "app/resources/menu_ids.h"
-#include "app/selection_state.h"
-#include "app/view_commands.h"
+#include "app/selection/selection_state.h"
 #include "app/wait_cursor.h"
+#include "clipboard/clipboard_win.h"
 #include "history/command_line.h"
-#include "view/canvas.h"
-#include "view/selection_view.h"
 
 namespace {
-
-History history;
 
 constexpr wchar_t kCaption[] = L"Lumarin";
 constexpr wchar_t kUndoLabel[] = L"元に戻す(&U)";
@@ -32,25 +27,8 @@ constexpr wchar_t kUnquotableText[] =
 
 constexpr std::size_t kMaxBudget = std::size_t{2} << 30;
 
-std::size_t SystemHistoryBudget() {
-    MEMORYSTATUSEX status{};
-    status.dwLength = sizeof status;
-    return HistoryBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0);
-}
-
-// The view keeps its zoom and scroll position across the change, and shows
-// the selection that goes with the step; a step that changed the size (a
-// turn, a resize, a crop) redraws the panel as well.
-void ShowChangedImage(HWND window, SIZE before, std::optional<PixelRect> selection) {
-    app.canvas.selection = selection;
-    DrawSelectionLine(app.canvas);
-    ShowImageChange(window, app.current.infoHeader.biWidth != before.cx ||
-                                app.current.infoHeader.biHeight != before.cy);
-    UpdateEditMenu(window);
-}
-
-SIZE CurrentSize() {
-    return {app.current.infoHeader.biWidth, app.current.infoHeader.biHeight};
+bool ImageLoaded() {
+    return HoldsImage(app.document);
 }
 
 // The name a step goes by in the undo and redo items.
@@ -84,7 +62,7 @@ std::wstring StepItemText(HWND window, const wchar_t* label, const HistoryStep* 
 }  // namespace
 
 const History& AppHistory() {
-    return history;
+    return app.document.history;
 }
 
 std::size_t HistoryBudgetFor(unsigned long long physicalBytes) {
@@ -93,47 +71,10 @@ std::size_t HistoryBudgetFor(unsigned long long physicalBytes) {
     return quarter < kMaxBudget ? static_cast<std::size_t>(quarter) : kMaxBudget;
 }
 
-bool ImageLoaded() {
-    return app.current.red != nullptr;
-}
-
-void StartHistory(const wchar_t* path) {
-    ResetHistory(history, path, SystemHistoryBudget());
-}
-
-void NoteImageSaved(const wchar_t* path) {
-    MarkSaved(history, path);
-}
-
-void ReleaseHistory() {
-    ClearHistory(history);
-}
-
-void RecordCommandStep(HWND window, const ProcessingCommand& command, const CommandArgs& args) {
-    // The rectangle the step changed, which is the selection it was started
-    // with even when the selection changed while it ran.
-    PushStep(history, app.current, {StepKind::kCommand, &command, args},
-             args.region.has_value() ? args.region : CurrentSelection());
-    UpdateEditMenu(window);
-}
-
-void RecordShowOriginalStep(HWND window) {
-    PushStep(history, app.current, {StepKind::kShowOriginal, nullptr, {}}, CurrentSelection());
-    UpdateEditMenu(window);
-}
-
-void UndoLastStep(HWND window) {
-    const SIZE before = CurrentSize();
-    std::optional<PixelRect> selection;
-    if (ImageLoaded() && Undo(history, app.current, selection))
-        ShowChangedImage(window, before, selection);
-}
-
-void RedoNextStep(HWND window) {
-    const SIZE before = CurrentSize();
-    std::optional<PixelRect> selection;
-    if (ImageLoaded() && Redo(history, app.current, selection))
-        ShowChangedImage(window, before, selection);
+std::size_t SystemHistoryBudget() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    return HistoryBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0);
 }
 
 void CopyImageToClipboard(HWND window) {
@@ -143,7 +84,7 @@ void CopyImageToClipboard(HWND window) {
         // The selection only, when there is one.
         ImageRecord part;
         ResetImage(part);
-        PutImageOnClipboard(window, CopySelectedPart(part) ? part : app.current);
+        PutImageOnClipboard(window, CopySelectedPart(part) ? part : app.document.current);
         ClearImage(part);
     }
     UpdateEditMenu(window);  // a bitmap to paste now
@@ -152,7 +93,7 @@ void CopyImageToClipboard(HWND window) {
 void CopySessionCommand(HWND window) {
     if (!ImageLoaded()) return;
     std::wstring line;
-    switch (WriteSessionCommand(history, line)) {
+    switch (WriteSessionCommand(app.document.history, line)) {
         case CommandLineResult::kWritten:
             PutTextOnClipboard(window, line);
             UpdateEditMenu(window);  // the bitmap there is gone
@@ -170,8 +111,8 @@ void UpdateEditMenu(HWND window) {
     HMENU menu = GetMenu(window);
     if (menu == nullptr) return;
     const bool loaded = ImageLoaded();
-    const HistoryStep* undo = loaded ? UndoStep(history) : nullptr;
-    const HistoryStep* redo = loaded ? RedoStep(history) : nullptr;
+    const HistoryStep* undo = loaded ? UndoStep(app.document.history) : nullptr;
+    const HistoryStep* redo = loaded ? RedoStep(app.document.history) : nullptr;
     SetItem(menu, IDM_EDIT_UNDO, StepItemText(window, kUndoLabel, undo, kUndoKeys),
             undo != nullptr);
     SetItem(menu, IDM_EDIT_REDO, StepItemText(window, kRedoLabel, redo, kRedoKeys),

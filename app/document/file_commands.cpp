@@ -1,5 +1,5 @@
 // Loading, saving, the file dialogs and the help documents.
-#include "app/file_commands.h"
+#include "app/document/file_commands.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -12,13 +12,13 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/clipboard_win.h"
 #include "app/dialogs/dialogs.h"
-#include "app/document.h"
-#include "app/edit_commands.h"
-#include "app/settings_store.h"
+#include "app/document/document.h"
+#include "app/document/edit_commands.h"
+#include "app/settings/app_settings.h"
 #include "app/wait_cursor.h"
 #include "browse/folder_list.h"
+#include "clipboard/clipboard_win.h"
 #include "image/bmp.h"
 #include "image/image_file.h"
 
@@ -168,7 +168,7 @@ bool SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
     ImageSaveResult result;
     {
         WaitCursorScope wait;
-        result = SaveImageFile(app.current, app.commandLinePath, format, jpegQuality);
+        result = WriteCurrentImage(app.commandLinePath, format, jpegQuality);
     }
     const bool bmp = format == OutputFormat::kBmp;
     switch (result) {
@@ -213,7 +213,7 @@ bool SaveImageAs(HWND window) {
 
 bool ConfirmDropUnsavedSteps(HWND window) {
     if (!DocumentHasUnsavedSteps()) return true;
-    const std::wstring name = NameOfPath(app.current.path);
+    const std::wstring name = NameOfPath(app.document.current.path);
     const std::wstring question = name + L" への変更を保存しますか?";
     switch (MessageBoxW(window, question.c_str(), kCaption, MB_YESNOCANCEL | MB_ICONWARNING)) {
         case IDYES:
@@ -225,11 +225,12 @@ bool ConfirmDropUnsavedSteps(HWND window) {
     }
     // Its own file in its own format, where this program writes that format
     // without loss; a JPEG goes through Save As.
-    const OutputFormat format = ImageFileKindOfPath(app.current.path) == ImageFileKind::kBmp
-                                    ? OutputFormat::kBmp
-                                    : OutputFormatFromPath(app.current.path);
+    const OutputFormat format =
+        ImageFileKindOfPath(app.document.current.path) == ImageFileKind::kBmp
+            ? OutputFormat::kBmp
+            : OutputFormatFromPath(app.document.current.path);
     if (DocumentHasFile() && (format == OutputFormat::kBmp || format == OutputFormat::kPng)) {
-        CopyPath(app.commandLinePath, app.current.path);
+        CopyPath(app.commandLinePath, app.document.current.path);
         return SaveCurrentImage(window, format);
     }
     return SaveImageAs(window);

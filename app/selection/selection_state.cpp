@@ -1,27 +1,16 @@
 // The selection as the Edit menu and the clipboard read it (selection_state.h).
-#include "app/selection_state.h"
+#include "app/selection/selection_state.h"
 
 #include "app/app_state.h"
 #include "app/resources/menu_ids.h"
 #include "commands/crop_command.h"
 
-namespace {
-
-bool ImageShown() {
-    return app.current.red != nullptr;
-}
-
-}  // namespace
-
-const std::optional<PixelRect>& CurrentSelection() {
-    return app.canvas.selection;
-}
-
 void UpdateSelectionMenu(HWND window) {
     HMENU menu = GetMenu(window);
     if (menu == nullptr) return;
-    const bool loaded = ImageShown();
-    const bool selected = loaded && app.canvas.selection.has_value();
+    const Document& document = app.document;
+    const bool loaded = HoldsImage(document);
+    const bool selected = loaded && document.selection.rect.has_value();
     auto enable = [&](UINT id, bool on) {
         EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
     };
@@ -32,8 +21,9 @@ void UpdateSelectionMenu(HWND window) {
 }
 
 bool CopySelectedPart(ImageRecord& part) {
-    if (!ImageShown() || !app.canvas.selection.has_value()) return false;
-    CopyImage(part, app.current);
-    RunCommand(CropCommand(), part, CropArgs(*app.canvas.selection));
+    const Document& document = app.document;
+    if (!HoldsImage(document) || !document.selection.rect.has_value()) return false;
+    CopyImage(part, document.current);
+    RunCommand(CropCommand(), part, CropArgs(*document.selection.rect));
     return true;
 }

@@ -1,43 +1,33 @@
 // Full screen (full_screen.h). The window itself becomes a borderless popup
 // over its monitor; the canvas drops the panel and draws on black.
-#include "app/full_screen.h"
+#include "app/side_windows/full_screen.h"
 
 #include "app/app_state.h"
-#include "app/document.h"
-#include "app/edit_commands.h"
-#include "app/recent_menu.h"
+#include "app/document/document.h"
+#include "app/settings/recent_menu.h"
 #include "app/view_commands.h"
 #include "view/canvas.h"
 #include "view/panel.h"
 
 namespace {
 
-struct SavedWindow {
-    bool active = false;
-    WINDOWPLACEMENT placement{};
-    LONG_PTR style = 0;
-    HMENU menu = nullptr;
-    Viewport viewport{};
-    const uint8_t* planes = nullptr;  // which image was shown, to keep its view on leaving
-};
-
-SavedWindow saved;
-
 void DrawWholeView(HWND window) {
+    const Document& document = app.document;
     DrawPanelBackground(app.canvas);
-    RenderImage(app.canvas, app.current);
-    DrawFileInfo(app.canvas, app.current);
+    RenderImage(app.canvas, document.current, document.selection.rect);
+    DrawFileInfo(app.canvas, document.current, document.selection.rect);
     ShowImageChange(window);
 }
 
 }  // namespace
 
 bool InFullScreen() {
-    return saved.active;
+    return app.fullScreen.active;
 }
 
 void ToggleFullScreen(HWND window) {
     if (LeaveFullScreen(window) || !ImageLoaded()) return;
+    FullScreenRecord& saved = app.fullScreen;
     saved.placement.length = sizeof saved.placement;
     if (!GetWindowPlacement(window, &saved.placement)) return;
     MONITORINFO monitor{};
@@ -47,7 +37,7 @@ void ToggleFullScreen(HWND window) {
     saved.style = GetWindowLongPtrW(window, GWL_STYLE);
     saved.menu = GetMenu(window);
     saved.viewport = app.canvas.viewport;
-    saved.planes = app.current.red;
+    saved.planes = app.document.current.red;
 
     // The canvas's new geometry first, so that the WM_SIZE of the move lays
     // the view out without the panel.
@@ -66,6 +56,7 @@ void ToggleFullScreen(HWND window) {
 }
 
 bool LeaveFullScreen(HWND window) {
+    FullScreenRecord& saved = app.fullScreen;
     if (!saved.active) return false;
     saved.active = false;
     app.canvas.fullScreen = false;
@@ -74,7 +65,7 @@ bool LeaveFullScreen(HWND window) {
     // The menus did not follow the steps made meanwhile.
     EnableImageMenus(window, ImageLoaded());
     RebuildRecentMenu(window);
-    const bool sameImage = app.current.red == saved.planes;
+    const bool sameImage = app.document.current.red == saved.planes;
     if (sameImage) app.canvas.viewport = saved.viewport;
     SetWindowPlacement(window, &saved.placement);
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
@@ -91,7 +82,7 @@ bool LeaveFullScreen(HWND window) {
 }
 
 bool PlacementBeforeFullScreen(WINDOWPLACEMENT& placement) {
-    if (!saved.active) return false;
-    placement = saved.placement;
+    if (!app.fullScreen.active) return false;
+    placement = app.fullScreen.placement;
     return true;
 }

@@ -1,0 +1,77 @@
+// The one frame of the modal dialogs (parameters, custom kernel, rotation,
+// resize, histogram): it creates the dialog from its template over its owner
+// and runs the modal loop (DialogBoxParamW), sets the caption given at run
+// time, hands the dialog's messages to the page that fills it in, ends it on
+// OK (when the page takes the values) and on Cancel, Escape and the close box,
+// and lays out the rows of a label beside its field so that every label's
+// text, as measured in the dialog's own font, fits: a row whose text is wider
+// than its label widens the label column, moves what stands right of it
+// (fields, the buttons) and grows what spans it, and the dialog grows by as
+// much. With texts that fit the template nothing moves, so the templates stay
+// the look; texts given at run time in another language, or a larger font
+// (144 DPI), get room. Here too: reading a field's text, the range check of a
+// number field and the refusal of a value.
+//
+// A page keeps only what differs: what it shows at the start, what OK reads,
+// the commands of its own controls, and what it paints. Later rows (a live
+// preview check box, a slider beside a numeric field, a histogram strip) are
+// rows of this frame: the page hears of every change of a field through
+// OnCommand, and the layout step is where a row of another kind gets its place.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class DialogPage {
+  public:
+    virtual ~DialogPage() = default;
+    // WM_INITDIALOG, after the frame has set the caption: fills the controls
+    // and returns the control that has the focus first (the page may select
+    // its text), or null to leave the focus alone.
+    virtual HWND OnInit(HWND dialog) = 0;
+    // OK: reads and checks the values; true ends the dialog with IDOK, false
+    // (after a refusal) keeps it open.
+    virtual bool OnOk(HWND dialog);
+    // Any other WM_COMMAND (a field's EN_CHANGE, a button's BN_CLICKED); true
+    // when the page handled it.
+    virtual bool OnCommand(HWND dialog, int id, int code);
+    // WM_PAINT: draws on the client area; false for a page that paints nothing.
+    virtual bool OnPaint(HWND dialog, HDC dc);
+};
+
+// A label and the field it names. A label without an id of its own (-1 in
+// the template) is given as 0: the control just before the field is its label.
+struct LabelFieldRow {
+    int labelId;
+    int fieldId;
+};
+
+struct DialogFrame {
+    int templateId;
+    DialogPage* page;
+    const wchar_t* title = nullptr;  // the caption instead of the template's
+    std::vector<LabelFieldRow> rows{};
+};
+
+// Opens the frame's dialog over owner; IDOK, IDCANCEL, or -1 when the dialog
+// could not be created (no such template).
+INT_PTR RunDialogFrame(HINSTANCE instance, HWND owner, const DialogFrame& frame);
+
+// How much wider the rows' widest label text is than its label (pixels, in
+// the dialog's font); 0 when every text fits.
+int LabelShortfall(HWND dialog, const std::vector<LabelFieldRow>& rows);
+
+// The field's text (at most capacity - 1 characters) without the blanks
+// around it.
+std::wstring FieldText(HWND dialog, int id, int capacity = 64, const wchar_t* blanks = L" \t");
+// Refuses a value: a warning box owned by the dialog, then the focus in the
+// field, its text selected when selectText, so that the user can type again.
+void RefuseField(HWND dialog, int id, const std::wstring& message, bool selectText = true);
+// The field read as a decimal (ParseDecimalText) or a whole number
+// (ParseWholeNumberText) within min to max; false when it is not one.
+bool DecimalFieldInRange(HWND dialog, int id, double min, double max, double& value);
+bool WholeFieldInRange(HWND dialog, int id, int64_t min, int64_t max, int64_t& value);

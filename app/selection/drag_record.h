@@ -1,0 +1,16 @@
+// A drag of the selection under way on the view (selection_commands.h): the
+// image pixel under the press, where it was pressed (view pixels), whether the
+// pointer has moved far enough to be a drag, and whether the drag scrolls.
+#pragma once
+
+#include <windows.h>
+
+#include "viewport/view_geometry.h"
+
+struct SelectionDrag {
+    bool active = false;
+    bool moved = false;
+    ImagePoint press{};
+    POINT pressPoint{};
+    bool scrolling = false;
+};
