@@ -55,7 +55,7 @@ SIZE CurrentSize() {
 
 // The name a step goes by in the undo and redo items.
 std::wstring StepName(HWND window, const HistoryStep& step) {
-    if (step.kind == StepKind::kCommand) return PlainMenuLabel(step.command->menuLabel);
+    if (step.kind == StepKind::kCommand) return PlainMenuLabel(MenuLabel(*step.command));
     wchar_t label[128] = {};
     GetMenuStringW(GetMenu(window), IDM_EDIT_SHOW_ORIGINAL, label, 128, MF_BYCOMMAND);
     return PlainMenuLabel(label);

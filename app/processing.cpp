@@ -25,7 +25,7 @@ namespace {
 bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& args) {
     for (int i = 0; i < kParamSlotCount; ++i) {
         const ParamSlotSpec& slot = command.slots[i];
-        SetParamSlot(app.params, i, slot.enabled, slot.label, slot.minValue, slot.maxValue);
+        SetParamSlot(app.params, i, slot.enabled, SlotLabel(slot), slot.minValue, slot.maxValue);
     }
     if (!RunParamDialog(app.instance, window, app.params)) return false;
     for (int i = 0; i < kParamSlotCount; ++i) args.values[i] = app.params.value[i];

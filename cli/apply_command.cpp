@@ -212,7 +212,7 @@ int RunOps(CliArgs args) {
     std::string text;
     for (const ProcessingCommand& command : ProcessingCommands()) {
         text += std::string(command.batchName) + "\t" + std::to_string(command.id) + "\t" +
-                ToUtf8(command.menuLabel) + "\t" +
+                ToUtf8(MenuLabel(command)) + "\t" +
                 (command.valuesSynopsis != nullptr ? command.valuesSynopsis : SlotLabels(command)) +
                 "\n";
     }

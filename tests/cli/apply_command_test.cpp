@@ -314,7 +314,7 @@ TEST_F(CliFiles, OpsListsEveryBatchNameWithItsIdAndLabel) {
         ASSERT_LT(count, ProcessingCommands().size());
         const ProcessingCommand& command = ProcessingCommands()[count++];
         const std::string start = std::string(command.batchName) + "\t" +
-                                  std::to_string(command.id) + "\t" + ToUtf8(command.menuLabel) +
+                                  std::to_string(command.id) + "\t" + ToUtf8(MenuLabel(command)) +
                                   "\t";
         EXPECT_EQ(line.substr(0, start.size()), start);
     }
