@@ -1,8 +1,8 @@
 // Lumarin.ini: what the program remembers between runs (the window's
 // placement, the one folder of the Open and Save As dialogs, the recent
-// files, the language the user chose), as UTF-8 text in sections of key=value lines. Portable: the
-// window reads and writes the file (app/settings_store); this unit turns its text into Settings and
-// back.
+// files, the language the user chose), as UTF-8 text in sections of
+// key=value lines. Portable: the window reads and writes the file
+// (app/settings_store); this unit turns its text into Settings and back.
 //
 // The file may have been damaged, cut short or written by someone else, so
 // every key is read on its own: a key that is missing, out of range,
