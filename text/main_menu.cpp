@@ -4,6 +4,7 @@
 // items name their step at run time.
 #include "text/main_menu.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -180,8 +181,23 @@ const char* LanguageName(Language language) {
     return language == Language::kJapanese ? "Japanese" : "English";
 }
 
-std::string Utf8Name(const MenuEntry& entry, Language language) {
-    return std::string("\"") + TextUtf8(entry.text, language) + "\"";
+std::string Quoted(const std::wstring& label) {
+    std::string text = "\"";
+    for (wchar_t c : label) {
+        // UTF-8 of a UTF-16 text without surrogates: the labels need no more.
+        const auto u = static_cast<uint32_t>(c);
+        if (u < 0x80) {
+            text += static_cast<char>(u);
+        } else if (u < 0x800) {
+            text += static_cast<char>(0xC0 | (u >> 6));
+            text += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (u >> 12));
+            text += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return text + "\"";
 }
 
 // The number of single "&" in label ("&&" is a literal "&").
@@ -204,7 +220,7 @@ bool EndsInEllipsis(std::wstring_view label) {
 
 // The mnemonics of one menu level, per language, checked as its items are met.
 struct Level {
-    std::map<wchar_t, TextId> seen[2];
+    std::map<wchar_t, std::wstring> seen[2];
 };
 
 }  // namespace
@@ -233,6 +249,10 @@ wchar_t MenuMnemonic(std::wstring_view label) {
 }
 
 std::vector<std::string> MenuProblems(std::span<const MenuEntry> menu) {
+    return MenuProblems(menu, [](TextId id, Language language) { return Text(id, language); });
+}
+
+std::vector<std::string> MenuProblems(std::span<const MenuEntry> menu, const MenuTexts& texts) {
     constexpr Language kLanguages[] = {Language::kJapanese, Language::kEnglish};
     std::vector<std::string> problems;
     std::vector<Level> levels(1);
@@ -250,26 +270,23 @@ std::vector<std::string> MenuProblems(std::span<const MenuEntry> menu) {
             problems.push_back("the command id " + std::to_string(entry.id) + " is used twice");
         for (std::size_t l = 0; l < 2; ++l) {
             const Language language = kLanguages[l];
-            const std::wstring_view label = Text(entry.text, language);
+            const std::wstring label = texts(entry.text, language);
             if (MnemonicCount(label) > 1)
-                problems.push_back(Utf8Name(entry, language) + " has more than one mnemonic");
+                problems.push_back(Quoted(label) + " has more than one mnemonic");
             const wchar_t mnemonic = MenuMnemonic(label);
             if (mnemonic == 0) continue;
-            const auto [it, added] = levels.back().seen[l].emplace(mnemonic, entry.text);
+            const auto [it, added] = levels.back().seen[l].emplace(mnemonic, label);
             if (!added)
-                problems.push_back(std::string(LanguageName(language)) + ": " +
-                                   Utf8Name(entry, language) + " and " +
-                                   Utf8Name({MenuEntryKind::kItem, it->second}, language) +
-                                   " share their mnemonic");
+                problems.push_back(std::string(LanguageName(language)) + ": " + Quoted(label) +
+                                   " and " + Quoted(it->second) + " share their mnemonic");
         }
-        const std::wstring_view japanese = Text(entry.text, Language::kJapanese);
-        const std::wstring_view english = Text(entry.text, Language::kEnglish);
+        const std::wstring japanese = texts(entry.text, Language::kJapanese);
+        const std::wstring english = texts(entry.text, Language::kEnglish);
         if (EndsInEllipsis(japanese) != EndsInEllipsis(english))
-            problems.push_back(Utf8Name(entry, Language::kEnglish) +
-                               " ends in \"...\" in one language only");
+            problems.push_back(Quoted(english) + " ends in \"...\" in one language only");
         if (entry.kind == MenuEntryKind::kPopup) {
             if (levels.size() == 1 && MenuMnemonic(japanese) != MenuMnemonic(english))
-                problems.push_back("the top menu " + Utf8Name(entry, Language::kEnglish) +
+                problems.push_back("the top menu " + Quoted(english) +
                                    " has another mnemonic in each language");
             levels.emplace_back();
         }

@@ -4,6 +4,7 @@
 // mnemonics and its agreement with the command table run natively.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,3 +37,6 @@ wchar_t MenuMnemonic(std::wstring_view label);
 // with two mnemonics, a top menu whose mnemonic differs between the languages,
 // a command id used twice, a "..." in one language only. Empty when sound.
 std::vector<std::string> MenuProblems(std::span<const MenuEntry> menu);
+// The same with the labels that texts gives (the checks' own tests craft them).
+using MenuTexts = std::function<std::wstring(TextId, Language)>;
+std::vector<std::string> MenuProblems(std::span<const MenuEntry> menu, const MenuTexts& texts);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -256,6 +257,27 @@ TEST(MenuProblems, FindsEachFaultOfCraftedMenus) {
          {"a submenu without its end"}},
     };
     for (const Case& c : cases) EXPECT_EQ(MenuProblems(c.menu), c.expected) << c.what;
+}
+
+// Labels that the table must never hold, given through the checks' own text source.
+TEST(MenuProblems, FindsFaultsOfCraftedLabels) {
+    const std::map<TextId, std::pair<std::wstring, std::wstring>> labels = {
+        {kMenuFile, {L"ファイル(&F)", L"&File"}},
+        {kMenuFileOpen, {L"開く(&O)...", L"&Open"}},
+        {kMenuFileSaveAs, {L"保存(&S)", L"&Save && &Close"}},
+        {kMenuFileExit, {L"終了(&X)", L"E&xit"}},
+    };
+    const MenuTexts texts = [&](TextId id, Language language) {
+        const auto& pair = labels.at(id);
+        return language == Language::kJapanese ? pair.first : pair.second;
+    };
+    const std::vector<MenuEntry> menu = {Popup(kMenuFile), Item(kMenuFileOpen, 1),
+                                         Item(kMenuFileSaveAs, 2), Item(kMenuFileExit, 3), kEnd};
+    const std::vector<std::string> expected = {
+        "\"&Open\" ends in \"...\" in one language only",
+        "\"&Save && &Close\" has more than one mnemonic",
+    };
+    EXPECT_EQ(MenuProblems(menu, texts), expected);
 }
 
 }  // namespace
