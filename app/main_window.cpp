@@ -7,7 +7,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/document/document.h"
 #include "app/document/edit_commands.h"
 #include "app/document/file_commands.h"
@@ -21,7 +21,7 @@
 #include "app/settings/window_memory.h"
 #include "app/side_windows/full_screen.h"
 #include "app/side_windows/results_window.h"
-#include "app/view_commands.h"
+#include "app/display/view_commands.h"
 #include "lumarin_version.h"
 #include "view/canvas.h"
 #include "view/panel.h"

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 // Notes the first argument after the program's own name in
 // state.commandLinePath and raises hasCommandLineFile; later arguments are

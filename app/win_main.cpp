@@ -3,7 +3,7 @@
 // window tests link the same code.
 #include <windows.h>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/settings/app_settings.h"

@@ -145,7 +145,7 @@ int RunOps(CliArgs args) {
     for (const ProcessingCommand& command : ProcessingCommands()) {
         text += std::string(command.batchName) + "\t";
         if (ids) text += std::to_string(command.id) + "\t";
-        text += PlainLabel(command.menuLabel) + "\t" +
+        text += PlainLabel(MenuLabel(command)) + "\t" +
                 (command.valuesSynopsis != nullptr ? command.valuesSynopsis : SlotLabels(command)) +
                 "\n";
     }

@@ -48,7 +48,7 @@ std::string SlotLabels(const ProcessingCommand& command) {
     for (const ParamSlotSpec& slot : command.slots) {
         if (!slot.enabled) continue;
         if (!text.empty()) text += ", ";
-        text += ToUtf8(slot.label);
+        text += ToUtf8(SlotLabel(slot));
     }
     return text;
 }

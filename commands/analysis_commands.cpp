@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
+constexpr ParamSlotSpec kUnused = {false, TextId::kSlotUnused, 0, 0};
 const char kLabelUsage[] = "takes label[=T[,dark][,4]] with T a whole number from 0 to 255";
 
 // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "'" + text.
@@ -90,7 +90,7 @@ void RunLabel(ImageRecord& image, const CommandArgs& args, const WorkContext& wo
 constexpr ProcessingCommand LabelRow() {
     ProcessingCommand command = {40220,
                                  "label",
-                                 L"ラベリング(&L)...",
+                                 TextId::kCommandLabel,
                                  CommandKind::kOperation,
                                  false,
                                  {kUnused, kUnused, kUnused},

@@ -49,6 +49,14 @@ const ProcessingCommand* FindCommandByName(std::string_view batchName) {
     return nullptr;
 }
 
+const wchar_t* MenuLabel(const ProcessingCommand& command) {
+    return Text(command.label);
+}
+
+const wchar_t* SlotLabel(const ParamSlotSpec& slot) {
+    return Text(slot.label);
+}
+
 int EnabledSlotCount(const ProcessingCommand& command) {
     int count = 0;
     for (const ParamSlotSpec& slot : command.slots) count += slot.enabled ? 1 : 0;

@@ -13,15 +13,16 @@
 
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
+#include "text/text.h"
 #include "work/work_context.h"
 
 constexpr int kParamSlotCount = 3;
 
 // One parameter slot as a command asks for it. A slot that is not used is
-// {false, L"使用しません", 0, 0}.
+// {false, TextId::kSlotUnused, 0, 0}.
 struct ParamSlotSpec {
     bool enabled;
-    const wchar_t* label;
+    TextId label;  // the slot's label with its range, in the table of texts
     double minValue;
     double maxValue;
 };
@@ -58,9 +59,9 @@ enum class CommandScope {
 };
 
 struct ProcessingCommand {
-    int id;                    // menu command id
-    const char* batchName;     // lumarin-batch apply name, e.g. "gray-ntsc"
-    const wchar_t* menuLabel;  // the label of the menu item, with its "&" mnemonic
+    int id;                 // menu command id
+    const char* batchName;  // lumarin-batch apply name, e.g. "gray-ntsc"
+    TextId label;           // the label of the menu item, with its "&" mnemonic
     CommandKind kind;
     bool asksForParams;  // opens the parameter dialog first
     ParamSlotSpec slots[kParamSlotCount];
@@ -107,6 +108,11 @@ std::span<const ProcessingCommand> LargeFilterCommands();
 std::span<const ProcessingCommand> AutoThresholdCommands();
 std::span<const ProcessingCommand> AnalysisCommands();
 std::span<const ProcessingCommand> LevelsCommands();
+
+// The labels in the current language: the command's menu item (with its "&"
+// mnemonic) and a slot's label with its range.
+const wchar_t* MenuLabel(const ProcessingCommand& command);
+const wchar_t* SlotLabel(const ParamSlotSpec& slot);
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);

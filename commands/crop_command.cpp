@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
+constexpr ParamSlotSpec kUnused = {false, TextId::kSlotUnused, 0, 0};
 
 void RunCrop(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     const PixelRect rect = CropRect(args);
@@ -61,9 +61,12 @@ std::string CropSize(const CommandArgs& args, int32_t& width, int32_t& height) {
 }
 
 constexpr ProcessingCommand MakeCrop() {
-    ProcessingCommand command = {40180,           "crop",
-                                 L"切り抜き(&T)", CommandKind::kOperation,
-                                 false,           {kUnused, kUnused, kUnused},
+    ProcessingCommand command = {40180,
+                                 "crop",
+                                 TextId::kMenuEditCrop,
+                                 CommandKind::kOperation,
+                                 false,
+                                 {kUnused, kUnused, kUnused},
                                  RunCrop};
     command.scope = CommandScope::kWholeImage;
     command.parseValues = ParseCrop;

@@ -8,17 +8,16 @@ namespace {
 
 using RunFunction = void (*)(ImageRecord& image, const CommandArgs& args, const WorkContext& work);
 
-constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
+constexpr ParamSlotSpec kUnused = {false, TextId::kSlotUnused, 0, 0};
 
 // Every 3 x 3 filter reads its eight neighbours: one pixel around.
 int32_t ReachOnePixel(const CommandArgs&) {
     return 1;
 }
 
-constexpr ProcessingCommand Filter(int id, const char* batchName, const wchar_t* menuLabel,
-                                   RunFunction run) {
+constexpr ProcessingCommand Filter(int id, const char* batchName, TextId label, RunFunction run) {
     ProcessingCommand command = {
-        id, batchName, menuLabel, CommandKind::kOperation, false, {kUnused, kUnused, kUnused}, run};
+        id, batchName, label, CommandKind::kOperation, false, {kUnused, kUnused, kUnused}, run};
     command.scope = CommandScope::kNeighbourhood;
     command.reach = ReachOnePixel;
     return command;
@@ -40,21 +39,24 @@ void RunEdge(ImageRecord& image, const CommandArgs&, const WorkContext& work) {
 }
 
 constexpr ProcessingCommand kFilterCommands[] = {
-    Filter(40045, "mean", L"平滑化(&A)", Run<SmoothMean3x3>),
-    Filter(40054, "sharpen4", L"4方向先鋭化(&F)", RunNeighbours<Sharpen3x3, 4>),
-    Filter(40055, "sharpen8", L"8方向先鋭化(&E)", RunNeighbours<Sharpen3x3, 8>),
-    Filter(40065, "roberts-x", L"Roberts(X方向)(&X)", RunEdge<EdgeRoberts, EdgeX>),
-    Filter(40066, "roberts-y", L"Roberts(Y方向)(&Y)", RunEdge<EdgeRoberts, EdgeY>),
-    Filter(40067, "roberts-strength", L"Roberts(強さ)(&G)", RunEdge<EdgeRoberts, EdgeStrength>),
-    Filter(40068, "prewitt-x", L"Prewitt(X方向)(&X)", RunEdge<EdgePrewitt, EdgeX>),
-    Filter(40069, "prewitt-y", L"Prewitt(Y方向)(&Y)", RunEdge<EdgePrewitt, EdgeY>),
-    Filter(40070, "prewitt-strength", L"Prewitt(強さ)(&G)", RunEdge<EdgePrewitt, EdgeStrength>),
-    Filter(40071, "sobel-x", L"Sobel(X方向)(&X)", RunEdge<EdgeSobel, EdgeX>),
-    Filter(40072, "sobel-y", L"Sobel(Y方向)(&Y)", RunEdge<EdgeSobel, EdgeY>),
-    Filter(40073, "sobel-strength", L"Sobel(強さ)(&G)", RunEdge<EdgeSobel, EdgeStrength>),
-    Filter(40052, "laplacian4", L"4方向ラプラシアン(&F)", RunNeighbours<Laplacian3x3, 4>),
-    Filter(40053, "laplacian8", L"8方向ラプラシアン(&E)", RunNeighbours<Laplacian3x3, 8>),
-    Filter(40116, "median", L"メディアン(&M)", Run<Median3x3>),
+    Filter(40045, "mean", TextId::kCommandMean3x3, Run<SmoothMean3x3>),
+    Filter(40054, "sharpen4", TextId::kCommandSharpen4, RunNeighbours<Sharpen3x3, 4>),
+    Filter(40055, "sharpen8", TextId::kCommandSharpen8, RunNeighbours<Sharpen3x3, 8>),
+    Filter(40065, "roberts-x", TextId::kCommandRobertsX, RunEdge<EdgeRoberts, EdgeX>),
+    Filter(40066, "roberts-y", TextId::kCommandRobertsY, RunEdge<EdgeRoberts, EdgeY>),
+    Filter(40067, "roberts-strength", TextId::kCommandRobertsStrength,
+           RunEdge<EdgeRoberts, EdgeStrength>),
+    Filter(40068, "prewitt-x", TextId::kCommandPrewittX, RunEdge<EdgePrewitt, EdgeX>),
+    Filter(40069, "prewitt-y", TextId::kCommandPrewittY, RunEdge<EdgePrewitt, EdgeY>),
+    Filter(40070, "prewitt-strength", TextId::kCommandPrewittStrength,
+           RunEdge<EdgePrewitt, EdgeStrength>),
+    Filter(40071, "sobel-x", TextId::kCommandSobelX, RunEdge<EdgeSobel, EdgeX>),
+    Filter(40072, "sobel-y", TextId::kCommandSobelY, RunEdge<EdgeSobel, EdgeY>),
+    Filter(40073, "sobel-strength", TextId::kCommandSobelStrength,
+           RunEdge<EdgeSobel, EdgeStrength>),
+    Filter(40052, "laplacian4", TextId::kCommandLaplacian4, RunNeighbours<Laplacian3x3, 4>),
+    Filter(40053, "laplacian8", TextId::kCommandLaplacian8, RunNeighbours<Laplacian3x3, 8>),
+    Filter(40116, "median", TextId::kCommandMedian3x3, Run<Median3x3>),
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 using RunFunction = void (*)(ImageRecord& image, const CommandArgs& args, const WorkContext& work);
 
-constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
+constexpr ParamSlotSpec kUnused = {false, TextId::kSlotUnused, 0, 0};
 
 constexpr ResizeFilter kFilters[] = {ResizeFilter::kNearest, ResizeFilter::kBox,
                                      ResizeFilter::kBilinear, ResizeFilter::kBicubic,
@@ -282,17 +282,16 @@ void RunResize(ImageRecord& image, const CommandArgs& args, const WorkContext& w
            work);
 }
 
-constexpr ProcessingCommand Whole(int id, const char* batchName, const wchar_t* menuLabel,
-                                  RunFunction run) {
+constexpr ProcessingCommand Whole(int id, const char* batchName, TextId label, RunFunction run) {
     ProcessingCommand command = {
-        id, batchName, menuLabel, CommandKind::kOperation, false, {kUnused, kUnused, kUnused}, run};
+        id, batchName, label, CommandKind::kOperation, false, {kUnused, kUnused, kUnused}, run};
     command.scope = CommandScope::kWholeImage;
     return command;
 }
 
-constexpr ProcessingCommand Turn(int id, const char* batchName, const wchar_t* menuLabel,
-                                 RunFunction run, bool swapsSides) {
-    ProcessingCommand command = Whole(id, batchName, menuLabel, run);
+constexpr ProcessingCommand Turn(int id, const char* batchName, TextId label, RunFunction run,
+                                 bool swapsSides) {
+    ProcessingCommand command = Whole(id, batchName, label, run);
     if (swapsSides) command.sizeAfter = SwapSides;
     return command;
 }
@@ -311,12 +310,12 @@ constexpr ProcessingCommand OwnWord(ProcessingCommand command,
 }
 
 const ProcessingCommand kGeometryCommands[] = {
-    Turn(40190, "rotate90", L"右に90度回転(&R)", RunTurn<Rotate90>, true),
-    Turn(40191, "rotate270", L"左に90度回転(&L)", RunTurn<Rotate270>, true),
-    Turn(40192, "rotate180", L"180度回転", RunTurn<Rotate180>, false),
-    OwnWord(Whole(40193, "rotate", L"回転(角度を指定)(&A)...", RunRotate), ParseRotate,
-            FormatRotate, "DEG[,nearest|bilinear|bicubic][,keep][,RRGGBB]", RotatedSizeAfter),
-    OwnWord(Whole(40194, "resize", L"サイズ変更(&S)...", RunResize), ParseResize, FormatResize,
+    Turn(40190, "rotate90", TextId::kCommandRotate90, RunTurn<Rotate90>, true),
+    Turn(40191, "rotate270", TextId::kCommandRotate270, RunTurn<Rotate270>, true),
+    Turn(40192, "rotate180", TextId::kCommandRotate180, RunTurn<Rotate180>, false),
+    OwnWord(Whole(40193, "rotate", TextId::kCommandRotate, RunRotate), ParseRotate, FormatRotate,
+            "DEG[,nearest|bilinear|bicubic][,keep][,RRGGBB]", RotatedSizeAfter),
+    OwnWord(Whole(40194, "resize", TextId::kCommandResize, RunResize), ParseResize, FormatResize,
             "W,H[,FILTER] | W,auto[,FILTER] | auto,H[,FILTER] | P%[,FILTER]", ResizedSizeAfter),
 };
 

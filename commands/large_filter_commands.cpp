@@ -15,11 +15,11 @@ namespace {
 
 using RunFunction = void (*)(ImageRecord& image, const CommandArgs& args, const WorkContext& work);
 
-constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
-constexpr ParamSlotSpec kSigma = {true, L"シグマ (0.1～30.0)", 0.1, 30};
-constexpr ParamSlotSpec kRadius100 = {true, L"半径 (1～100)", 1, 100};
-constexpr ParamSlotSpec kRadius50 = {true, L"半径 (1～50)", 1, 50};
-constexpr ParamSlotSpec kAmount = {true, L"適用量 (0.1～5.0)", 0.1, 5};
+constexpr ParamSlotSpec kUnused = {false, TextId::kSlotUnused, 0, 0};
+constexpr ParamSlotSpec kSigma = {true, TextId::kSlotSigma, 0.1, 30};
+constexpr ParamSlotSpec kRadius100 = {true, TextId::kSlotRadius100, 1, 100};
+constexpr ParamSlotSpec kRadius50 = {true, TextId::kSlotRadius50, 1, 50};
+constexpr ParamSlotSpec kAmount = {true, TextId::kSlotAmount, 0.1, 5};
 
 // The dialog and the batch tool clamp already; a value from elsewhere (a
 // test, a replayed step) is clamped here as well, so that no call can ask
@@ -55,11 +55,11 @@ int32_t ReachOfKernel(const CommandArgs& args) {
     return std::max(kernel.width, kernel.height) / 2;
 }
 
-constexpr ProcessingCommand Filter(int id, const char* batchName, const wchar_t* menuLabel,
-                                   ParamSlotSpec slot0, ParamSlotSpec slot1, RunFunction run,
+constexpr ProcessingCommand Filter(int id, const char* batchName, TextId label, ParamSlotSpec slot0,
+                                   ParamSlotSpec slot1, RunFunction run,
                                    int32_t (*reach)(const CommandArgs&)) {
     ProcessingCommand command = {
-        id, batchName, menuLabel, CommandKind::kOperation, true, {slot0, slot1, kUnused}, run};
+        id, batchName, label, CommandKind::kOperation, true, {slot0, slot1, kUnused}, run};
     command.scope = CommandScope::kNeighbourhood;
     command.reach = reach;
     return command;
@@ -96,8 +96,8 @@ std::wstring FormatKernelValues(const CommandArgs& args) {
 }
 
 constexpr ProcessingCommand KernelRow() {
-    ProcessingCommand command = Filter(40208, "kernel", L"カスタムフィルタ(&K)...", kUnused,
-                                       kUnused, RunKernel, ReachOfKernel);
+    ProcessingCommand command =
+        Filter(40208, "kernel", TextId::kCommandKernel, kUnused, kUnused, RunKernel, ReachOfKernel);
     command.asksForParams = false;
     command.parseValues = ParseKernelValues;
     command.formatValues = FormatKernelValues;
@@ -107,21 +107,20 @@ constexpr ProcessingCommand KernelRow() {
 }
 
 constexpr ProcessingCommand kLargeFilterCommands[] = {
-    Filter(40200, "gauss", L"ガウスぼかし(&G)...", kSigma, kUnused, RunGauss, ReachOfSigma),
-    Filter(40201, "box", L"平均(&A)...", kRadius100, kUnused, RunRadius<BoxMean, kRadius100>,
+    Filter(40200, "gauss", TextId::kCommandGauss, kSigma, kUnused, RunGauss, ReachOfSigma),
+    Filter(40201, "box", TextId::kCommandBox, kRadius100, kUnused, RunRadius<BoxMean, kRadius100>,
            ReachOfRadius),
-    Filter(40202, "median-r", L"メディアン(&M)...", kRadius50, kUnused,
+    Filter(40202, "median-r", TextId::kCommandMedian, kRadius50, kUnused,
            RunRadius<MedianFilter, kRadius50>, ReachOfMedian),
-    Filter(40203, "min", L"最小値(収縮)(&N)...", kRadius100, kUnused,
+    Filter(40203, "min", TextId::kCommandMin, kRadius100, kUnused,
            RunRadius<MinimumFilter, kRadius100>, ReachOfRadius),
-    Filter(40204, "max", L"最大値(膨張)(&X)...", kRadius100, kUnused,
+    Filter(40204, "max", TextId::kCommandMax, kRadius100, kUnused,
            RunRadius<MaximumFilter, kRadius100>, ReachOfRadius),
-    Filter(40205, "open", L"オープニング(&O)...", kRadius100, kUnused,
+    Filter(40205, "open", TextId::kCommandOpen, kRadius100, kUnused,
            RunRadius<OpeningFilter, kRadius100>, ReachOfTwoRadii),
-    Filter(40206, "close", L"クロージング(&C)...", kRadius100, kUnused,
+    Filter(40206, "close", TextId::kCommandClose, kRadius100, kUnused,
            RunRadius<ClosingFilter, kRadius100>, ReachOfTwoRadii),
-    Filter(40207, "unsharp", L"アンシャープマスク(&U)...", kSigma, kAmount, RunUnsharp,
-           ReachOfSigma),
+    Filter(40207, "unsharp", TextId::kCommandUnsharp, kSigma, kAmount, RunUnsharp, ReachOfSigma),
     KernelRow(),
 };
 
@@ -133,14 +132,14 @@ void RunAuto(ImageRecord& image, const CommandArgs&, const WorkContext& work) {
 constexpr ProcessingCommand kAutoThresholdCommands[] = {
     {40124,
      "otsu",
-     L"自動(大津)(&O)",
+     TextId::kCommandOtsu,
      CommandKind::kOperation,
      false,
      {kUnused, kUnused, kUnused},
      RunAuto<OtsuThreshold>},
     {40125,
      "triangle",
-     L"自動(三角法)(&A)",
+     TextId::kCommandTriangle,
      CommandKind::kOperation,
      false,
      {kUnused, kUnused, kUnused},

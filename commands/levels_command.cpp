@@ -21,9 +21,9 @@ constexpr double kMinLevelsGamma = 0.1;
 constexpr double kMaxLevelsGamma = 10.0;
 constexpr double kMaxLevelsSaturation = 10.0;
 
-constexpr ParamSlotSpec kLow = {true, L"最小値 (0～254)", 0, 254};
-constexpr ParamSlotSpec kHigh = {true, L"最大値 (1～255)", 1, 255};
-constexpr ParamSlotSpec kGamma = {true, L"ガンマ値 (0.1～10.0)", kMinLevelsGamma, kMaxLevelsGamma};
+constexpr ParamSlotSpec kLow = {true, TextId::kSlotLevelsLow, 0, 254};
+constexpr ParamSlotSpec kHigh = {true, TextId::kSlotLevelsHigh, 1, 255};
+constexpr ParamSlotSpec kGamma = {true, TextId::kSlotLevelsGamma, kMinLevelsGamma, kMaxLevelsGamma};
 
 std::vector<std::wstring> SplitAtCommas(std::wstring_view text) {
     std::vector<std::wstring> values;
@@ -89,7 +89,7 @@ std::wstring FormatLevels(const CommandArgs& args) {
 constexpr ProcessingCommand LevelsRow() {
     ProcessingCommand command = {40230,
                                  "levels",
-                                 L"明るさ・コントラスト(&B)...",
+                                 TextId::kCommandLevels,
                                  CommandKind::kOperation,
                                  true,
                                  {kLow, kHigh, kGamma},

@@ -16,20 +16,18 @@ namespace {
 
 using RunFunction = void (*)(ImageRecord& image, const CommandArgs& args, const WorkContext& work);
 
-constexpr ParamSlotSpec kUnused = {false, L"使用しません", 0, 0};
-constexpr ParamSlotSpec kNoiseShare = {true, L"ノイズの割合 (0.0％～100.0％)", 0, 100};
+constexpr ParamSlotSpec kUnused = {false, TextId::kSlotUnused, 0, 0};
+constexpr ParamSlotSpec kNoiseShare = {true, TextId::kSlotNoiseShare, 0, 100};
 
 // A command without parameters.
-constexpr ProcessingCommand Plain(int id, const char* batchName, const wchar_t* menuLabel,
-                                  RunFunction run) {
-    return {id, batchName, menuLabel, CommandKind::kOperation, false, {kUnused, kUnused, kUnused},
-            run};
+constexpr ProcessingCommand Plain(int id, const char* batchName, TextId label, RunFunction run) {
+    return {id, batchName, label, CommandKind::kOperation, false, {kUnused, kUnused, kUnused}, run};
 }
 
 // A command that asks for its parameters first.
-constexpr ProcessingCommand Asking(int id, const char* batchName, const wchar_t* menuLabel,
-                                   ParamSlotSpec slot0, ParamSlotSpec slot1, RunFunction run) {
-    return {id, batchName, menuLabel, CommandKind::kOperation, true, {slot0, slot1, kUnused}, run};
+constexpr ProcessingCommand Asking(int id, const char* batchName, TextId label, ParamSlotSpec slot0,
+                                   ParamSlotSpec slot1, RunFunction run) {
+    return {id, batchName, label, CommandKind::kOperation, true, {slot0, slot1, kUnused}, run};
 }
 
 // A command whose result depends on the seed of the random source.
@@ -84,53 +82,54 @@ void RunGamma(ImageRecord& image, const CommandArgs& args, const WorkContext& wo
 }
 
 constexpr ProcessingCommand kPointCommands[] = {
-    Plain(40019, "gray-average", L"単純平均(&A)", Run<GrayscaleAverage>),
-    Plain(40020, "gray-mid", L"中間値(&M)", Run<GrayscaleMidValue>),
-    Plain(40021, "gray-green", L"Gチャンネル(&G)", Run<GrayscaleGreen>),
-    Plain(40022, "gray-ntsc", L"NTSC加重平均(&N)", Run<GrayscaleNtsc>),
-    Plain(40023, "gray-hdtv", L"HDTV加重平均(&H)", Run<GrayscaleHdtv>),
+    Plain(40019, "gray-average", TextId::kCommandGrayAverage, Run<GrayscaleAverage>),
+    Plain(40020, "gray-mid", TextId::kCommandGrayMid, Run<GrayscaleMidValue>),
+    Plain(40021, "gray-green", TextId::kCommandGrayGreen, Run<GrayscaleGreen>),
+    Plain(40022, "gray-ntsc", TextId::kCommandGrayNtsc, Run<GrayscaleNtsc>),
+    Plain(40023, "gray-hdtv", TextId::kCommandGrayHdtv, Run<GrayscaleHdtv>),
 
-    Asking(40122, "binarize", L"閾値を指定(&T)...", {true, L"閾値 (0～255)", 0, 255}, kUnused,
-           RunThreshold),
-    Asking(40123, "binarize-range", L"範囲を指定(&R)...", {true, L"最小値 (0～255)", 0, 255},
-           {true, L"最大値 (0～255)", 0, 255}, RunRange),
+    Asking(40122, "binarize", TextId::kCommandBinarize, {true, TextId::kSlotThreshold, 0, 255},
+           kUnused, RunThreshold),
+    Asking(40123, "binarize-range", TextId::kCommandBinarizeRange,
+           {true, TextId::kSlotMinimum, 0, 255}, {true, TextId::kSlotMaximum, 0, 255}, RunRange),
 
-    Plain(40029, "flip-vertical", L"上下に反転(&U)", Run<FlipVertical>),
-    Plain(40028, "flip-horizontal", L"左右に反転(&M)", Run<FlipHorizontal>),
-    Plain(40030, "invert", L"色の反転(&I)", Run<InvertColors>),
+    Plain(40029, "flip-vertical", TextId::kCommandFlipVertical, Run<FlipVertical>),
+    Plain(40028, "flip-horizontal", TextId::kCommandFlipHorizontal, Run<FlipHorizontal>),
+    Plain(40030, "invert", TextId::kCommandInvert, Run<InvertColors>),
 
-    Plain(40090, "rgb-r", L"R成分を表示(&R)", RunComponent<ShowRgbComponent, 0>),
-    Plain(40088, "rgb-g", L"G成分を表示(&G)", RunComponent<ShowRgbComponent, 1>),
-    Plain(40091, "rgb-b", L"B成分を表示(&B)", RunComponent<ShowRgbComponent, 2>),
-    Plain(40097, "cmy-c", L"C成分を表示(&C)", RunComponent<ShowCmyComponent, 0>),
-    Plain(40098, "cmy-m", L"M成分を表示(&M)", RunComponent<ShowCmyComponent, 1>),
-    Plain(40099, "cmy-y", L"Y成分を表示(&Y)", RunComponent<ShowCmyComponent, 2>),
-    Plain(40089, "yuv-y", L"Y成分を表示(&Y)", RunComponent<ShowYuvComponent, 0>),
-    Plain(40081, "yuv-u", L"U成分を表示(&U)", RunComponent<ShowYuvComponent, 1>),
-    Plain(40082, "yuv-v", L"V成分を表示(&V)", RunComponent<ShowYuvComponent, 2>),
-    Plain(40103, "hsv-h", L"H成分を表示(&H)", RunComponent<ShowHsvComponent, 0>),
-    Plain(40104, "hsv-s", L"S成分を表示(&S)", RunComponent<ShowHsvComponent, 1>),
-    Plain(40105, "hsv-v", L"V成分を表示(&V)", RunComponent<ShowHsvComponent, 2>),
+    Plain(40090, "rgb-r", TextId::kCommandRgbR, RunComponent<ShowRgbComponent, 0>),
+    Plain(40088, "rgb-g", TextId::kCommandRgbG, RunComponent<ShowRgbComponent, 1>),
+    Plain(40091, "rgb-b", TextId::kCommandRgbB, RunComponent<ShowRgbComponent, 2>),
+    Plain(40097, "cmy-c", TextId::kCommandCmyC, RunComponent<ShowCmyComponent, 0>),
+    Plain(40098, "cmy-m", TextId::kCommandCmyM, RunComponent<ShowCmyComponent, 1>),
+    Plain(40099, "cmy-y", TextId::kCommandCmyY, RunComponent<ShowCmyComponent, 2>),
+    Plain(40089, "yuv-y", TextId::kCommandYuvY, RunComponent<ShowYuvComponent, 0>),
+    Plain(40081, "yuv-u", TextId::kCommandYuvU, RunComponent<ShowYuvComponent, 1>),
+    Plain(40082, "yuv-v", TextId::kCommandYuvV, RunComponent<ShowYuvComponent, 2>),
+    Plain(40103, "hsv-h", TextId::kCommandHsvH, RunComponent<ShowHsvComponent, 0>),
+    Plain(40104, "hsv-s", TextId::kCommandHsvS, RunComponent<ShowHsvComponent, 1>),
+    Plain(40105, "hsv-v", TextId::kCommandHsvV, RunComponent<ShowHsvComponent, 2>),
 
-    Seeded(Asking(40108, "noise-gaussian", L"ガウシャン(&G)...",
-                  {true, L"正規分布の分散 (0.0～10000.0)", 0, 10000}, kNoiseShare, RunGaussian)),
-    Seeded(Asking(40112, "noise-impulse", L"インパルス(&I)...", kNoiseShare, kUnused, RunImpulse)),
-    Seeded(
-        Asking(40114, "noise-salt-pepper", L"ごま塩(&S)...", kNoiseShare, kUnused, RunSaltPepper)),
+    Seeded(Asking(40108, "noise-gaussian", TextId::kCommandNoiseGaussian,
+                  {true, TextId::kSlotNoiseVariance, 0, 10000}, kNoiseShare, RunGaussian)),
+    Seeded(Asking(40112, "noise-impulse", TextId::kCommandNoiseImpulse, kNoiseShare, kUnused,
+                  RunImpulse)),
+    Seeded(Asking(40114, "noise-salt-pepper", TextId::kCommandNoiseSaltPepper, kNoiseShare, kUnused,
+                  RunSaltPepper)),
 
-    Asking(40133, "gamma", L"ガンマ補正(&G)...", {true, L"ガンマ値 (0.0～100.0)", 0, 100}, kUnused,
+    Asking(40133, "gamma", TextId::kCommandGamma, {true, TextId::kSlotGamma, 0, 100}, kUnused,
            RunGamma),
 
     // The window fills the histogram tables and opens the histogram window
     // itself, so this row has no call.
     {40129,
      "histogram",
-     L"ヒストグラムを表示(&H)...",
+     TextId::kCommandHistogram,
      CommandKind::kHistogram,
      false,
      {kUnused, kUnused, kUnused},
      nullptr},
-    Plain(40127, "equalize", L"均一化(イコライゼーション)(&I)", Run<EqualizeHistogram>),
+    Plain(40127, "equalize", TextId::kCommandEqualize, Run<EqualizeHistogram>),
 };
 
 }  // namespace

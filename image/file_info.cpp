@@ -1,13 +1,17 @@
-// The five file-information lines and the helpers they use.
+// The five file-information lines and the helpers they use, in the current
+// language.
 #include "image/file_info.h"
 
 #include <algorithm>
 #include <string>
 
+#include "text/text.h"
+
 namespace {
 
 void CopyBounded(const std::wstring& text, wchar_t* output, int capacity) {
-    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1));
+    const std::size_t n =
+        std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1));
     text.copy(output, n);
     output[n] = L'\0';
 }
@@ -40,14 +44,18 @@ void FormatFileInfoLines(const ImageRecord& image,
     wchar_t size[kInfoLineCapacity];
     FormatThousands(static_cast<int32_t>(image.fileHeader.bfSize), size);
     const BmpInfoHeader& info = image.infoHeader;
-    CopyBounded(std::wstring(L"ファイル名： ") + name, lines[0], kInfoLineCapacity);
-    CopyBounded(std::wstring(L"サイズ： ") + size + L" バイト", lines[1], kInfoLineCapacity);
-    CopyBounded(L"幅： " + std::to_wstring(info.biWidth) + L" ピクセル", lines[2], kInfoLineCapacity);
-    CopyBounded(L"高さ： " + std::to_wstring(info.biHeight) + L" ピクセル", lines[3], kInfoLineCapacity);
-    CopyBounded(L"ビットの深さ： " + std::to_wstring(info.biBitCount), lines[4], kInfoLineCapacity);
+    CopyBounded(FormatText(TextId::kInfoFileName, {name}), lines[0], kInfoLineCapacity);
+    CopyBounded(FormatText(TextId::kInfoSize, {size}), lines[1], kInfoLineCapacity);
+    CopyBounded(FormatText(TextId::kInfoWidth, {std::to_wstring(info.biWidth)}), lines[2],
+                kInfoLineCapacity);
+    CopyBounded(FormatText(TextId::kInfoHeight, {std::to_wstring(info.biHeight)}), lines[3],
+                kInfoLineCapacity);
+    CopyBounded(FormatText(TextId::kInfoBitDepth, {std::to_wstring(info.biBitCount)}), lines[4],
+                kInfoLineCapacity);
 }
 
 std::wstring FormatSelectionLine(const PixelRect& rect) {
-    return L"選択範囲： " + std::to_wstring(rect.x) + L", " + std::to_wstring(rect.y) + L", " +
-           std::to_wstring(rect.width) + L" x " + std::to_wstring(rect.height);
+    return FormatText(TextId::kInfoSelection,
+                      {std::to_wstring(rect.x), std::to_wstring(rect.y),
+                       std::to_wstring(rect.width), std::to_wstring(rect.height)});
 }

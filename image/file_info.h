@@ -17,9 +17,9 @@ void FormatThousands(int32_t number, wchar_t (&output)[kInfoLineCapacity]);
 // Truncated to fit capacity characters including the null.
 void FileNameWithExtension(const wchar_t* path, wchar_t* output, int capacity);
 
-// The five lines: file name, size, width, height, bit depth.
+// The five lines in the current language: file name, size, width, height, bit depth.
 void FormatFileInfoLines(const ImageRecord& image,
                          wchar_t (&lines)[kInfoLineCount][kInfoLineCapacity]);
 
-// The panel's line for a selection: "選択範囲： X, Y, W x H".
+// The panel's line for a selection in the current language: "選択範囲： X, Y, W x H".
 std::wstring FormatSelectionLine(const PixelRect& rect);

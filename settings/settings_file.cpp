@@ -7,6 +7,7 @@
 
 #include "image/wide_text.h"
 #include "settings/recent_files.h"
+#include "text/language_rules.h"
 
 namespace {
 
@@ -63,12 +64,13 @@ std::optional<std::wstring> ReadPath(std::string_view text) {
     return path;
 }
 
-enum class Section { kNone, kWindow, kFolders, kRecent, kOther };
+enum class Section { kNone, kWindow, kFolders, kRecent, kInterface, kOther };
 
 Section SectionNamed(std::string_view name) {
     if (SameAsciiIgnoringCase(name, "Window")) return Section::kWindow;
     if (SameAsciiIgnoringCase(name, "Folders")) return Section::kFolders;
     if (SameAsciiIgnoringCase(name, "Recent")) return Section::kRecent;
+    if (SameAsciiIgnoringCase(name, "Interface")) return Section::kInterface;
     return Section::kOther;
 }
 
@@ -77,6 +79,7 @@ struct Reading {
     std::optional<bool> maximized;
     std::optional<std::wstring> folder;
     std::array<std::optional<std::wstring>, kRecentFileCount> recent;
+    std::optional<Language> language;
 };
 
 template <typename T>
@@ -121,6 +124,11 @@ void ReadLine(Reading& reading, Section section, std::string_view line) {
             return;
         case Section::kRecent:
             ReadRecentKey(reading, key, value);
+            return;
+        case Section::kInterface:
+            // Only "ja" and "en" themselves: no other case, no longer text.
+            if (SameAsciiIgnoringCase(key, "Language"))
+                KeepFirst(reading.language, ParseLanguageName(value));
             return;
         case Section::kNone:
         case Section::kOther:
@@ -171,6 +179,7 @@ Settings ParseSettings(std::string_view text) {
     }
     settings.window.maximized = reading.maximized.value_or(false);
     if (reading.folder) settings.folder = *reading.folder;
+    settings.language = reading.language;
     // Kept in their numbers' order; a gap or a twice-named file costs nothing else.
     for (std::size_t i = reading.recent.size(); i > 0; --i)
         if (reading.recent[i - 1]) AddRecentFile(settings.recentFiles, *reading.recent[i - 1]);
@@ -196,6 +205,10 @@ std::string FormatSettings(const Settings& settings) {
         if (written == kRecentFileCount || !Writable(path)) continue;
         if (written == 0) text += "[Recent]\r\n";
         AppendLine(text, "File" + std::to_string(++written), ToUtf8(path));
+    }
+    if (settings.language.has_value()) {
+        text += "[Interface]\r\n";
+        AppendLine(text, "Language", LanguageName(*settings.language));
     }
     return text;
 }

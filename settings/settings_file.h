@@ -1,8 +1,8 @@
 // Lumarin.ini: what the program remembers between runs (the window's
 // placement, the one folder of the Open and Save As dialogs, the recent
-// files), as UTF-8 text in sections of key=value lines. Portable: the window
-// reads and writes the file (app/settings_store); this unit turns its text
-// into Settings and back.
+// files, the language the user chose), as UTF-8 text in sections of
+// key=value lines. Portable: the window reads and writes the file
+// (app/settings_store); this unit turns its text into Settings and back.
 //
 // The file may have been damaged, cut short or written by someone else, so
 // every key is read on its own: a key that is missing, out of range,
@@ -13,9 +13,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/text.h"
 
 // The window's normal (not maximized) rectangle in screen coordinates.
 struct WindowPlacementSetting {
@@ -31,6 +34,8 @@ struct Settings {
     WindowPlacementSetting window;
     std::wstring folder;                    // empty: the dialogs' own choice
     std::vector<std::wstring> recentFiles;  // newest first, at most kRecentFileCount
+    // [Interface] Language=ja or en, exactly; none: the display language decides.
+    std::optional<Language> language;
 };
 
 // Larger than any screen; a value beyond it is damage, not a placement.

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/operation/operation_state.h"
+#include "app/state/app_state.h"
+#include "app/state/operation_state.h"
 #include "app/resources/menu_ids.h"
-#include "app/selection/selection_state.h"
-#include "app/wait_cursor.h"
+#include "app/state/selection_state.h"
+#include "app/display/wait_cursor.h"
 #include "clipboard/clipboard_win.h"
 #include "history/command_line.h"
 
@@ -33,7 +33,7 @@ bool ImageLoaded() {
 
 // The name a step goes by in the undo and redo items.
 std::wstring StepName(HWND window, const HistoryStep& step) {
-    if (step.kind == StepKind::kCommand) return PlainMenuLabel(step.command->menuLabel);
+    if (step.kind == StepKind::kCommand) return PlainMenuLabel(MenuLabel(*step.command));
     wchar_t label[128] = {};
     GetMenuStringW(GetMenu(window), IDM_EDIT_SHOW_ORIGINAL, label, 128, MF_BYCOMMAND);
     return PlainMenuLabel(label);

@@ -11,12 +11,12 @@
 #include <cwchar>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/document/document.h"
 #include "app/document/edit_commands.h"
 #include "app/settings/app_settings.h"
-#include "app/wait_cursor.h"
+#include "app/display/wait_cursor.h"
 #include "browse/folder_list.h"
 #include "clipboard/clipboard_win.h"
 #include "image/bmp.h"

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/document/document.h"
 #include "app/document/edit_commands.h"
-#include "app/operation/operation_state.h"
-#include "app/wait_cursor.h"
+#include "app/state/operation_state.h"
+#include "app/display/wait_cursor.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <windows.h>
 
-#include "app/operation/operation_state.h"
+#include "app/state/operation_state.h"
 #include "commands/command_table.h"
 
 // Starts command on a copy of the current image; when it has ended, the

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/kernel_dialog.h"
 #include "app/document/document.h"
@@ -25,7 +25,7 @@ namespace {
 bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& args) {
     for (int i = 0; i < kParamSlotCount; ++i) {
         const ParamSlotSpec& slot = command.slots[i];
-        SetParamSlot(app.params, i, slot.enabled, slot.label, slot.minValue, slot.maxValue);
+        SetParamSlot(app.params, i, slot.enabled, SlotLabel(slot), slot.minValue, slot.maxValue);
     }
     if (!RunParamDialog(app.instance, window, app.params)) return false;
     for (int i = 0; i < kParamSlotCount; ++i) args.values[i] = app.params.value[i];

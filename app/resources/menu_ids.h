@@ -74,5 +74,6 @@
 #define IDM_FILTER_UNSHARP 40207
 #define IDM_FILTER_KERNEL 40208
 
-/* Image menu, 補正: levels (brightness and contrast). */
+/* Image menu: analysis (objects) and levels (brightness and contrast). */
+#define IDM_LABEL 40220
 #define IDM_LEVELS 40230

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/document/document.h"
 #include "app/resources/menu_ids.h"
 #include "app/side_windows/results_window.h"
-#include "app/view_commands.h"
+#include "app/display/view_commands.h"
 #include "image/file_info.h"
 #include "ops/region_stats.h"
 #include "viewport/selection_rect.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/settings/app_settings.h"
-#include "app/side_windows/full_screen.h"
+#include "app/state/app_state.h"
 #include "settings/placement.h"
 
 namespace {
@@ -59,7 +59,11 @@ int StartShowCommand(int showCommand, bool withFile) {
 void RememberWindowPlacement(HWND window) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    if (!PlacementBeforeFullScreen(placement) && !GetWindowPlacement(window, &placement)) return;
+    // In full screen, the placement to keep is the one from before it.
+    if (app.fullScreen.active)
+        placement = app.fullScreen.placement;
+    else if (!GetWindowPlacement(window, &placement))
+        return;
     const RECT& r = placement.rcNormalPosition;
     WindowPlacementSetting& saved = AppSettings().window;
     saved.present = r.right > r.left && r.bottom > r.top;

@@ -2,10 +2,10 @@
 // over its monitor; the canvas drops the panel and draws on black.
 #include "app/side_windows/full_screen.h"
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/document/document.h"
 #include "app/settings/recent_menu.h"
-#include "app/view_commands.h"
+#include "app/display/view_commands.h"
 #include "view/canvas.h"
 #include "view/panel.h"
 
@@ -78,11 +78,5 @@ bool LeaveFullScreen(HWND window) {
         ResizeCanvas(app.canvas, window, client.right, client.bottom);
     DrawWholeView(window);
     ShowImageTitle(window);
-    return true;
-}
-
-bool PlacementBeforeFullScreen(WINDOWPLACEMENT& placement) {
-    if (!app.fullScreen.active) return false;
-    placement = app.fullScreen.placement;
     return true;
 }

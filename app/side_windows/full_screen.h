@@ -11,6 +11,3 @@ bool InFullScreen();
 void ToggleFullScreen(HWND window);
 // Leaves full screen; false (nothing done) when not in it.
 bool LeaveFullScreen(HWND window);
-// The window's placement as it was before full screen, for the settings;
-// false when not in full screen.
-bool PlacementBeforeFullScreen(WINDOWPLACEMENT& placement);

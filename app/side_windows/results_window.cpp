@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "clipboard/clipboard_win.h"
 #include "ops/region_stats.h"
 

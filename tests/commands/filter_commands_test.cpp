@@ -45,13 +45,13 @@ TEST(FilterCommands, RowsMatchTheMenu) {
         SCOPED_TRACE(kRows[i].batchName);
         EXPECT_EQ(row.id, kRows[i].id);
         EXPECT_STREQ(row.batchName, kRows[i].batchName);
-        EXPECT_EQ(std::wstring(row.menuLabel), kRows[i].menuLabel);
+        EXPECT_EQ(std::wstring(MenuLabel(row)), kRows[i].menuLabel);
         EXPECT_EQ(row.kind, CommandKind::kOperation);
         EXPECT_FALSE(row.asksForParams);
         EXPECT_EQ(EnabledSlotCount(row), 0);
         for (const ParamSlotSpec& slot : row.slots) {
             EXPECT_FALSE(slot.enabled);
-            EXPECT_EQ(std::wstring(slot.label), L"使用しません");
+            EXPECT_EQ(std::wstring(SlotLabel(slot)), L"使用しません");
             EXPECT_EQ(slot.minValue, 0);
             EXPECT_EQ(slot.maxValue, 0);
         }

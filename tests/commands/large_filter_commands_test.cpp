@@ -53,11 +53,11 @@ TEST(LargeFilterCommands, RowsMatchTheMenu) {
         const ProcessingCommand* row = FindCommandByName(expected.batchName);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(FindCommandById(expected.id), row);
-        EXPECT_EQ(std::wstring(row->menuLabel), expected.menuLabel);
+        EXPECT_EQ(std::wstring(MenuLabel(*row)), expected.menuLabel);
         EXPECT_EQ(row->kind, CommandKind::kOperation);
         EXPECT_EQ(EnabledSlotCount(*row), expected.slots);
         EXPECT_EQ(row->asksForParams, expected.slots > 0);
-        EXPECT_EQ(std::wstring(row->slots[0].label), expected.firstLabel);
+        EXPECT_EQ(std::wstring(SlotLabel(row->slots[0])), expected.firstLabel);
         EXPECT_EQ(row->slots[0].minValue, expected.minValue);
         EXPECT_EQ(row->slots[0].maxValue, expected.maxValue);
         EXPECT_EQ(row->scope, expected.scope);
@@ -66,7 +66,7 @@ TEST(LargeFilterCommands, RowsMatchTheMenu) {
         EXPECT_FALSE(row->usesSeed);
     }
     const ProcessingCommand* unsharp = FindCommandByName("unsharp");
-    EXPECT_EQ(std::wstring(unsharp->slots[1].label), L"適用量 (0.1～5.0)");
+    EXPECT_EQ(std::wstring(SlotLabel(unsharp->slots[1])), L"適用量 (0.1～5.0)");
     EXPECT_EQ(unsharp->slots[1].minValue, 0.1);
     EXPECT_EQ(unsharp->slots[1].maxValue, 5);
 }

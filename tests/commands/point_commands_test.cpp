@@ -46,7 +46,7 @@ TEST(PointCommands, RowsAreConsistent) {
         EXPECT_EQ(command.run == nullptr, command.kind == CommandKind::kHistogram);
         // The menu label ends in its mnemonic, "(&X)", followed by "..." when
         // the command opens a dialog.
-        const std::wstring label = command.menuLabel;
+        const std::wstring label = MenuLabel(command);
         const std::wstring tail =
             command.asksForParams || command.kind == CommandKind::kHistogram ? L")..." : L")";
         ASSERT_GE(label.size(), tail.size() + 3);
@@ -56,7 +56,7 @@ TEST(PointCommands, RowsAreConsistent) {
         for (const ParamSlotSpec& slot : command.slots) {
             // Enabled slots come first; unused ones are the fixed placeholder.
             if (!slot.enabled) {
-                EXPECT_STREQ(slot.label, L"使用しません");
+                EXPECT_STREQ(SlotLabel(slot), L"使用しません");
                 EXPECT_EQ(slot.minValue, 0);
                 EXPECT_EQ(slot.maxValue, 0);
             } else {

@@ -218,7 +218,7 @@ TEST(PlainMenuLabel, DropsTheMnemonicAndTheDots) {
 
 TEST(PlainMenuLabel, EveryRowOfTheTableHasAName) {
     for (const ProcessingCommand& command : ProcessingCommands()) {
-        const std::wstring plain = PlainMenuLabel(command.menuLabel);
+        const std::wstring plain = PlainMenuLabel(MenuLabel(command));
         EXPECT_FALSE(plain.empty()) << command.batchName;
         EXPECT_EQ(plain.find(L'&'), std::wstring::npos) << command.batchName;
         EXPECT_FALSE(plain.ends_with(L".")) << command.batchName;

@@ -168,3 +168,68 @@ TEST(SettingsFile, RandomBytesNeverBreakTheParser) {
 }
 
 }  // namespace
+
+namespace {
+
+// [Interface] Language: exactly ja or en; every other value is ignored like
+// the other keys' hostile values, and costs nothing else.
+TEST(SettingsFile, TheLanguageIsExactlyJaOrEn) {
+    struct Case {
+        std::string_view line;
+        std::optional<Language> expected;
+    };
+    const Case cases[] = {
+        {"Language=ja"sv, Language::kJapanese},
+        {"Language=en"sv, Language::kEnglish},
+        {"Language = en "sv, Language::kEnglish},  // blanks around, as with every key
+        {"language=ja"sv, Language::kJapanese},    // key names are not case-sensitive
+        {"Language=JA"sv, std::nullopt},
+        {"Language=En"sv, std::nullopt},
+        {"Language=jap"sv, std::nullopt},
+        {"Language=english"sv, std::nullopt},
+        {"Language=ja_JP"sv, std::nullopt},
+        {"Language="sv, std::nullopt},
+        {"Language=j"sv, std::nullopt},
+        {"Language=ja\x01"sv, std::nullopt},
+        {"Language=e\x1bn"sv, std::nullopt},
+        {"Language=ja\0"sv, std::nullopt},
+        {"Language=\xE6\x97\xA5\xE6\x9C\xAC"sv, std::nullopt},
+        {"Languages=ja"sv, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string(kGood) + "[Interface]\r\n" + std::string(c.line) + "\r\n";
+        const Settings settings = ParseSettings(text);
+        EXPECT_EQ(settings.language, c.expected) << c.line;
+        EXPECT_EQ(settings.folder, L"C:\\写真\\旅行") << c.line;
+        EXPECT_EQ(settings.recentFiles.size(), 2u) << c.line;
+    }
+}
+
+TEST(SettingsFile, TheLanguageStandsOnlyInItsSection) {
+    EXPECT_EQ(ParseSettings("[Window]\r\nLanguage=en\r\n").language, std::nullopt);
+    EXPECT_EQ(ParseSettings("Language=en\r\n").language, std::nullopt);
+    EXPECT_EQ(ParseSettings("[interface]\nLanguage=en\n[Window]\nLanguage=ja\n").language,
+              Language::kEnglish);
+    // Of a key given twice the first counts.
+    EXPECT_EQ(ParseSettings("[Interface]\nLanguage=en\nLanguage=ja\n").language,
+              Language::kEnglish);
+}
+
+TEST(SettingsFile, TheLanguageIsWrittenAndReadBack) {
+    for (Language language : {Language::kJapanese, Language::kEnglish}) {
+        Settings settings = ParseSettings(kGood);
+        settings.language = language;
+        const std::string text = FormatSettings(settings);
+        EXPECT_NE(text.find(language == Language::kJapanese ? "[Interface]\r\nLanguage=ja\r\n"
+                                                            : "[Interface]\r\nLanguage=en\r\n"),
+                  std::string::npos);
+        const Settings back = ParseSettings(text);
+        EXPECT_EQ(back.language, language);
+        EXPECT_EQ(FormatSettings(back), text);
+    }
+    // Without a choice nothing is written: the display language keeps deciding.
+    EXPECT_EQ(FormatSettings(ParseSettings(kGood)).find("Interface"), std::string::npos);
+}
+
+}  // namespace

@@ -76,19 +76,14 @@ WIN32_HEADERS = re.compile(
     r"^(windows|windowsx|wincodec|commctrl|commdlg|shellapi|shlobj|shlwapi|objbase|ole2|"
     r"wingdi|winuser|winbase|winnt|winerror|io|process|direct)\.h$",
     re.IGNORECASE)
-# Includes that close a circle today and are being taken out on the branch
-# that owns their folder; they are left out of the circles until then, and
-# this list goes with them.
-LEAVING = {
-    ("view/panel", "view/canvas"),  # the panel draws into the canvas that paints it
-    ("view/selection_view", "view/canvas"),  # so does the selection's outline
-    ("view/selection_view", "view/panel"),  # and draws its line with the panel's measures
-}
+# Includes left out of the circles: none. (A circle that cannot be broken at
+# once may be named here, with why, until the branch that owns it lands.)
+LEAVING = set()
 # The folders that reach the picture's size only through the record's
-# accessors; image/ (the codecs that read and write the header), the window's
-# folders and lumarin-batch are not among them yet.
+# accessors: all but image/, whose codecs read and write the BMP header.
 HEADER_FREE = {"ops", "filters", "geometry", "commands", "history", "viewport", "browse",
-               "settings", "clipboard", "work", "bench", "fuzz"}
+               "settings", "clipboard", "work", "bench", "fuzz", "analysis", "app", "view",
+               "cli", "text", "frequency", "python"}
 HEADER_SIZE = re.compile(r"infoHeader\s*\.\s*bi(Width|Height)\b")
 SOURCE_ENDINGS = (".cpp", ".h", ".inc", ".rc")
 INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')

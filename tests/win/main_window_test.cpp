@@ -7,7 +7,7 @@
 #include <map>
 
 #include "app/message_loop.h"
-#include "app/wait_cursor.h"
+#include "app/display/wait_cursor.h"
 #include "commands/command_table.h"
 #include "image/bmp.h"
 #include "image/file_info.h"
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
     auto withoutKey = [](const std::wstring& label) { return label.substr(0, label.find(L'\t')); };
     for (const ProcessingCommand& command : ProcessingCommands()) {
         ASSERT_EQ(labels.count(command.id), 1u) << "id " << command.id;
-        EXPECT_EQ(withoutKey(labels[command.id]), command.menuLabel) << "id " << command.id;
+        EXPECT_EQ(withoutKey(labels[command.id]), MenuLabel(command)) << "id " << command.id;
     }
     const std::map<UINT, std::wstring> otherCommands = {
         {40005, L"開く(&O)...\tCtrl+O"},

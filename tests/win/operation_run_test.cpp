@@ -12,7 +12,7 @@
 
 #include "app/document/edit_commands.h"
 #include "app/resources/menu_ids.h"
-#include "app/view_commands.h"
+#include "app/display/view_commands.h"
 #include "commands/command_table.h"
 #include "history/history.h"
 #include "image/wide_text.h"

@@ -18,7 +18,7 @@
 #include "app/resources/menu_ids.h"
 #include "app/selection/selection_commands.h"
 #include "app/side_windows/results_window.h"
-#include "app/view_commands.h"
+#include "app/display/view_commands.h"
 #include "clipboard/dib_bytes.h"
 #include "commands/command_table.h"
 #include "image/bmp.h"

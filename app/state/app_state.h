@@ -10,10 +10,10 @@
 
 #include <windows.h>
 
-#include "app/document/document_record.h"
-#include "app/operation/operation_record.h"
-#include "app/selection/drag_record.h"
-#include "app/side_windows/side_window_records.h"
+#include "app/state/document_record.h"
+#include "app/state/operation_record.h"
+#include "app/state/drag_record.h"
+#include "app/state/side_window_records.h"
 #include "commands/param_block.h"
 #include "image/image_record.h"
 #include "ops/histogram.h"

@@ -1,4 +1,4 @@
 // The one instance of AppState, zero-initialised as a static.
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 
 AppState app;

@@ -1,9 +1,9 @@
 // What the other units ask of the running operation (operation_state.h).
-#include "app/operation/operation_state.h"
+#include "app/state/operation_state.h"
 
 #include <initializer_list>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/resources/menu_ids.h"
 
 bool OperationRunning() {

@@ -1,7 +1,7 @@
 // The selection as the Edit menu and the clipboard read it (selection_state.h).
-#include "app/selection/selection_state.h"
+#include "app/state/selection_state.h"
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/resources/menu_ids.h"
 #include "commands/crop_command.h"
 

@@ -1,9 +1,9 @@
 // Window placement, zoom, scrolling and the scroll bars of the main window.
-#include "app/view_commands.h"
+#include "app/display/view_commands.h"
 
 #include <algorithm>
 
-#include "app/app_state.h"
+#include "app/state/app_state.h"
 #include "app/resources/menu_ids.h"
 #include "view/canvas.h"
 #include "view/panel.h"
