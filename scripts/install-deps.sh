@@ -14,6 +14,9 @@ packages=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil python3-yaml
   libtiff-dev libgif-dev libwebp-dev pkg-config
   slurm-wlm munge parallel
+  python3-dev python3-venv python3-pip python3-setuptools pybind11-dev python3-numpy
+  python3-dask python3-distributed python3-zarr python3-pytest
+  python3-opencv python3-scipy
   "$@"
 )
 
