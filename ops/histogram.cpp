@@ -41,6 +41,8 @@ void CountPlane(const uint8_t* plane, std::size_t n, int64_t (&counts)[256]) {
     }
 }
 
+}  // namespace
+
 // The mapping of one channel: cdf[k] = count of values <= k, m = cdf[0]
 // (the smallest cumulative count), d = 1 - m / N, and value v maps to
 // trunc(((cdf[v] - m) / N * 255.0) / d). When every value is 0, d is 0 and
@@ -64,6 +66,8 @@ ByteTable EqualizationTable(const int64_t (&counts)[256], int64_t total) {
     }
     return table;
 }
+
+namespace {
 
 // counts[c][v] = number of bytes of plane c equal to v, counted per block of
 // rows and summed under a lock: integer sums, so the totals are the same in

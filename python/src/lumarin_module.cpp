@@ -12,6 +12,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -37,6 +38,7 @@
 #include "image/wide_text.h"
 #include "lumarin_version.h"
 #include "ops/auto_threshold.h"
+#include "ops/grayscale.h"
 #include "ops/histogram.h"
 #include "ops/random_source.h"
 #include "ops/region_stats.h"
@@ -368,6 +370,8 @@ void Write(const py::object& pathObject, const py::array& array, int quality) {
     }
 }
 
+py::dict ColumnsOf(const RegionStats& stats);
+
 py::dict Measure(const py::array& array, const std::optional<std::vector<long long>>& region) {
     OwnedImage image;
     RecordOf(array, "measure", image);
@@ -392,7 +396,11 @@ py::dict Measure(const py::array& array, const std::optional<std::vector<long lo
         py::gil_scoped_release release;
         stats = MeasureRegion(image.record, rect);
     }
-    // The columns as lumarin-batch measure prints them, without its No and File.
+    return ColumnsOf(stats);
+}
+
+// The columns as lumarin-batch measure prints them, without its No and File.
+py::dict ColumnsOf(const RegionStats& stats) {
     const std::vector<std::wstring>& columns = MeasureColumns();
     const std::vector<std::wstring> cells = MeasureRow(1, L"", stats);
     py::dict result;
@@ -462,23 +470,93 @@ py::list Describe(const std::vector<std::string>& words, int32_t width, int32_t 
     return out;
 }
 
-// The threshold that otsu or triangle chooses for each of three histograms.
-py::list Thresholds(const std::string& name, const py::array_t<int64_t>& counts) {
+// The tables that equalize, otsu or triangle map each channel through, from
+// the channels' counts over the whole picture: (3, 256) uint8.
+py::array_t<uint8_t> HistogramTablesOf(const std::string& name,
+                                        const py::array_t<int64_t>& counts) {
     if (counts.ndim() != 2 || counts.shape(0) != 3 || counts.shape(1) != 256)
         throw py::value_error("expects counts of shape (3, 256)");
     auto c = counts.unchecked<2>();
-    py::list out;
+    py::array_t<uint8_t> out({py::ssize_t{3}, py::ssize_t{256}});
+    auto table = out.mutable_unchecked<2>();
     for (int p = 0; p < 3; ++p) {
-        uint64_t plane[256];
-        for (int v = 0; v < 256; ++v) plane[v] = static_cast<uint64_t>(c(p, v));
+        int64_t plane[256];
+        uint64_t unsignedPlane[256];
+        int64_t total = 0;
+        for (int v = 0; v < 256; ++v) {
+            plane[v] = c(p, v);
+            unsignedPlane[v] = static_cast<uint64_t>(plane[v]);
+            total += plane[v];
+        }
+        if (name == "equalize") {
+            if (total == 0) throw py::value_error("no pixels");
+            const ByteTable t = EqualizationTable(plane, total);
+            for (int v = 0; v < 256; ++v) table(p, v) = t.entry[v];
+            continue;
+        }
+        int32_t threshold;
         if (name == "otsu")
-            out.append(OtsuThresholdOf(plane));
+            threshold = OtsuThresholdOf(unsignedPlane);
         else if (name == "triangle")
-            out.append(TriangleThresholdOf(plane));
+            threshold = TriangleThresholdOf(unsignedPlane);
         else
-            throw py::value_error("no threshold for '" + name + "'");
+            throw py::value_error("'" + name + "' does not map through a histogram's table");
+        // As the thresholds binarize: every value above t becomes 255.
+        for (int v = 0; v < 256; ++v) table(p, v) = v > threshold ? 255 : 0;
     }
     return out;
+}
+
+// Exact sums of a block for measure: rows red, green, blue, gray (NTSC, as
+// the measure's gray column) of (sum, sum of squares, min, max).
+py::array_t<int64_t> BlockSums(const py::array& array) {
+    OwnedImage image;
+    RecordOf(array, "dask.measure", image);
+    int64_t sums[4][4];
+    {
+        py::gil_scoped_release release;
+        const std::size_t n = PixelCount(image.record);
+        for (auto& row : sums) row[0] = 0, row[1] = 0, row[2] = 255, row[3] = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const uint8_t r = image.record.red[i], g = image.record.green[i],
+                          b = image.record.blue[i];
+            const int values[4] = {r, g, b, NtscGrayOf(r, g, b)};
+            for (int k = 0; k < 4; ++k) {
+                sums[k][0] += values[k];
+                sums[k][1] += values[k] * values[k];
+                sums[k][2] = std::min<int64_t>(sums[k][2], values[k]);
+                sums[k][3] = std::max<int64_t>(sums[k][3], values[k]);
+            }
+        }
+    }
+    py::array_t<int64_t> out({py::ssize_t{4}, py::ssize_t{4}});
+    auto o = out.mutable_unchecked<2>();
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 4; ++j) o(k, j) = sums[k][j];
+    return out;
+}
+
+// The measure's columns from the sums of all blocks (Python ints: rows of
+// sum, squares, min, max), computed as the measure computes them.
+py::dict MeasureFromSums(const std::vector<std::vector<unsigned long long>>& sums,
+                         const std::vector<long long>& rect) {
+    __extension__ typedef unsigned __int128 Wide;
+    RegionStats stats;
+    stats.rect = {static_cast<int32_t>(rect[0]), static_cast<int32_t>(rect[1]),
+                  static_cast<int32_t>(rect[2]), static_cast<int32_t>(rect[3])};
+    stats.pixels = static_cast<int64_t>(rect[2]) * rect[3];
+    ChannelStats* const channels[] = {&stats.red, &stats.green, &stats.blue, &stats.gray};
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t sum = sums[k][0], squares = sums[k][1];
+        const Wide count = static_cast<Wide>(stats.pixels);
+        channels[k]->mean = static_cast<double>(sum) / static_cast<double>(stats.pixels);
+        const Wide numerator = count * squares - static_cast<Wide>(sum) * sum;
+        channels[k]->stdDev =
+            std::sqrt(static_cast<double>(numerator)) / static_cast<double>(stats.pixels);
+        channels[k]->min = static_cast<int>(sums[k][2]);
+        channels[k]->max = static_cast<int>(sums[k][3]);
+    }
+    return ColumnsOf(stats);
 }
 
 }  // namespace
@@ -495,5 +573,7 @@ PYBIND11_MODULE(_lumarin, m) {
     m.def("histogram", &HistogramOf, py::arg("image"));
     m.def("ops", &Ops);
     m.def("describe", &Describe, py::arg("steps"), py::arg("width"), py::arg("height"));
-    m.def("thresholds", &Thresholds, py::arg("name"), py::arg("counts"));
+    m.def("histogram_tables", &HistogramTablesOf, py::arg("name"), py::arg("counts"));
+    m.def("block_sums", &BlockSums, py::arg("image"));
+    m.def("measure_from_sums", &MeasureFromSums, py::arg("sums"), py::arg("rect"));
 }
