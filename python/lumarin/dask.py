@@ -102,8 +102,13 @@ def _counts(darr):
     return per_block.sum(axis=(0, 1), dtype=np.int64)
 
 
+def _tables(name, counts):
+    # A Python function, which pickles for a distributed scheduler.
+    return _lumarin.histogram_tables(name, counts)
+
+
 def _histogram_global(darr, name):
-    tables = dask.delayed(_lumarin.histogram_tables, pure=True)(name, _counts(darr))
+    tables = dask.delayed(_tables, pure=True)(name, _counts(darr))
     return darr.map_blocks(_apply_table, tables=tables, dtype=np.uint8)
 
 
@@ -153,6 +158,18 @@ def _has_block_form(step):
         "flip-vertical", "flip-horizontal", "crop")
 
 
+def _regular(chunks):
+    return all(c == chunks[0] for c in chunks[:-1]) and chunks[-1] <= chunks[0]
+
+
+def _like_input(darr, chunks):
+    """The result in the input's blocks where a region or a crop left blocks
+    of other sizes, so that it can go to a zarr store as it is."""
+    if _regular(darr.chunks[0]) and _regular(darr.chunks[1]):
+        return darr
+    return darr.rechunk((max(chunks[0]), max(chunks[1]), 3))
+
+
 def apply(darr, *steps, threads=None, seed=None):
     """The steps on a dask array of shape (H, W, 3) or (H, W), uint8, chunked
     along rows and columns: a lazy (H', W', 3) dask array with the bytes of
@@ -171,6 +188,7 @@ def apply(darr, *steps, threads=None, seed=None):
                              "on the whole picture")
     threads = 1 if threads is None else threads
     seed = 0 if seed is None else seed
+    chunks = darr.chunks
     i = 0
     while i < len(plan):
         # A run of pointwise and neighbourhood steps without regions is one
@@ -191,7 +209,7 @@ def apply(darr, *steps, threads=None, seed=None):
             continue
         darr = _one_step(darr, plan[i], threads, seed)
         i += 1
-    return darr
+    return _like_input(darr, chunks)
 
 
 def histogram(darr):
