@@ -2,6 +2,9 @@
 on chunkings that do not divide the picture (odd sizes, chunks smaller than the
 reach), chains, regions across chunks, the refusals, and a distributed run
 from a zarr store to a zarr store."""
+import subprocess
+import sys
+
 import dask
 import dask.array as da
 import numpy as np
@@ -9,7 +12,7 @@ import pytest
 
 import lumarin
 import lumarin.dask as ldask
-from conftest import random_picture
+from conftest import ROOT, random_picture
 
 CHUNKINGS = [(13, 9), (40, 64), (5, 200)]
 
@@ -127,3 +130,21 @@ def test_a_local_cluster_from_zarr_to_zarr_on_a_picture_larger_than_a_workers_me
         # The same two workers: none was restarted for its memory.
         assert set(client.scheduler_info()["workers"]) == started and len(started) == 2
     np.testing.assert_array_equal(zarr.open(str(tmp_path / "out.zarr"))[:], expected)
+
+
+def readme_example(name):
+    text = (ROOT / "README.md").read_text(encoding="utf-8")
+    after = text.split(f"<!-- example: {name} -->\n", 1)[1]
+    return after.split("```python\n", 1)[1].split("```", 1)[0]
+
+
+def test_the_readmes_local_cluster_example_runs_as_written(tmp_path):
+    zarr = pytest.importorskip("zarr")
+    picture = random_picture(300, 500, 12)
+    zarr.save_array(str(tmp_path / "mosaic.zarr"), picture, chunks=(128, 128, 3))
+    (tmp_path / "example.py").write_text(readme_example("dask-local-cluster"), encoding="utf-8")
+    done = subprocess.run([sys.executable, "example.py"], cwd=tmp_path, capture_output=True,
+                          text=True, timeout=240)
+    assert done.returncode == 0, done.stderr[-3000:]
+    np.testing.assert_array_equal(zarr.open(str(tmp_path / "mosaic-out.zarr"))[:],
+                                  lumarin.apply(picture, "median"))
