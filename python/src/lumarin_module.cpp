@@ -11,6 +11,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <tmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <atomic>
@@ -135,6 +137,56 @@ void StartRecord(ImageRecord& record, int32_t width, int32_t height) {
                       sink);
 }
 
+// Shuffle masks that gather channel c of 16 pixels of `step` bytes each (3:
+// RGB, 4: RGBA) from the step 16-byte pieces that hold them: piece k gives
+// the bytes at mask[c][k] (0x80: none), and the pieces' results are ORed.
+struct GatherMasks {
+    alignas(16) uint8_t mask[3][4][16];
+    explicit GatherMasks(int step) {
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 4; ++k)
+                for (int j = 0; j < 16; ++j) {
+                    const int at = step * j + c - 16 * k;
+                    mask[c][k][j] = at >= 0 && at < 16 && k < step ? static_cast<uint8_t>(at) : 0x80;
+                }
+    }
+};
+
+// The masks that spread three planes of 16 pixels into 48 bytes of RGB:
+// piece k of the output takes plane c's bytes at mask[k][c].
+struct SpreadMasks {
+    alignas(16) uint8_t mask[3][3][16];
+    SpreadMasks() {
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c)
+                for (int j = 0; j < 16; ++j) {
+                    const int at = 16 * k + j;
+                    mask[k][c][j] = at % 3 == c ? static_cast<uint8_t>(at / 3) : 0x80;
+                }
+    }
+};
+
+// Splits a row of width pixels of step bytes (R, G, B first) into planes.
+template <int kStep>
+void SplitRow(const uint8_t* row, uint8_t* const planes[3], int32_t width) {
+    static const GatherMasks masks(kStep);
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m128i piece[kStep];
+        for (int k = 0; k < kStep; ++k)
+            piece[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + kStep * x + 16 * k));
+        for (int c = 0; c < 3; ++c) {
+            __m128i out = _mm_setzero_si128();
+            for (int k = 0; k < kStep; ++k)
+                out = _mm_or_si128(out, _mm_shuffle_epi8(piece[k], _mm_load_si128(
+                                            reinterpret_cast<const __m128i*>(masks.mask[c][k]))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[c] + x), out);
+        }
+    }
+    for (; x < width; ++x)
+        for (int c = 0; c < 3; ++c) planes[c][x] = row[kStep * x + c];
+}
+
 // Copies the array into the record's planes, rows split between threads.
 void ArrayToPlanes(const ArrayView& view, ImageRecord& record, const WorkContext& work) {
     ForEachBand(work, view.height, 64, [&](int64_t begin, int64_t end) {
@@ -143,18 +195,18 @@ void ArrayToPlanes(const ArrayView& view, ImageRecord& record, const WorkContext
             const int32_t yy = static_cast<int32_t>(y);
             uint8_t* const planes[] = {record.PictureRow(0, yy), record.PictureRow(1, yy),
                                        record.PictureRow(2, yy)};
-            if (view.columnStep == 3 && view.channelStep == 1) {
-                for (int32_t x = 0; x < view.width; ++x) {
-                    planes[0][x] = row[3 * x];
-                    planes[1][x] = row[3 * x + 1];
-                    planes[2][x] = row[3 * x + 2];
+            if (view.channelStep == 1 && view.columnStep == 3) {
+                SplitRow<3>(row, planes, view.width);
+            } else if (view.channelStep == 1 && view.columnStep == 4) {
+                SplitRow<4>(row, planes, view.width);
+            } else if (view.channelStep == 0 && view.columnStep == 1) {
+                for (uint8_t* plane : planes) std::memcpy(plane, row, view.width);
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    const uint8_t* from = row + c * view.channelStep;
+                    uint8_t* to = planes[c];
+                    for (int32_t x = 0; x < view.width; ++x) to[x] = from[x * view.columnStep];
                 }
-                continue;
-            }
-            for (int c = 0; c < 3; ++c) {
-                const uint8_t* from = row + c * view.channelStep;
-                uint8_t* to = planes[c];
-                for (int32_t x = 0; x < view.width; ++x) to[x] = from[x * view.columnStep];
             }
         }
     });
@@ -170,7 +222,22 @@ void PlanesToArray(const ImageRecord& record, uint8_t* out, const WorkContext& w
             const uint8_t* g = record.PictureRow(1, yy);
             const uint8_t* b = record.PictureRow(2, yy);
             uint8_t* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-            for (int32_t x = 0; x < w; ++x) {
+            static const SpreadMasks masks;
+            int32_t x = 0;
+            for (; x + 16 <= w; x += 16) {
+                const __m128i plane[3] = {
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))};
+                for (int k = 0; k < 3; ++k) {
+                    __m128i piece = _mm_setzero_si128();
+                    for (int c = 0; c < 3; ++c)
+                        piece = _mm_or_si128(piece, _mm_shuffle_epi8(plane[c], _mm_load_si128(
+                                                 reinterpret_cast<const __m128i*>(masks.mask[k][c]))));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * x + 16 * k), piece);
+                }
+            }
+            for (; x < w; ++x) {
                 row[3 * x] = r[x];
                 row[3 * x + 1] = g[x];
                 row[3 * x + 2] = b[x];
