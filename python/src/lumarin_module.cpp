@@ -607,22 +607,14 @@ py::array_t<int64_t> BlockSums(const py::array& array) {
 // sum, squares, min, max), computed as the measure computes them.
 py::dict MeasureFromSums(const std::vector<std::vector<unsigned long long>>& sums,
                          const std::vector<long long>& rect) {
-    __extension__ typedef unsigned __int128 Wide;
     RegionStats stats;
     stats.rect = {static_cast<int32_t>(rect[0]), static_cast<int32_t>(rect[1]),
                   static_cast<int32_t>(rect[2]), static_cast<int32_t>(rect[3])};
     stats.pixels = static_cast<int64_t>(rect[2]) * rect[3];
     ChannelStats* const channels[] = {&stats.red, &stats.green, &stats.blue, &stats.gray};
-    for (int k = 0; k < 4; ++k) {
-        const uint64_t sum = sums[k][0], squares = sums[k][1];
-        const Wide count = static_cast<Wide>(stats.pixels);
-        channels[k]->mean = static_cast<double>(sum) / static_cast<double>(stats.pixels);
-        const Wide numerator = count * squares - static_cast<Wide>(sum) * sum;
-        channels[k]->stdDev =
-            std::sqrt(static_cast<double>(numerator)) / static_cast<double>(stats.pixels);
-        channels[k]->min = static_cast<int>(sums[k][2]);
-        channels[k]->max = static_cast<int>(sums[k][3]);
-    }
+    for (int k = 0; k < 4; ++k)
+        *channels[k] = ChannelStatsOfSums(stats.pixels, sums[k][0], sums[k][1],
+                                          static_cast<int>(sums[k][2]), static_cast<int>(sums[k][3]));
     return ColumnsOf(stats);
 }
 
