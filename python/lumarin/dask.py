@@ -11,10 +11,11 @@ pointwise steps block by block; neighbourhood steps (and a chain of them) on
 each block with the overlap of their summed reach, cut from the picture so that
 a block at the picture's edge meets Lumarin's own border rule there; equalize,
 otsu and triangle by a sum of the blocks' histograms, then a table per block;
-turns, flips and crop by moving and slicing blocks; a step with a region only
+turns, flips and crop by moving and slicing blocks; resize for each output
+block from the source rows and columns that it reads; a step with a region only
 on the blocks that the region (grown by the step's reach) touches. Steps that
-draw one random sequence over the whole picture (the noises), rotation by an
-angle and resize have no block-wise form here and are refused, before anything
+draw one random sequence over the whole picture (the noises) and rotation by
+an angle have no block-wise form here and are refused, before anything
 is scheduled.
 """
 
@@ -120,6 +121,36 @@ def _paste(darr, part, x, y):
     return da.concatenate(pieces, axis=0)
 
 
+def _resize_block(window, word, size, block, threads):
+    return _lumarin.resize_block(window, word, size[0], size[1], *block, threads)
+
+
+def _resize(darr, step, threads):
+    """Each output block from the source rows and columns that its taps read."""
+    in_w, in_h = step["size_before"]
+    out_w, out_h = step["size_after"]
+    rows = _even_chunks(out_h, darr.chunks[0][0])
+    cols = _even_chunks(out_w, darr.chunks[1][0])
+    out_rows = []
+    y = 0
+    for h in rows:
+        row, x = [], 0
+        for w in cols:
+            sx, sy, sw, sh = _lumarin.resize_source(step["word"], in_w, in_h, x, y, w, h)
+            window = darr[sy:sy + sh, sx:sx + sw].rechunk(-1)
+            block = dask.delayed(_resize_block, pure=True)(window, step["word"], (in_w, in_h),
+                                                          (x, y, w, h), threads)
+            row.append(da.from_delayed(block, (h, w, 3), dtype=np.uint8))
+            x += w
+        out_rows.append(da.concatenate(row, axis=1))
+        y += h
+    return da.concatenate(out_rows, axis=0)
+
+
+def _even_chunks(size, chunk):
+    return (chunk,) * (size // chunk) + ((size % chunk,) if size % chunk else ())
+
+
 def _one_step(darr, step, threads, seed):
     name, word, region = step["name"], step["word"], step["region"]
     kind = step["class"]
@@ -145,6 +176,8 @@ def _one_step(darr, step, threads, seed):
         return darr[::-1]
     if name == "flip-horizontal":
         return darr[:, ::-1]
+    if name == "resize":
+        return _resize(darr, step, threads)
     if name == "crop":
         x, y, w, h = (int(v) for v in word.split("=", 1)[1].split(","))
         return darr[y:y + h, x:x + w]
@@ -155,7 +188,7 @@ def _has_block_form(step):
     if step["class"] == "sequence-bound":
         return False
     return step["class"] != "geometry" or step["name"] in _TURNS or step["name"] in (
-        "flip-vertical", "flip-horizontal", "crop")
+        "flip-vertical", "flip-horizontal", "crop", "resize")
 
 
 def _regular(chunks):

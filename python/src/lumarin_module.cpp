@@ -33,8 +33,10 @@
 #include "cli/cli_files.h"
 #include "cli/operation_plan.h"
 #include "commands/command_table.h"
+#include "commands/geometry_args.h"
 #include "commands/step_class.h"
 #include "commands/step_syntax.h"
+#include "geometry/geometry.h"
 #include "image/decoded_image.h"
 #include "image/image_file.h"
 #include "image/wide_text.h"
@@ -618,6 +620,66 @@ py::dict MeasureFromSums(const std::vector<std::vector<unsigned long long>>& sum
     return ColumnsOf(stats);
 }
 
+// The size and filter that a resize word gives for an inWidth x inHeight picture.
+struct ResizePlan {
+    int32_t width;
+    int32_t height;
+    ResizeFilter filter;
+};
+
+ResizePlan ResizePlanOf(const std::string& word, int32_t inWidth, int32_t inHeight) {
+    const std::vector<PlannedStep> steps = Plan({word});
+    if (std::string_view(steps[0].command->batchName) != "resize")
+        throw py::value_error("'" + word + "' is not a resize");
+    const std::string problem = CheckStepSizes(inWidth, inHeight, steps);
+    if (!problem.empty()) ThrowUsage(problem);
+    const ResizeRequest request = ResizeRequestOfArgs(steps[0].args);
+    const GeometrySize size = ResizedSize(request, inWidth, inHeight);
+    const ResizeFilter filter =
+        request.filterGiven ? request.filter
+                            : DefaultResizeFilter(inWidth, inHeight, size.width, size.height);
+    return {static_cast<int32_t>(size.width), static_cast<int32_t>(size.height), filter};
+}
+
+void CheckBlock(const ResizePlan& plan, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (x < 0 || y < 0 || w < 1 || h < 1 || int64_t{x} + w > plan.width ||
+        int64_t{y} + h > plan.height)
+        throw py::value_error("the block does not lie inside the resized picture");
+}
+
+// The source rectangle (X, Y, W, H) that output block (x, y, w, h) of the
+// resize reads.
+py::tuple ResizeSource(const std::string& word, int32_t inWidth, int32_t inHeight, int32_t x,
+                       int32_t y, int32_t w, int32_t h) {
+    const ResizePlan plan = ResizePlanOf(word, inWidth, inHeight);
+    CheckBlock(plan, x, y, w, h);
+    const ResizeBlockSource source =
+        ResizeSourceOf(inWidth, inHeight, plan.width, plan.height, plan.filter, x, y, w, h);
+    return py::make_tuple(source.x, source.y, source.width, source.height);
+}
+
+// Output block (x, y, w, h) of the resize from window, the pixels of the
+// source rectangle that ResizeSource gives.
+py::array_t<uint8_t> ResizeBlockOf(const py::array& window, const std::string& word,
+                                   int32_t inWidth, int32_t inHeight, int32_t x, int32_t y,
+                                   int32_t w, int32_t h, std::optional<long long> threadsOption) {
+    const ResizePlan plan = ResizePlanOf(word, inWidth, inHeight);
+    CheckBlock(plan, x, y, w, h);
+    const ResizeBlockSource source =
+        ResizeSourceOf(inWidth, inHeight, plan.width, plan.height, plan.filter, x, y, w, h);
+    OwnedImage image;
+    RecordOf(window, "dask.apply", image);
+    if (image.record.Width() != source.width || image.record.Height() != source.height)
+        throw py::value_error("the window is not the block's source rectangle");
+    const WorkContext work{ThreadsOf(threadsOption)};
+    {
+        py::gil_scoped_release release;
+        ResizeBlock(image.record, inWidth, inHeight, plan.width, plan.height, plan.filter, x, y, w,
+                    h, work);
+    }
+    return ArrayOf(image.record, work);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_lumarin, m) {
@@ -633,6 +695,8 @@ PYBIND11_MODULE(_lumarin, m) {
     m.def("ops", &Ops);
     m.def("describe", &Describe, py::arg("steps"), py::arg("width"), py::arg("height"));
     m.def("histogram_tables", &HistogramTablesOf, py::arg("name"), py::arg("counts"));
+    m.def("resize_source", &ResizeSource);
+    m.def("resize_block", &ResizeBlockOf);
     m.def("block_sums", &BlockSums, py::arg("image"));
     m.def("measure_from_sums", &MeasureFromSums, py::arg("sums"), py::arg("rect"));
 }
