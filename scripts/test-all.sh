@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of the project, installing what is missing first:
 #   native    unit tests of the portable layers (host g++)
-#   sanitize  the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   python    the Python package: a fresh venv in build/python-venv, the package
 #             installed as the README says, its pytest against lumarin-batch
+#   sanitize  the native tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   windows   the Windows build's tests (portable layers and window) under Wine
 #   fuzz      the BMP decoder's fuzz target for a bounded time (LUMARIN_FUZZ_SECONDS, 60)
 #   bench     the benchmarks on a small image, so that they keep building and running
