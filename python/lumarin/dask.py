@@ -11,12 +11,12 @@ pointwise steps block by block; neighbourhood steps (and a chain of them) on
 each block with the overlap of their summed reach, cut from the picture so that
 a block at the picture's edge meets Lumarin's own border rule there; equalize,
 otsu and triangle by a sum of the blocks' histograms, then a table per block;
-turns, flips and crop by moving and slicing blocks; resize for each output
-block from the source rows and columns that it reads; a step with a region only
-on the blocks that the region (grown by the step's reach) touches. Steps that
-draw one random sequence over the whole picture (the noises) and rotation by
-an angle have no block-wise form here and are refused, before anything
-is scheduled.
+turns, flips and crop by moving and slicing blocks; resize and rotation by an
+angle for each output block from the source rectangle that it reads; a step
+with a region only on the blocks that the region (grown by the step's reach)
+touches. Steps that draw one random sequence over the whole picture (the
+noises) have no block-wise form and are refused, before anything is
+scheduled.
 """
 
 import numpy as np
@@ -121,12 +121,16 @@ def _paste(darr, part, x, y):
     return da.concatenate(pieces, axis=0)
 
 
-def _resize_block(window, word, size, block, threads):
-    return _lumarin.resize_block(window, word, size[0], size[1], *block, threads)
+def _geometry_block(kind, window, word, size, block, threads):
+    run = _lumarin.resize_block if kind == "resize" else _lumarin.rotate_block
+    return run(window, word, size[0], size[1], *block, threads)
 
 
-def _resize(darr, step, threads):
-    """Each output block from the source rows and columns that its taps read."""
+def _from_sources(darr, step, threads):
+    """resize= and rotate=: each output block from the source rectangle that
+    it reads, which Lumarin computes for the block."""
+    kind = step["name"]
+    source_of = _lumarin.resize_source if kind == "resize" else _lumarin.rotate_source
     in_w, in_h = step["size_before"]
     out_w, out_h = step["size_after"]
     rows = _even_chunks(out_h, darr.chunks[0][0])
@@ -136,10 +140,10 @@ def _resize(darr, step, threads):
     for h in rows:
         row, x = [], 0
         for w in cols:
-            sx, sy, sw, sh = _lumarin.resize_source(step["word"], in_w, in_h, x, y, w, h)
+            sx, sy, sw, sh = source_of(step["word"], in_w, in_h, x, y, w, h)
             window = darr[sy:sy + sh, sx:sx + sw].rechunk(-1)
-            block = dask.delayed(_resize_block, pure=True)(window, step["word"], (in_w, in_h),
-                                                          (x, y, w, h), threads)
+            block = dask.delayed(_geometry_block, pure=True)(kind, window, step["word"],
+                                                             (in_w, in_h), (x, y, w, h), threads)
             row.append(da.from_delayed(block, (h, w, 3), dtype=np.uint8))
             x += w
         out_rows.append(da.concatenate(row, axis=1))
@@ -176,8 +180,8 @@ def _one_step(darr, step, threads, seed):
         return darr[::-1]
     if name == "flip-horizontal":
         return darr[:, ::-1]
-    if name == "resize":
-        return _resize(darr, step, threads)
+    if name in ("resize", "rotate"):
+        return _from_sources(darr, step, threads)
     if name == "crop":
         x, y, w, h = (int(v) for v in word.split("=", 1)[1].split(","))
         return darr[y:y + h, x:x + w]
@@ -188,7 +192,7 @@ def _has_block_form(step):
     if step["class"] == "sequence-bound":
         return False
     return step["class"] != "geometry" or step["name"] in _TURNS or step["name"] in (
-        "flip-vertical", "flip-horizontal", "crop", "resize")
+        "flip-vertical", "flip-horizontal", "crop", "resize", "rotate")
 
 
 def _regular(chunks):

@@ -680,6 +680,46 @@ py::array_t<uint8_t> ResizeBlockOf(const py::array& window, const std::string& w
     return ArrayOf(image.record, work);
 }
 
+RotationSpec RotationOf(const std::string& word, int32_t inWidth, int32_t inHeight) {
+    const std::vector<PlannedStep> steps = Plan({word});
+    if (std::string_view(steps[0].command->batchName) != "rotate")
+        throw py::value_error("'" + word + "' is not a rotation");
+    const std::string problem = CheckStepSizes(inWidth, inHeight, steps);
+    if (!problem.empty()) ThrowUsage(problem);
+    return RotationOfArgs(steps[0].args);
+}
+
+// The source rectangle (X, Y, W, H) that output block (x, y, w, h) of the
+// rotation reads.
+py::tuple RotateSource(const std::string& word, int32_t inWidth, int32_t inHeight, int32_t x,
+                       int32_t y, int32_t w, int32_t h) {
+    const RotateBlockSource source =
+        RotateSourceOf(inWidth, inHeight, RotationOf(word, inWidth, inHeight), x, y, w, h);
+    return py::make_tuple(source.x, source.y, source.width, source.height);
+}
+
+py::array_t<uint8_t> RotateBlockOf(const py::array& window, const std::string& word,
+                                   int32_t inWidth, int32_t inHeight, int32_t x, int32_t y,
+                                   int32_t w, int32_t h, std::optional<long long> threadsOption) {
+    const RotationSpec rotation = RotationOf(word, inWidth, inHeight);
+    const GeometrySize size =
+        RotatedSize(inWidth, inHeight, rotation.degrees, rotation.keepCanvas);
+    if (x < 0 || y < 0 || w < 1 || h < 1 || int64_t{x} + w > size.width ||
+        int64_t{y} + h > size.height)
+        throw py::value_error("the block does not lie inside the rotated picture");
+    const RotateBlockSource source = RotateSourceOf(inWidth, inHeight, rotation, x, y, w, h);
+    OwnedImage image;
+    RecordOf(window, "dask.apply", image);
+    if (image.record.Width() != source.width || image.record.Height() != source.height)
+        throw py::value_error("the window is not the block's source rectangle");
+    const WorkContext work{ThreadsOf(threadsOption)};
+    {
+        py::gil_scoped_release release;
+        RotateBlock(image.record, inWidth, inHeight, rotation, x, y, w, h, work);
+    }
+    return ArrayOf(image.record, work);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_lumarin, m) {
@@ -696,6 +736,8 @@ PYBIND11_MODULE(_lumarin, m) {
     m.def("describe", &Describe, py::arg("steps"), py::arg("width"), py::arg("height"));
     m.def("histogram_tables", &HistogramTablesOf, py::arg("name"), py::arg("counts"));
     m.def("resize_source", &ResizeSource);
+    m.def("rotate_source", &RotateSource);
+    m.def("rotate_block", &RotateBlockOf);
     m.def("resize_block", &ResizeBlockOf);
     m.def("block_sums", &BlockSums, py::arg("image"));
     m.def("measure_from_sums", &MeasureFromSums, py::arg("sums"), py::arg("rect"));

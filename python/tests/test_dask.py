@@ -26,6 +26,8 @@ STEPS = [
     ["resize=50%"], ["resize=50%,box"], ["resize=25%,lanczos"], ["resize=250%"],
     ["resize=37,150,bicubic"], ["resize=30,101,nearest"], ["resize=60%,bilinear"],
     ["median", "resize=61%", "gauss=2"],
+    ["rotate=30"], ["rotate=15,bicubic"], ["rotate=12.5,nearest,keep"],
+    ["rotate=-45,bilinear,FF8000"], ["rotate=90"], ["gauss=2", "rotate=200", "median"],
     ["median-r=5@region=10,20,30,40"], ["equalize@region=11,9,40,30"],
     ["flip-horizontal@region=5,5,30,30"], ["gauss=2@region=0,0,77,20"],
     ["gray-ntsc", "median", "rotate270", "sobel-x", "otsu", "crop=1,2,40,30", "mean"],
@@ -75,7 +77,6 @@ def test_a_region_runs_lumarin_only_on_the_blocks_that_it_touches(source):
 @pytest.mark.parametrize("word, named", [
     ("noise-gaussian=100,40", "noise-gaussian"), ("noise-impulse=5@3", "noise-impulse"),
     ("noise-salt-pepper=5@region=0,0,9,9", "noise-salt-pepper"),
-    ("rotate=30", "rotate"), ("rotate=15,bicubic", "rotate"),
 ])
 def test_steps_without_a_block_wise_form_are_refused_before_any_work(source, word, named):
     computed = []
