@@ -104,6 +104,20 @@ def bench_arrays(size, repeat):
           f"ratio {double / single:.2f} (goal below 1.6)")
 
 
+def bench_region():
+    import dask.array as da
+
+    import lumarin.dask
+
+    a = np.random.default_rng(3).integers(0, 256, (4096, 4096, 3), dtype=np.uint8)
+    d = da.from_array(a, chunks=(1024, 1024, 3))
+    whole = median_time(lambda: lumarin.dask.apply(d, "median-r=50").compute(), 3)
+    region = median_time(
+        lambda: lumarin.dask.apply(d, "median-r=50@region=1000,1000,64,64").compute(), 3)
+    print(f"\nDask, 4096 x 4096 in 1024 x 1024 chunks (threads): median-r=50 {whole:.2f} s, "
+          f"@region=1000,1000,64,64 {region:.3f} s, ratio {region / whole:.3f} (goal at most 0.33)")
+
+
 def bench_dask(size, chunk, workers):
     import cv2
     import dask.array as da
@@ -157,6 +171,7 @@ def main():
     print(f"lumarin {lumarin.__version__}, {os.cpu_count()} logical processors")
     bench_arrays(args.size, args.repeat)
     if not args.no_dask:
+        bench_region()
         bench_dask(args.dask_size, args.dask_chunk, args.dask_workers)
 
 
