@@ -61,3 +61,38 @@ enum class ResizeFilter { kNearest, kBox, kBilinear, kBicubic, kLanczos };
 // accumulated in double precision step by step as Pillow does.
 void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filter,
             const WorkContext& work = {});
+
+// A block of RotateByAngle's result computed on its own, for pictures held
+// in blocks: output columns [x, x + blockWidth) and rows [y, y + blockHeight)
+// of the rotation of a width x height picture read the source rectangle that
+// RotateSourceOf gives (never empty), and RotateBlock turns a window holding
+// that rectangle's pixels into the bytes that RotateByAngle gives there.
+struct RotateBlockSource {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+RotateBlockSource RotateSourceOf(int32_t width, int32_t height, const RotationSpec& rotation,
+                                 int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight);
+void RotateBlock(ImageRecord& window, int32_t width, int32_t height, const RotationSpec& rotation,
+                 int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                 const WorkContext& work = {});
+
+// A block of Resize's result computed on its own, for pictures held in
+// blocks: output columns [x, x + blockWidth) and rows [y, y + blockHeight) of
+// the resize of an inWidth x inHeight picture to width x height read the
+// source rectangle that ResizeSourceOf gives, and ResizeBlock turns a window
+// holding that rectangle's pixels into the very bytes that Resize gives there.
+struct ResizeBlockSource {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+ResizeBlockSource ResizeSourceOf(int32_t inWidth, int32_t inHeight, int32_t width, int32_t height,
+                                 ResizeFilter filter, int32_t x, int32_t y, int32_t blockWidth,
+                                 int32_t blockHeight);
+void ResizeBlock(ImageRecord& window, int32_t inWidth, int32_t inHeight, int32_t width,
+                 int32_t height, ResizeFilter filter, int32_t x, int32_t y, int32_t blockWidth,
+                 int32_t blockHeight, const WorkContext& work = {});

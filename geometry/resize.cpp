@@ -352,3 +352,98 @@ void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filt
     }
     ReplacePlanes(image, width, height, out.planes[0], out.planes[1], out.planes[2]);
 }
+
+namespace {
+
+// The output pixels [begin, end) of one axis of a resize from inSize to
+// outSize: their taps with the source indices counted from sourceBegin, the
+// first source index that they read.
+struct AxisPart {
+    AxisTaps taps;
+    std::vector<int32_t> nearest;
+    int32_t sourceBegin = 0;
+    int32_t sourceEnd = 0;
+};
+
+AxisPart PartOfAxis(int32_t inSize, int32_t outSize, ResizeFilter filter, int32_t begin,
+                    int32_t end) {
+    AxisPart part;
+    if (inSize == outSize) {
+        part.sourceBegin = begin;
+        part.sourceEnd = end;
+        return part;
+    }
+    if (filter == ResizeFilter::kNearest) {
+        const std::vector<int32_t> all = NearestIndices(inSize, outSize);
+        part.nearest.assign(all.begin() + begin, all.begin() + end);
+        part.sourceBegin = *std::min_element(part.nearest.begin(), part.nearest.end());
+        part.sourceEnd = *std::max_element(part.nearest.begin(), part.nearest.end()) + 1;
+        for (int32_t& index : part.nearest) index -= part.sourceBegin;
+        return part;
+    }
+    const AxisTaps all = ComputeTaps(inSize, outSize, FilterOf(filter));
+    part.sourceBegin = inSize;
+    for (int32_t i = begin; i < end; ++i) {
+        part.sourceBegin = std::min(part.sourceBegin, all.first[i]);
+        part.sourceEnd = std::max(part.sourceEnd, all.first[i] + all.count[i]);
+    }
+    AxisTaps& taps = part.taps;
+    taps.taps = all.taps;
+    for (int32_t i = begin; i < end; ++i) {
+        taps.first.push_back(all.first[i] - part.sourceBegin);
+        taps.count.push_back(all.count[i]);
+    }
+    taps.weights.assign(all.weights.begin() + static_cast<std::ptrdiff_t>(begin) * all.taps,
+                        all.weights.begin() + static_cast<std::ptrdiff_t>(end) * all.taps);
+    constexpr int32_t kOneHalf = 1 << (kPrecisionBits - 1);
+    taps.pairs = true;
+    for (int32_t i = 0; i < end - begin && taps.pairs; ++i) {
+        const int32_t* w = &taps.weights[static_cast<std::size_t>(i) * taps.taps];
+        taps.pairs =
+            taps.first[i] == 2 * i && taps.count[i] == 2 && w[0] == kOneHalf && w[1] == kOneHalf;
+    }
+    return part;
+}
+
+}  // namespace
+
+ResizeBlockSource ResizeSourceOf(int32_t inWidth, int32_t inHeight, int32_t width, int32_t height,
+                                 ResizeFilter filter, int32_t x, int32_t y, int32_t blockWidth,
+                                 int32_t blockHeight) {
+    const AxisPart across = PartOfAxis(inWidth, width, filter, x, x + blockWidth);
+    const AxisPart down = PartOfAxis(inHeight, height, filter, y, y + blockHeight);
+    return {across.sourceBegin, down.sourceBegin, across.sourceEnd - across.sourceBegin,
+            down.sourceEnd - down.sourceBegin};
+}
+
+void ResizeBlock(ImageRecord& window, int32_t inWidth, int32_t inHeight, int32_t width,
+                 int32_t height, ResizeFilter filter, int32_t x, int32_t y, int32_t blockWidth,
+                 int32_t blockHeight, const WorkContext& work) {
+    const AxisPart across = PartOfAxis(inWidth, width, filter, x, x + blockWidth);
+    const AxisPart down = PartOfAxis(inHeight, height, filter, y, y + blockHeight);
+    const bool needAcross = width != inWidth;
+    const bool needDown = height != inHeight;
+    if (!needAcross && !needDown) return;
+    const std::size_t n =
+        static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight);
+    const PicturePlanes out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, blockWidth,
+                        blockHeight};
+    const PicturePlanes in = {{window.red, window.green, window.blue}, window.Width(), window.Height()};
+    if (filter == ResizeFilter::kNearest) {
+        std::vector<int32_t> columns = across.nearest, rows = down.nearest;
+        if (!needAcross)
+            for (int32_t i = 0; i < blockWidth; ++i) columns.push_back(i);
+        if (!needDown)
+            for (int32_t i = 0; i < blockHeight; ++i) rows.push_back(i);
+        ForEachBand(work, blockHeight, 16, [&](int64_t begin, int64_t end) {
+            NearestBand(in, out, columns, rows, begin, end, work);
+        });
+    } else {
+        const Loops loops = ActiveLoops();
+        ForEachBand(work, blockHeight, 16, [&](int64_t begin, int64_t end) {
+            ResampleBand(loops, in, out, needAcross ? &across.taps : nullptr,
+                         needDown ? &down.taps : nullptr, begin, end, work);
+        });
+    }
+    ReplacePlanes(window, blockWidth, blockHeight, out.planes[0], out.planes[1], out.planes[2]);
+}

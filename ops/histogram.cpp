@@ -35,7 +35,6 @@ void AddByteCounts(const uint8_t* values, std::size_t n, uint64_t (&counts)[256]
     }
 }
 
-namespace {
 
 // The mapping of one channel: cdf[k] = count of values <= k, m = cdf[0]
 // (the smallest cumulative count), d = 1 - m / N, and value v maps to
@@ -60,6 +59,8 @@ ByteTable EqualizationTable(const uint64_t (&counts)[256], int64_t total) {
     }
     return table;
 }
+
+namespace {
 
 // counts[c][v] = number of bytes of plane c equal to v, counted per block of
 // rows and summed under a lock: integer sums, so the totals are the same in

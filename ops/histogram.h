@@ -6,6 +6,7 @@
 
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
+#include "ops/byte_table.h"
 #include "work/work_context.h"
 
 struct HistogramTables {
@@ -24,5 +25,9 @@ void ComputeHistogram(const ImageRecord& image, HistogramTables& tables,
                       const WorkContext& work = {});
 // The tables of rect's pixels only (a selection); rect lies inside image.
 void ComputeHistogram(const ImageRecord& image, const PixelRect& rect, HistogramTables& tables);
+// The table that EqualizeHistogram maps one channel through, from that
+// channel's counts over a picture of total pixels (also for pictures held in
+// blocks, whose counts are summed first).
+ByteTable EqualizationTable(const uint64_t (&counts)[256], int64_t total);
 // Spreads each channel over 0..255 by its own cumulative histogram, in place.
 void EqualizeHistogram(ImageRecord& image, const WorkContext& work = {});

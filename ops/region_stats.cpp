@@ -29,16 +29,7 @@ struct Accumulator {
         max = std::max(max, v);
     }
 
-    ChannelStats Result(int64_t n) const {
-        ChannelStats stats;
-        const Wide count = static_cast<Wide>(n);
-        stats.mean = static_cast<double>(sum) / static_cast<double>(n);
-        const Wide numerator = count * squares - static_cast<Wide>(sum) * sum;
-        stats.stdDev = std::sqrt(static_cast<double>(numerator)) / static_cast<double>(n);
-        stats.min = min;
-        stats.max = max;
-        return stats;
-    }
+    ChannelStats Result(int64_t n) const { return ChannelStatsOfSums(n, sum, squares, min, max); }
 };
 
 std::wstring Whole(int64_t value) {
@@ -52,6 +43,17 @@ std::wstring ThreeDecimals(double value) {
 }
 
 }  // namespace
+
+ChannelStats ChannelStatsOfSums(int64_t n, uint64_t sum, uint64_t squares, int min, int max) {
+    ChannelStats stats;
+    const Wide count = static_cast<Wide>(n);
+    stats.mean = static_cast<double>(sum) / static_cast<double>(n);
+    const Wide numerator = count * squares - static_cast<Wide>(sum) * sum;
+    stats.stdDev = std::sqrt(static_cast<double>(numerator)) / static_cast<double>(n);
+    stats.min = min;
+    stats.max = max;
+    return stats;
+}
 
 RegionStats MeasureRegion(const ImageRecord& image, const PixelRect& rect) {
     RegionStats stats;

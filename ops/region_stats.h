@@ -28,6 +28,10 @@ struct RegionStats {
 
 // The statistics of rect's pixels; rect lies inside image (else all zero).
 RegionStats MeasureRegion(const ImageRecord& image, const PixelRect& rect);
+// The statistics of n values from their exact sum, sum of squares, minimum
+// and maximum, as MeasureRegion computes them (also for a picture measured
+// in blocks, whose sums are added first).
+ChannelStats ChannelStatsOfSums(int64_t n, uint64_t sum, uint64_t squares, int min, int max);
 
 // The table's 23 column headers, in their order: No, File, X, Y, W, H,
 // Pixels, then Mean, StdDev, Min and Max of R, G, B and Gray ("R_Mean", ...).

@@ -15,6 +15,9 @@ packages=(
   libtiff-dev libgif-dev libwebp-dev pkg-config
   python3-numpy python3-scipy python3-skimage
   slurm-wlm munge parallel
+  python3-dev python3-venv python3-pip python3-setuptools pybind11-dev python3-numpy
+  python3-dask python3-distributed python3-zarr python3-pytest
+  python3-opencv python3-scipy
   "$@"
 )
 

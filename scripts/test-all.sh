@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of the project, installing what is missing first:
 #   native    unit tests of the portable layers (host g++)
-#   sanitize  the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   python    the Python package: a fresh venv in build/python-venv, the package
+#             installed as the README says, its pytest against lumarin-batch
+#   sanitize  the native tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   windows   the Windows build's tests (portable layers and window) under Wine
 #   fuzz      the BMP decoder's fuzz target for a bounded time (LUMARIN_FUZZ_SECONDS, 60)
 #   bench     the benchmarks on a small image, so that they keep building and running
@@ -15,7 +17,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 steps=("$@")
-((${#steps[@]})) || steps=(native sanitize windows fuzz bench e2e package cluster)
+((${#steps[@]})) || steps=(native python sanitize windows fuzz bench e2e package cluster)
 
 "$root/scripts/install-deps.sh"
 
@@ -30,6 +32,18 @@ for step in "${steps[@]}"; do
     native | sanitize)
       build "$step"
       ctest --preset "$step"
+      ;;
+    python)
+      build native
+      # Debian's python3, for which Debian's numpy, Dask and zarr are installed.
+      venv=$root/build/python-venv
+      rm -rf "$venv"
+      /usr/bin/python3 -m venv --system-site-packages "$venv"
+      "$venv/bin/python" -m pip install --quiet --no-build-isolation "$root/python"
+      # From the build tree, so that the checkout's python/lumarin (which has
+      # no compiled part) is not the one imported.
+      (cd "$root/build" && LUMARIN_BATCH="$root/build/native/cli/lumarin-batch" \
+        "$venv/bin/python" -m pytest -q -p no:cacheprovider "$root/python/tests")
       ;;
     windows)
       build windows

@@ -58,8 +58,10 @@ LAYERS = {
     "history": BASE | FAMILIES | {"commands"},
     # lumarin-batch, over every portable layer.
     "cli": PORTABLE,
-    # The Python binding, a top beside cli/ and over the same layers.
-    "python": PORTABLE,
+    # The Python binding, over lumarin-batch's library: it reads steps and
+    # reports file failures with the tool's own code, so that its errors are
+    # the tool's texts.
+    "python": PORTABLE | {"cli"},
     # The GDI view draws what the portable view geometry and sampler give.
     "view": BASE | {"viewport"},
     # The window: everything below it, but neither top-level program.
