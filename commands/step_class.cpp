@@ -28,10 +28,16 @@ StepClass ClassifyStep(const ProcessingCommand& command) {
         return StepClass::kNeighbourhood;
     if (command.scope == CommandScope::kWholeImage || command.sizeAfter != nullptr)
         return StepClass::kGeometry;
-    if (InFamily(command, AutoThresholdCommands()) || IsNamed(command, {"equalize"}))
+    if (InFamily(command, AutoThresholdCommands()) || IsNamed(command, {"equalize", "levels"}))
         return StepClass::kHistogramGlobal;
+    if (IsNamed(command, {"label"})) return StepClass::kWholePicture;
     if (IsNamed(command, {"flip-vertical", "flip-horizontal"})) return StepClass::kGeometry;
     return StepClass::kPointwise;
+}
+
+StepClass ClassifyStep(const ProcessingCommand& command, const CommandArgs& args) {
+    if (IsNamed(command, {"levels"}) && args.extra.empty()) return StepClass::kPointwise;
+    return ClassifyStep(command);
 }
 
 std::string_view StepClassName(StepClass stepClass) {
@@ -46,6 +52,8 @@ std::string_view StepClassName(StepClass stepClass) {
             return "geometry";
         case StepClass::kSequenceBound:
             return "sequence-bound";
+        case StepClass::kWholePicture:
+            return "whole-picture";
     }
     return "pointwise";
 }

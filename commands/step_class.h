@@ -26,11 +26,18 @@ enum class StepClass {
     // Draws one sequence of random numbers over the whole picture in order:
     // no block-wise form gives the same bytes.
     kSequenceBound,
+    // Depends on the whole picture in a way that no reduction of its blocks
+    // gives: labelling numbers the objects in the order of one scan of it.
+    kWholePicture,
 };
 
 StepClass ClassifyStep(const ProcessingCommand& command);
+// The class of the step as args make it: levels with its own LO and HI is
+// pointwise, levels=auto histogram-global.
+StepClass ClassifyStep(const ProcessingCommand& command, const CommandArgs& args);
 
-// "pointwise", "neighbourhood", "histogram-global", "geometry", "sequence-bound".
+// "pointwise", "neighbourhood", "histogram-global", "geometry", "sequence-bound",
+// "whole-picture".
 std::string_view StepClassName(StepClass stepClass);
 
 // How far from a pixel a kNeighbourhood step reads with args; 0 for every

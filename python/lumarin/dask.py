@@ -10,12 +10,14 @@ How each step runs follows its class in the command table (commands/step_class.h
 pointwise steps block by block; neighbourhood steps (and a chain of them) on
 each block with the overlap of their summed reach, cut from the picture so that
 a block at the picture's edge meets Lumarin's own border rule there; equalize,
-otsu and triangle by a sum of the blocks' histograms, then a table per block;
+otsu, triangle and levels by a sum of the blocks' histograms, then a table per
+block;
 turns, flips and crop by moving and slicing blocks; resize and rotation by an
 angle for each output block from the source rectangle that it reads; a step
 with a region only on the blocks that the region (grown by the step's reach)
 touches. Steps that draw one random sequence over the whole picture (the
-noises) have no block-wise form and are refused, before anything is
+noises), and labelling, which numbers the objects in one scan of the whole
+picture, have no block-wise form and are refused, before anything is
 scheduled.
 """
 
@@ -103,13 +105,13 @@ def _counts(darr):
     return per_block.sum(axis=(0, 1), dtype=np.int64)
 
 
-def _tables(name, counts):
+def _tables(word, counts):
     # A Python function, which pickles for a distributed scheduler.
-    return _lumarin.histogram_tables(name, counts)
+    return _lumarin.histogram_tables(word, counts)
 
 
-def _histogram_global(darr, name):
-    tables = dask.delayed(_tables, pure=True)(name, _counts(darr))
+def _histogram_global(darr, word):
+    tables = dask.delayed(_tables, pure=True)(word, _counts(darr))
     return darr.map_blocks(_apply_table, tables=tables, dtype=np.uint8)
 
 
@@ -173,7 +175,7 @@ def _one_step(darr, step, threads, seed):
     if kind == "neighbourhood":
         return _windows(darr, [word], step["reach"], threads, seed)
     if kind == "histogram-global":
-        return _histogram_global(darr, name)
+        return _histogram_global(darr, word)
     if name in _TURNS:
         return da.rot90(darr, _TURNS[name], axes=(0, 1))
     if name == "flip-vertical":
@@ -189,7 +191,7 @@ def _one_step(darr, step, threads, seed):
 
 
 def _has_block_form(step):
-    if step["class"] == "sequence-bound":
+    if step["class"] in ("sequence-bound", "whole-picture"):
         return False
     return step["class"] != "geometry" or step["name"] in _TURNS or step["name"] in (
         "flip-vertical", "flip-horizontal", "crop", "resize", "rotate")

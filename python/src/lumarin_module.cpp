@@ -10,13 +10,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
-
 #include <tmmintrin.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -44,6 +43,7 @@
 #include "ops/auto_threshold.h"
 #include "ops/grayscale.h"
 #include "ops/histogram.h"
+#include "ops/levels.h"
 #include "ops/random_source.h"
 #include "ops/region_stats.h"
 #include "work/work_context.h"
@@ -103,8 +103,7 @@ ArrayView ViewOf(const py::array& array, const char* caller) {
         throw py::type_error(who + "expects a uint8 array, not dtype " +
                              std::string(py::str(array.dtype())));
     const py::ssize_t ndim = array.ndim();
-    const bool shapeOk =
-        ndim == 2 || (ndim == 3 && (array.shape(2) == 3 || array.shape(2) == 4));
+    const bool shapeOk = ndim == 2 || (ndim == 3 && (array.shape(2) == 3 || array.shape(2) == 4));
     if (!shapeOk) {
         std::string shape = "(";
         for (py::ssize_t i = 0; i < ndim; ++i)
@@ -114,9 +113,9 @@ ArrayView ViewOf(const py::array& array, const char* caller) {
                               "(H, W, 4) RGBA, not " + shape);
     }
     const py::ssize_t h = array.shape(0), w = array.shape(1);
-    if (h == 0 || w == 0) throw py::value_error(who + "the array is empty (" +
-                                                std::to_string(h) + " x " + std::to_string(w) +
-                                                "); expects at least 1 x 1 pixels");
+    if (h == 0 || w == 0)
+        throw py::value_error(who + "the array is empty (" + std::to_string(h) + " x " +
+                              std::to_string(w) + "); expects at least 1 x 1 pixels");
     if (!FitsPixelLimit(static_cast<uint64_t>(w), static_cast<uint64_t>(h)))
         throw py::value_error(who + "the picture of " + std::to_string(w) + " x " +
                               std::to_string(h) + " pixels is over the limit of " +
@@ -135,8 +134,7 @@ void StartRecord(ImageRecord& record, int32_t width, int32_t height) {
     const uint64_t stride = (uint64_t{static_cast<uint32_t>(width)} * 3 + 3) / 4 * 4;
     RowSink sink{};
     StartDecodedImage(record, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 24,
-                      static_cast<std::size_t>(54 + stride * static_cast<uint64_t>(height)),
-                      sink);
+                      static_cast<std::size_t>(54 + stride * static_cast<uint64_t>(height)), sink);
 }
 
 // Shuffle masks that gather channel c of 16 pixels of `step` bytes each (3:
@@ -149,7 +147,8 @@ struct GatherMasks {
             for (int k = 0; k < 4; ++k)
                 for (int j = 0; j < 16; ++j) {
                     const int at = step * j + c - 16 * k;
-                    mask[c][k][j] = at >= 0 && at < 16 && k < step ? static_cast<uint8_t>(at) : 0x80;
+                    mask[c][k][j] =
+                        at >= 0 && at < 16 && k < step ? static_cast<uint8_t>(at) : 0x80;
                 }
     }
 };
@@ -180,8 +179,9 @@ void SplitRow(const uint8_t* row, uint8_t* const planes[3], int32_t width) {
         for (int c = 0; c < 3; ++c) {
             __m128i out = _mm_setzero_si128();
             for (int k = 0; k < kStep; ++k)
-                out = _mm_or_si128(out, _mm_shuffle_epi8(piece[k], _mm_load_si128(
-                                            reinterpret_cast<const __m128i*>(masks.mask[c][k]))));
+                out = _mm_or_si128(
+                    out, _mm_shuffle_epi8(piece[k], _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                        masks.mask[c][k]))));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[c] + x), out);
         }
     }
@@ -227,15 +227,16 @@ void PlanesToArray(const ImageRecord& record, uint8_t* out, const WorkContext& w
             static const SpreadMasks masks;
             int32_t x = 0;
             for (; x + 16 <= w; x += 16) {
-                const __m128i plane[3] = {
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x)),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x)),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))};
+                const __m128i plane[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))};
                 for (int k = 0; k < 3; ++k) {
                     __m128i piece = _mm_setzero_si128();
                     for (int c = 0; c < 3; ++c)
-                        piece = _mm_or_si128(piece, _mm_shuffle_epi8(plane[c], _mm_load_si128(
-                                                 reinterpret_cast<const __m128i*>(masks.mask[k][c]))));
+                        piece = _mm_or_si128(
+                            piece, _mm_shuffle_epi8(plane[c],
+                                                    _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                        masks.mask[k][c]))));
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * x + 16 * k), piece);
                 }
             }
@@ -326,8 +327,8 @@ void RunWatched(ImageRecord& image, const std::vector<PlannedStep>& steps, uint3
                     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
                     if (!progress.is_none()) {
                         lastReport = std::chrono::steady_clock::now();
-                        progress(std::min(1.0, static_cast<double>(done.load()) /
-                                                   static_cast<double>(total)));
+                        progress(std::min(
+                            1.0, static_cast<double>(done.load()) / static_cast<double>(total)));
                     }
                 } catch (py::error_already_set& e) {
                     pythonError = std::move(e);
@@ -361,7 +362,8 @@ py::array_t<uint8_t> Apply(const py::array& array, const std::vector<std::string
     OwnedImage image;
     const WorkContext copies{threads};
     const uint64_t work = uint64_t{static_cast<uint32_t>(view.width)} *
-                          static_cast<uint32_t>(view.height) * std::max<std::size_t>(1, steps.size());
+                          static_cast<uint32_t>(view.height) *
+                          std::max<std::size_t>(1, steps.size());
     if (work <= kWatchedWork && progress.is_none()) {
         py::gil_scoped_release release;
         StartRecord(image.record, view.width, view.height);
@@ -405,8 +407,7 @@ py::array_t<uint8_t> Read(const py::object& pathObject) {
         const py::str name = py::str(ToUtf8(path));
         std::error_code ignored;
         if (!std::filesystem::exists(std::filesystem::path(ToUtf8(path)), ignored)) {
-            PyErr_SetObject(PyExc_FileNotFoundError,
-                            py::make_tuple(2, message, name).ptr());
+            PyErr_SetObject(PyExc_FileNotFoundError, py::make_tuple(2, message, name).ptr());
             throw py::error_already_set();
         }
         PyErr_SetObject(PyExc_OSError, py::make_tuple(py::none(), message, name).ptr());
@@ -504,10 +505,9 @@ py::array_t<int64_t> HistogramOf(const py::array& array) {
 py::list Ops() {
     py::list rows;
     for (const ProcessingCommand& command : ProcessingCommands())
-        rows.append(py::make_tuple(
-            command.batchName,
-            command.valuesSynopsis != nullptr ? std::string(command.valuesSynopsis)
-                                              : SlotLabels(command)));
+        rows.append(py::make_tuple(command.batchName, command.valuesSynopsis != nullptr
+                                                          ? std::string(command.valuesSynopsis)
+                                                          : SlotLabels(command)));
     return rows;
 }
 
@@ -523,7 +523,7 @@ py::list Describe(const std::vector<std::string>& words, int32_t width, int32_t 
         py::dict d;
         d["word"] = words[i];
         d["name"] = step.command->batchName;
-        d["class"] = std::string(StepClassName(ClassifyStep(*step.command)));
+        d["class"] = std::string(StepClassName(ClassifyStep(*step.command, step.args)));
         d["reach"] = StepReach(*step.command, step.args);
         if (step.args.region.has_value()) {
             const PixelRect& r = *step.args.region;
@@ -539,15 +539,49 @@ py::list Describe(const std::vector<std::string>& words, int32_t width, int32_t 
     return out;
 }
 
-// The tables that equalize, otsu or triangle map each channel through, from
-// the channels' counts over the whole picture: (3, 256) uint8.
-py::array_t<uint8_t> HistogramTablesOf(const std::string& name,
-                                        const py::array_t<int64_t>& counts) {
+// The one table of levels for every channel: its own LO and HI, or those
+// that levels=auto picks from the three channels' counts together.
+void FillLevelsTables(const std::string& word, const uint64_t (&counts)[3][256],
+                      py::detail::unchecked_mutable_reference<uint8_t, 2>& table) {
+    const std::size_t mark = word.find('=');
+    CommandArgs args{};
+    const std::string problem = FindCommandByName("levels")->parseValues(
+        FromUtf8(mark == std::string::npos ? "" : word.substr(mark + 1)), mark != std::string::npos,
+        args);
+    if (!problem.empty()) throw py::value_error(problem);
+    LevelsRange range = {static_cast<int32_t>(args.values[0]),
+                         static_cast<int32_t>(args.values[1])};
+    double gamma = args.values[2];
+    if (!args.extra.empty()) {
+        uint64_t together[256];
+        for (int v = 0; v < 256; ++v) together[v] = counts[0][v] + counts[1][v] + counts[2][v];
+        range = AutoLevelsRange(together, args.extra[0]);
+        gamma = 1.0;
+    }
+    for (int p = 0; p < 3; ++p)
+        for (int v = 0; v < 256; ++v)
+            table(p, v) = range.low < range.high ? LevelsValue(v, range.low, range.high, gamma)
+                                                 : static_cast<uint8_t>(v);
+}
+
+// The tables that equalize, otsu, triangle or levels (the step's word) map
+// each channel through, from the channels' counts over the whole picture:
+// (3, 256) uint8.
+py::array_t<uint8_t> HistogramTablesOf(const std::string& word,
+                                       const py::array_t<int64_t>& counts) {
     if (counts.ndim() != 2 || counts.shape(0) != 3 || counts.shape(1) != 256)
         throw py::value_error("expects counts of shape (3, 256)");
+    const std::string name = word.substr(0, word.find('='));
     auto c = counts.unchecked<2>();
     py::array_t<uint8_t> out({py::ssize_t{3}, py::ssize_t{256}});
     auto table = out.mutable_unchecked<2>();
+    if (name == "levels") {
+        uint64_t all[3][256];
+        for (int p = 0; p < 3; ++p)
+            for (int v = 0; v < 256; ++v) all[p][v] = static_cast<uint64_t>(c(p, v));
+        FillLevelsTables(word, all, table);
+        return out;
+    }
     for (int p = 0; p < 3; ++p) {
         int64_t plane[256];
         uint64_t unsignedPlane[256];
@@ -615,8 +649,9 @@ py::dict MeasureFromSums(const std::vector<std::vector<unsigned long long>>& sum
     stats.pixels = static_cast<int64_t>(rect[2]) * rect[3];
     ChannelStats* const channels[] = {&stats.red, &stats.green, &stats.blue, &stats.gray};
     for (int k = 0; k < 4; ++k)
-        *channels[k] = ChannelStatsOfSums(stats.pixels, sums[k][0], sums[k][1],
-                                          static_cast<int>(sums[k][2]), static_cast<int>(sums[k][3]));
+        *channels[k] =
+            ChannelStatsOfSums(stats.pixels, sums[k][0], sums[k][1], static_cast<int>(sums[k][2]),
+                               static_cast<int>(sums[k][3]));
     return ColumnsOf(stats);
 }
 
@@ -702,8 +737,7 @@ py::array_t<uint8_t> RotateBlockOf(const py::array& window, const std::string& w
                                    int32_t inWidth, int32_t inHeight, int32_t x, int32_t y,
                                    int32_t w, int32_t h, std::optional<long long> threadsOption) {
     const RotationSpec rotation = RotationOf(word, inWidth, inHeight);
-    const GeometrySize size =
-        RotatedSize(inWidth, inHeight, rotation.degrees, rotation.keepCanvas);
+    const GeometrySize size = RotatedSize(inWidth, inHeight, rotation.degrees, rotation.keepCanvas);
     if (x < 0 || y < 0 || w < 1 || h < 1 || int64_t{x} + w > size.width ||
         int64_t{y} + h > size.height)
         throw py::value_error("the block does not lie inside the rotated picture");
@@ -734,7 +768,7 @@ PYBIND11_MODULE(_lumarin, m) {
     m.def("histogram", &HistogramOf, py::arg("image"));
     m.def("ops", &Ops);
     m.def("describe", &Describe, py::arg("steps"), py::arg("width"), py::arg("height"));
-    m.def("histogram_tables", &HistogramTablesOf, py::arg("name"), py::arg("counts"));
+    m.def("histogram_tables", &HistogramTablesOf, py::arg("word"), py::arg("counts"));
     m.def("resize_source", &ResizeSource);
     m.def("rotate_source", &RotateSource);
     m.def("rotate_block", &RotateBlockOf);

@@ -36,8 +36,11 @@ CASES = [
     ["rotate90"], ["rotate270"], ["rotate180"], ["rotate=30"], ["rotate=12.5,bicubic"],
     ["rotate=15,bicubic"], ["resize=50%"], ["resize=50%,box"], ["resize=25%,lanczos"],
     ["resize=100,1"], ["resize=auto,50"], ["resize=200%,lanczos"], ["crop=10,10,100,60"],
+    ["levels=20,200"], ["levels=0,255,2.2"], ["levels=auto"], ["levels=auto,5"],
+    ["label"], ["label=100,dark,4"],
     # Regions, and chains.
     ["median@region=0,0,64,64"], ["gauss=2@region=30,20,50,40"], ["equalize@region=5,5,60,50"],
+    ["levels=auto@region=5,5,60,50"], ["label=90@region=10,10,50,40"],
     ["noise-impulse=5@42@region=0,0,64,64"], ["flip-horizontal@region=10,10,40,30"],
     ["gray-ntsc", "median", "gauss=2", "binarize=128"],
     ["rotate90", "crop=3,4,50,40", "sobel-x"],

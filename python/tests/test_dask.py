@@ -20,7 +20,7 @@ STEPS = [
     ["invert"], ["gamma=2.2", "binarize-range=40,200"], ["hsv-h"],
     ["median"], ["gauss=2"], ["box=20"], ["kernel=5x5:" + ",".join(["1"] * 25)],
     ["median", "gauss=3"], ["gray-ntsc", "sobel-x", "max=2"],
-    ["equalize"], ["otsu"], ["triangle"],
+    ["equalize"], ["otsu"], ["triangle"], ["levels=30,220,1.5"], ["levels=auto,2"],
     ["rotate90"], ["rotate180"], ["rotate270"], ["flip-vertical"], ["flip-horizontal"],
     ["crop=3,7,50,61"],
     ["resize=50%"], ["resize=50%,box"], ["resize=25%,lanczos"], ["resize=250%"],
@@ -77,6 +77,7 @@ def test_a_region_runs_lumarin_only_on_the_blocks_that_it_touches(source):
 @pytest.mark.parametrize("word, named", [
     ("noise-gaussian=100,40", "noise-gaussian"), ("noise-impulse=5@3", "noise-impulse"),
     ("noise-salt-pepper=5@region=0,0,9,9", "noise-salt-pepper"),
+    ("label=100", "label"),
 ])
 def test_steps_without_a_block_wise_form_are_refused_before_any_work(source, word, named):
     computed = []

@@ -116,6 +116,6 @@ def test_histogram_has_the_counts_of_lumarin_batch(batch, tmp_path, picture):
 
 def test_ops_are_the_rows_of_lumarin_batch_ops(batch):
     done = batch("ops")
-    expected = [(cells[0], cells[3]) for cells in
+    expected = [(cells[0], cells[2]) for cells in
                 (line.split("\t") for line in done.stdout.rstrip("\n").split("\n"))]
     assert lumarin.ops() == expected

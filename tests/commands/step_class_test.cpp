@@ -62,7 +62,7 @@ TEST(StepClass, EveryRowHasTheClassThatItsResultsShow) {
     for (const ProcessingCommand& command : ProcessingCommands()) {
         if (!IsOperation(command)) continue;
         SCOPED_TRACE(command.batchName);
-        const StepClass stepClass = ClassifyStep(command);
+        const StepClass stepClass = ClassifyStep(command, SlotArgs(command));
         switch (stepClass) {
             case StepClass::kPointwise:
                 ++pointwise;
@@ -88,6 +88,9 @@ TEST(StepClass, EveryRowHasTheClassThatItsResultsShow) {
             case StepClass::kSequenceBound:
                 EXPECT_TRUE(command.usesSeed);
                 break;
+            case StepClass::kWholePicture:
+                EXPECT_FALSE(command.usesSeed);  // its own test below shows the rest
+                break;
         }
         EXPECT_FALSE(StepClassName(stepClass).empty());
     }
@@ -100,18 +103,57 @@ TEST(StepClass, TheNamedRowsFallWhereBlockWiseCallersExpectThem) {
         const char* name;
         StepClass expected;
     } cases[] = {
-        {"invert", StepClass::kPointwise},        {"gamma", StepClass::kPointwise},
-        {"median", StepClass::kNeighbourhood},    {"gauss", StepClass::kNeighbourhood},
+        {"invert", StepClass::kPointwise},         {"gamma", StepClass::kPointwise},
+        {"median", StepClass::kNeighbourhood},     {"gauss", StepClass::kNeighbourhood},
         {"equalize", StepClass::kHistogramGlobal}, {"otsu", StepClass::kHistogramGlobal},
         {"triangle", StepClass::kHistogramGlobal}, {"rotate90", StepClass::kGeometry},
         {"flip-horizontal", StepClass::kGeometry}, {"crop", StepClass::kGeometry},
         {"resize", StepClass::kGeometry},          {"noise-gaussian", StepClass::kSequenceBound},
+        {"levels", StepClass::kHistogramGlobal},   {"label", StepClass::kWholePicture},
     };
     for (const auto& c : cases) {
         const ProcessingCommand* command = FindCommandByName(c.name);
         ASSERT_NE(command, nullptr) << c.name;
         EXPECT_EQ(ClassifyStep(*command), c.expected) << c.name;
     }
+}
+
+// Labelling numbers the objects in one scan of the whole picture: an object
+// met first outside a block takes number 1, so a block alone colours its own
+// object otherwise.
+TEST(StepClass, LabelDependsOnTheWholePicture) {
+    const ProcessingCommand* label = FindCommandByName("label");
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(ClassifyStep(*label), StepClass::kWholePicture);
+    auto picture = [] {
+        TestImage image(61, 37);
+        for (int32_t y = 0; y < 37; ++y)
+            for (int c = 0; c < 3; ++c) {
+                uint8_t* row = image.record.PictureRow(c, y);
+                for (int32_t x = 0; x < 61; ++x) {
+                    const bool outside = x >= 40 && x < 46 && y < 3;  // met first in the scan
+                    const bool inside = x >= 5 && x < 11 && y >= 5 && y < 11;
+                    row[x] = outside || inside ? 255 : 0;
+                }
+            }
+        return image;
+    };
+    TestImage whole = picture(), part = picture();
+    RunCommand(*label, whole.record, CommandArgs{});
+    CommandArgs quarter{};
+    quarter.region = PixelRect{0, 0, 30, 18};
+    RunCommand(*label, part.record, quarter);
+    EXPECT_NE(whole.record.PictureRow(0, 7)[7], part.record.PictureRow(0, 7)[7]);
+}
+
+TEST(StepClass, LevelsIsPointwiseWithItsOwnRangeAndHistogramGlobalWhenAutomatic) {
+    const ProcessingCommand* levels = FindCommandByName("levels");
+    ASSERT_NE(levels, nullptr);
+    CommandArgs manual{}, automatic{};
+    ASSERT_EQ(levels->parseValues(L"20,200", true, manual), "");
+    ASSERT_EQ(levels->parseValues(L"auto", true, automatic), "");
+    EXPECT_EQ(ClassifyStep(*levels, manual), StepClass::kPointwise);
+    EXPECT_EQ(ClassifyStep(*levels, automatic), StepClass::kHistogramGlobal);
 }
 
 }  // namespace
