@@ -124,7 +124,7 @@ bool CopyRows(IWICBitmapSource* source, const RowSink& sink, UINT width, UINT he
 bool CodecReadsExtension(std::wstring_view extension) {
     for (const wchar_t* known :
          {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".tif", L".tiff", L".webp",
-          L".heic", L".heif", L".avif", L".jxr", L".wdp"})
+          L".heic", L".heif", L".hif", L".avif", L".jxl", L".jxr", L".wdp"})
         if (extension == known) return true;
     return false;
 }

@@ -37,7 +37,7 @@ ImageFileKind ImageFileKindOfPath(const wchar_t* path) {
     if (CodecReadsExtension(extension)) return ImageFileKind::kCodec;
     for (const wchar_t* image :
          {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".tif", L".tiff", L".webp",
-          L".heic", L".heif", L".avif", L".jxr", L".wdp"})
+          L".heic", L".heif", L".hif", L".avif", L".jxl", L".jxr", L".wdp"})
         if (extension == image) return ImageFileKind::kOtherImage;
     return ImageFileKind::kUnknown;
 }

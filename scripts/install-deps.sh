@@ -13,6 +13,7 @@ packages=(
   zip unzip python3
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil python3-yaml
   libtiff-dev libgif-dev libwebp-dev pkg-config
+  libheif-dev libjxl-dev libheif-examples libavif-bin libjxl-tools
   slurm-wlm munge parallel
   "$@"
 )
