@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image/file_failure.h"
+#include "image/format_signature.h"
 #include "image/image_file.h"
 
 // True when extension (lower case, with its dot: L".png") goes to this build's
@@ -21,6 +23,11 @@ bool CodecReadsExtension(std::wstring_view extension);
 // planes; the format is found from the bytes, not from a name. On
 // kImageRefused the planes are null. The record's path is not touched.
 ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size);
+// The same; on kImageRefused, failure says why. named is the format that the
+// file's name gives (kNone when it gives none): bytes of no format are "not
+// a named file". The Windows side tells a format whose codec Windows lacks.
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size,
+                                 ImageFormat named, FileFailure& failure);
 
 // The complete PNG file of image: 8-bit RGB, not interlaced, top row first.
 // False (and output empty) only when the encoder fails.

@@ -20,7 +20,10 @@ bool CodecReadsExtension(std::wstring_view extension) {
     return false;
 }
 
-ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size) {
+namespace {
+
+ImageLoadResult Decode(ImageRecord& record, const uint8_t* data, std::size_t size,
+                       bool& cutShort) {
     record.red = record.green = record.blue = nullptr;
     if (!DeclaredSizeFitsLimit(data, size) || !PartsFitFile(data, size)) return kImageRefused;
     switch (FormatOfBytes(data, size)) {
@@ -39,11 +42,26 @@ ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::
         case ImageFormat::kAvif:
             return DecodeAvif(record, data, size);
         case ImageFormat::kJpegXl:
-            return DecodeJpegXl(record, data, size);
+            return DecodeJpegXl(record, data, size, cutShort);
         case ImageFormat::kBmp:  // the BMP reader's, by extension
         case ImageFormat::kJpegXr:
         case ImageFormat::kNone:
             break;
     }
     return kImageRefused;  // no signature this side reads
+}
+
+}  // namespace
+
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size) {
+    bool cutShort = false;
+    return Decode(record, data, size, cutShort);
+}
+
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size,
+                                 ImageFormat named, FileFailure& failure) {
+    bool cutShort = false;
+    const ImageLoadResult result = Decode(record, data, size, cutShort);
+    if (result == kImageRefused) failure = ExplainCodecRefusal(data, size, named, cutShort);
+    return result;
 }

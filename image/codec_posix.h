@@ -17,3 +17,6 @@ ImageLoadResult DecodeWebp(ImageRecord& record, const uint8_t* data, std::size_t
 ImageLoadResult DecodeHeif(ImageRecord& record, const uint8_t* data, std::size_t size);
 ImageLoadResult DecodeAvif(ImageRecord& record, const uint8_t* data, std::size_t size);
 ImageLoadResult DecodeJpegXl(ImageRecord& record, const uint8_t* data, std::size_t size);
+// The same; cutShort rises when libjxl wanted more bytes than the file has.
+ImageLoadResult DecodeJpegXl(ImageRecord& record, const uint8_t* data, std::size_t size,
+                             bool& cutShort);

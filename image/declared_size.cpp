@@ -118,6 +118,18 @@ bool PngChunksFit(const uint8_t* data, std::size_t size) {
     return true;  // no IEND: libpng refuses that itself
 }
 
+// True when the chunks run up to an IEND.
+bool PngHasEnd(const uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    while (at + 12 <= size) {
+        const uint32_t length = Big32(data + at);
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        if (length > size - at - 12) return false;
+        at += 12 + std::size_t{length};
+    }
+    return false;
+}
+
 bool GifFits(const uint8_t* data, std::size_t size, Declared& declared) {
     if (!declared.Fits(Little16(data + 6), Little16(data + 8))) return false;
     // The first image descriptor, after the global colour table and any
@@ -460,4 +472,30 @@ bool PartsFitFile(const uint8_t* data, std::size_t size) {
     if (HeifKindOfBrands(data, size) != ImageFormat::kNone) return HeifBoxesFit(data, size);
     if (FormatOfBytes(data, size) == ImageFormat::kJpegXl) return JxlBoxesFit(data, size);
     return true;
+}
+
+bool JpegReachesItsEnd(const uint8_t* data, std::size_t size) {
+    std::size_t at = 2;
+    while (at + 3 < size && data[at] == 0xFF) {
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA) break;
+        const std::size_t length = static_cast<std::size_t>(data[at + 2] << 8 | data[at + 3]);
+        at += 2 + length;
+    }
+    // From the end back: a whole file ends in FF D9, so this stops at once.
+    for (std::size_t i = size; i >= at + 2; --i)
+        if (data[i - 2] == 0xFF && data[i - 1] == 0xD9) return true;
+    return false;
+}
+
+bool FileEndsEarly(const uint8_t* data, std::size_t size) {
+    if (!PartsFitFile(data, size)) return true;
+    if (IsPng(data, size)) return !PngHasEnd(data, size);
+    if (IsJpeg(data, size)) return !JpegReachesItsEnd(data, size);
+    if (IsGif(data, size)) return data[size - 1] != 0x3B;
+    return false;
 }

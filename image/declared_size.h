@@ -23,3 +23,14 @@ bool DeclaredSizeFitsLimit(const uint8_t* data, std::size_t size, uint64_t& widt
 // a WebP chunk, or a box of HEIF, AVIF or the JPEG XL container (at the
 // top level, and in HEIF's 'meta'). True otherwise, also for bytes of no such format.
 bool PartsFitFile(const uint8_t* data, std::size_t size);
+
+// True when the bytes are a file of a format above that ends before it
+// should: a part claims more than follows it, or the file lacks its end
+// (PNG's IEND, JPEG's FF D9 after the scan, GIF's trailer). Used to tell a
+// file cut short from a damaged one once a decoder has refused it.
+bool FileEndsEarly(const uint8_t* data, std::size_t size);
+
+// A JPEG's entropy-coded data never holds FF D9, so a file without it
+// after its first scan was cut short. The segments before the scan are
+// skipped by their lengths: an EXIF thumbnail holds an FF D9 of its own.
+bool JpegReachesItsEnd(const uint8_t* data, std::size_t size);

@@ -7,7 +7,8 @@
 // stays gray; alpha and other extra channels are skipped; a sequence shows
 // its first frame as it is composed (libjxl's coalescing). libjxl is given
 // the whole file at once, so a file that still wants more bytes at the end
-// was cut short and is refused.
+// was cut short and is refused. Debian's libjxl prints a line to standard
+// error for some damaged files; nothing here can stop it.
 #include <jxl/decode.h>
 
 #include <memory>
@@ -25,6 +26,13 @@ struct DecoderDestroy {
 }  // namespace
 
 ImageLoadResult DecodeJpegXl(ImageRecord& record, const uint8_t* data, std::size_t size) {
+    bool cutShort = false;
+    return DecodeJpegXl(record, data, size, cutShort);
+}
+
+ImageLoadResult DecodeJpegXl(ImageRecord& record, const uint8_t* data, std::size_t size,
+                             bool& cutShort) {
+    cutShort = false;
     record.red = record.green = record.blue = nullptr;
     const std::unique_ptr<JxlDecoder, DecoderDestroy> decoder(JxlDecoderCreate(nullptr));
     if (decoder == nullptr) ExitOutOfMemory();
@@ -33,7 +41,8 @@ ImageLoadResult DecodeJpegXl(ImageRecord& record, const uint8_t* data, std::size
         JxlDecoderSetKeepOrientation(d, JXL_TRUE) != JXL_DEC_SUCCESS ||
         JxlDecoderSetInput(d, data, size) != JXL_DEC_SUCCESS)
         return kImageRefused;
-    JxlDecoderCloseInput(d);
+    // The input is not closed: a file cut short then ends in
+    // JXL_DEC_NEED_MORE_INPUT, which libjxl does not print as a failure.
 
     JxlBasicInfo info{};
     JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
@@ -78,8 +87,10 @@ ImageLoadResult DecodeJpegXl(ImageRecord& record, const uint8_t* data, std::size
                              static_cast<int>(format.num_channels), layout);
                 return kImageDecoded;
             }
-            case JXL_DEC_SUCCESS:           // the end without a frame
-            case JXL_DEC_NEED_MORE_INPUT:   // cut short
+            case JXL_DEC_NEED_MORE_INPUT:
+                cutShort = true;
+                return kImageRefused;
+            case JXL_DEC_SUCCESS:  // the end without a frame
             case JXL_DEC_ERROR:
             default:
                 return kImageRefused;
