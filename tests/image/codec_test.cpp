@@ -226,16 +226,8 @@ TEST(CodecRefuses, EveryHeaderByteDamaged) {
     }
 }
 
-// A PNG whose IHDR and CRC are valid but whose sizes are what the case says.
 std::vector<uint8_t> PngWithSize(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = Bytes("png-rgb.png");
-    auto put32 = [&](std::size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-    };
-    put32(16, width);
-    put32(20, height);
-    put32(29, test_support::Crc32(png.data() + 12, 17));
-    return png;
+    return format_fixtures::PngClaiming(width, height);
 }
 
 TEST(CodecRefuses, ImagesBeyondThePixelLimitBeforeDecoding) {
