@@ -160,7 +160,8 @@ int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps,
                 int32_t& height) {
     SetErrSinkForThisThread(&messages);
     ImageRecord image;
-    int rc = LoadOrReport(image, file.input);
+    // The failure line starts with the input's name: the reason need not repeat it.
+    int rc = LoadOrReport(image, file.input, false);
     if (rc == kExitOk) {
         const std::string sizeProblem =
             CheckStepSizes(image.infoHeader.biWidth, image.infoHeader.biHeight, steps);
@@ -269,8 +270,11 @@ void FlushGroups(Shared& shared) {
                                                    ? ImageSaveResult::kCannotCreate
                                                    : ImageSaveResult::kWriteFailed;
                 const std::wstring output = WidePathOf(shared.batch.files[item.index].output);
-                entry.reason =
-                    OneLine(ToUtf8(SaveFailureText(result, OutputFormatFromPath(output.c_str()))));
+                const FileFailure failure = result == ImageSaveResult::kCannotCreate
+                                                ? FailureOfCreating(output.c_str())
+                                                : FailureOfWriting();
+                entry.reason = OneLine(ToUtf8(SaveFailureText(
+                    result, OutputFormatFromPath(output.c_str()), failure, output)));
             }
             shared.Record(entry, written ? kExitOk : kExitFileError);
         }
