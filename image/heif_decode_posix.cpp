@@ -34,8 +34,10 @@ struct OptionsFree {
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
 
+// Every error refuses the file. libheif's memory errors are refusals too:
+// it reports a file's claim beyond its security limits as one, and a claim
+// that cannot be allocated is the file's fault, not the machine's.
 bool Failed(const heif_error& error) {
-    if (error.code == heif_error_Memory_allocation_error) ExitOutOfMemory();
     return error.code != heif_error_Ok;
 }
 
@@ -69,10 +71,10 @@ ImageLoadResult DecodePrimaryPicture(ImageRecord& record, const uint8_t* data, s
     options->convert_hdr_to_8bit = 1;
     options->strict_decoding = 1;
     heif_image* decoded = nullptr;
-    if (Failed(heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
-                                 heif_chroma_interleaved_RGB, options.get())))
-        return kImageRefused;
-    const std::unique_ptr<heif_image, ImageRelease> image(decoded);
+    const heif_error error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+                                               heif_chroma_interleaved_RGB, options.get());
+    const std::unique_ptr<heif_image, ImageRelease> image(decoded);  // whatever the error
+    if (Failed(error) || image == nullptr) return kImageRefused;
     int stride = 0;
     const uint8_t* pixels =
         heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
