@@ -1,6 +1,7 @@
 // The codecs for formats other than BMP, behind one interface with a Windows
 // side (codec_win.cpp: the Windows Imaging Component) and a portable side
-// (codec_posix.cpp: libpng, libjpeg-turbo, libtiff, giflib and libwebp).
+// (codec_posix.cpp: libpng, libjpeg-turbo, libtiff, giflib, libwebp, libheif
+// for HEIF and AVIF, and libjxl).
 // Both decode from memory, so that the tests and the fuzz targets reach them
 // without files, and both end in the same ImageRecord as a BMP
 // (decoded_image.h).
