@@ -616,6 +616,13 @@ def avif_fixtures(folder):
     run("avifenc", "-s", "8", "-y", "444", "--min", "4", "--max", "8", "--irot", "3", "--imir", "1",
         stored, os.path.join(OUT, "avif-irot-270-imir.avif"))
     save_expected("avif-irot-270-imir", upright)
+    # An image sequence of two frames (avis): its primary picture, the first
+    # frame, is shown.
+    inverted = os.path.join(folder, "inverted.png")
+    upright.point(lambda v: 255 - v).save(inverted)
+    run("avifenc", "-s", "8", "-y", "444", "--min", "4", "--max", "8", source, inverted,
+        os.path.join(OUT, "avif-sequence.avif"))
+    save_expected("avif-sequence", upright)
     whole = open(out, "rb").read()
     write("hostile-avif-huge.avif", with_huge_ispe(whole))
     cut("hostile-avif-cut.avif", whole)

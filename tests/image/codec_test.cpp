@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"heif-two-pictures.heic", false, 24, kNativeOnly},
         FixtureCase{"avif-smooth.avif", false, 24, kNativeOnly},
         FixtureCase{"avif-irot-270-imir.avif", false, 24, kNativeOnly},
+        FixtureCase{"avif-sequence.avif", false, 32, kNativeOnly},
         FixtureCase{"jxl-smooth.jxl", false, 24, kNativeOnly},
         FixtureCase{"jxl-lossless.jxl", true, 24, kNativeOnly},
         FixtureCase{"jxl-gray.jxl", true, 8, kNativeOnly},
