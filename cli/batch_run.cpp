@@ -159,7 +159,8 @@ int ProcessFile(const BatchFile& file, std::span<const PlannedStep> steps,
                 int32_t& height) {
     SetErrSinkForThisThread(&messages);
     ImageRecord image;
-    int rc = LoadOrReport(image, file.input);
+    // The failure line starts with the input's name: the reason need not repeat it.
+    int rc = LoadOrReport(image, file.input, false);
     if (rc == kExitOk) {
         const std::string sizeProblem = CheckStepSizes(image.Width(), image.Height(), steps);
         if (sizeProblem.empty()) {
@@ -266,8 +267,11 @@ void FlushGroups(Shared& shared) {
                                                    ? ImageSaveResult::kCannotCreate
                                                    : ImageSaveResult::kWriteFailed;
                 const std::wstring output = WidePathOf(shared.batch.files[item.index].output);
-                entry.reason =
-                    OneLine(ToUtf8(SaveFailureText(result, OutputFormatFromPath(output.c_str()))));
+                const FileFailure failure = result == ImageSaveResult::kCannotCreate
+                                                ? FailureOfCreating(output.c_str())
+                                                : FailureOfWriting();
+                entry.reason = OneLine(ToUtf8(SaveFailureText(
+                    result, OutputFormatFromPath(output.c_str()), failure, output)));
             }
             shared.Record(entry, written ? kExitOk : kExitFileError);
         }

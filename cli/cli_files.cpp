@@ -1,9 +1,12 @@
-// Load and save with lumarin-batch's messages and exit codes.
+// Load and save with lumarin-batch's messages and exit codes. Each failure
+// prints the window's own text on one line and the file with its reason
+// (failure_text.h) on the next.
 #include "cli/cli_files.h"
 
 #include "cli/batch_formats.h"
 #include "cli/cli.h"
 #include "image/bmp.h"
+#include "image/failure_text.h"
 #include "image/wide_text.h"
 
 namespace {
@@ -16,47 +19,45 @@ constexpr wchar_t kImageWriteFailedText[] = L"画像ファイルの書き込み�
 
 }  // namespace
 
-int LoadOrReport(ImageRecord& image, const std::wstring& path) {
+int LoadOrReport(ImageRecord& image, const std::wstring& path, bool nameInMessage) {
     ResetImage(image);
     const ImageFileKind kind = ImageFileKindOfPath(path.c_str());
-    const wchar_t* cannotOpen = kind == ImageFileKind::kBmp || kind == ImageFileKind::kUnknown
-                                    ? kBmpCannotOpenText
-                                    : kImageCannotOpenText;
+    FileFailure failure;
+    ImageLoadResult result = kImageCannotOpen;
     if (path.size() >= static_cast<std::size_t>(kPathCapacity)) {
-        PrintErr(cannotOpen);
-        return kExitFileError;
-    }
-    ImageLoadResult result = kImageRefused;
-    if (kind == ImageFileKind::kUnknown) {
-        result = ImageResultOfBmp(LoadBmp(image, path.c_str()));
+        failure.problem = FileProblem::kPathTooLong;
+    } else if (kind == ImageFileKind::kUnknown) {
+        result = LoadAsBmpFile(image, path.c_str(), &failure);
     } else {
-        result = LoadImageFile(image, path.c_str());
+        result = LoadImageFile(image, path.c_str(), &failure);
     }
-    switch (result) {
-        case kImageDecoded:
-            return kExitOk;
-        case kImageRefused:
-            PrintErr(kUnsupportedText);
-            return kExitRefused;
-        case kImageCannotOpen:
-            break;
-    }
-    PrintErr(cannotOpen);
-    return kExitFileError;
+    if (result == kImageDecoded) return kExitOk;
+    const bool refused = result == kImageRefused;
+    const wchar_t* text = refused ? kUnsupportedText
+                          : kind == ImageFileKind::kBmp || kind == ImageFileKind::kUnknown
+                              ? kBmpCannotOpenText
+                              : kImageCannotOpenText;
+    PrintErr(std::wstring(text) +
+             (nameInMessage ? FailureLine(failure, path) : FailureReason(failure)) + L"\n");
+    return refused ? kExitRefused : kExitFileError;
 }
 
-std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format) {
+std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format,
+                             const FileFailure& failure, const std::wstring& path) {
     const bool bmp = format == OutputFormat::kBmp;
-    if (result == ImageSaveResult::kCannotCreate)
-        return bmp ? kBmpCannotOpenText : kImageCannotOpenText;
-    return bmp ? kBmpWriteFailedText : kImageWriteFailedText;
+    const wchar_t* text = result == ImageSaveResult::kCannotCreate
+                              ? (bmp ? kBmpCannotOpenText : kImageCannotOpenText)
+                              : (bmp ? kBmpWriteFailedText : kImageWriteFailedText);
+    return text + FailureLine(failure, path) + L"\n";
 }
 
 int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format,
                  int jpegQuality) {
-    const ImageSaveResult result = SaveImageFile(image, path.c_str(), format, jpegQuality);
+    FileFailure failure;
+    const ImageSaveResult result =
+        SaveImageFile(image, path.c_str(), format, jpegQuality, &failure);
     if (result == ImageSaveResult::kSaved) return kExitOk;
-    PrintErr(SaveFailureText(result, format));
+    PrintErr(SaveFailureText(result, format, failure, path));
     return kExitFileError;
 }
 

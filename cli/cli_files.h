@@ -10,12 +10,17 @@
 #include "image/image_record.h"
 
 // Loads path into image (which must own no planes). Returns kExitOk, or prints
-// the message and returns kExitRefused / kExitFileError. A path with an
-// extension of no image format goes to the BMP reader, as it always has.
-int LoadOrReport(ImageRecord& image, const std::wstring& path);
+// the message (the window's text, then the file and the reason) and returns
+// kExitRefused for a file read and refused, kExitFileError for one that could
+// not be read. A path with an extension of no image format goes to the BMP
+// reader, as it always has. nameInMessage false leaves the file's name out
+// of the reason, for a caller that puts it before the message itself.
+int LoadOrReport(ImageRecord& image, const std::wstring& path, bool nameInMessage = true);
 
-// The message of a failed save (the window's text), for the format written.
-std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format);
+// The message of a failed save of path: the window's text for the format
+// written, then the file's name and the reason.
+std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format,
+                             const FileFailure& failure, const std::wstring& path);
 
 // Saves image in format to path, a JPEG at jpegQuality. Returns kExitOk, or
 // prints the message and returns kExitFileError.

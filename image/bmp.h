@@ -38,6 +38,20 @@ constexpr std::size_t kBmpBlockBytes = std::size_t{1024} << 10;
 // freed. The record's path is not touched.
 BmpLoadResult DecodeBmp(ImageRecord& record, BmpSource& source);
 
+// Why DecodeBmp refused a file of fileSize bytes, from the headers it left
+// in record: in the order DecodeBmp checks them.
+enum class BmpRefusal {
+    kNotBmp,           // no "BM" signature, and the file is not one this reader takes
+    kCutShort,         // shorter than its headers, or its pixels end past the file's end
+    kUnsupportedKind,  // a depth or compression not read, a top-down or negative size
+    kTooLarge,         // its 24-bit form or planes would pass 2^31 bytes
+};
+BmpRefusal WhyBmpRefused(const ImageRecord& record, uint64_t fileSize);
+
+// The most pixels a BMP may have: its 24-bit form (3 bytes a pixel) and its
+// planes stay under 2^31 bytes.
+constexpr uint64_t kMaxBmpPixels = uint64_t{0x7FFFFFFF} / 3;
+
 // DecodeBmp from a whole file held in memory.
 BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t size);
 

@@ -141,6 +141,24 @@ void DecodePixels(const uint8_t* in, int32_t count, uint16_t bitCount, const uin
 
 }  // namespace
 
+BmpRefusal WhyBmpRefused(const ImageRecord& record, uint64_t fileSize) {
+    const bool signature = record.fileHeader.bfType == 0x4D42;  // "BM"
+    if (fileSize < kBmpHeadersSize) return signature ? BmpRefusal::kCutShort : BmpRefusal::kNotBmp;
+    // DecodeBmp itself never asks for the signature: a file without it
+    // that it refused is more likely no BMP at all.
+    if (!signature) return BmpRefusal::kNotBmp;
+    const BmpInfoHeader& info = record.infoHeader;
+    const int64_t w = info.biWidth;
+    const int64_t h = info.biHeight;
+    if (w < 0 || h < 0) return BmpRefusal::kUnsupportedKind;
+    const int64_t stride24 = Round4(w * 3);
+    if (stride24 > kInt32Max || stride24 * h > kInt32Max || w * h > kInt32Max)
+        return BmpRefusal::kTooLarge;
+    if (!IsSupportedDepth(info)) return BmpRefusal::kUnsupportedKind;
+    if (FileRowSize(info.biBitCount, w) * h > kInt32Max) return BmpRefusal::kTooLarge;
+    return BmpRefusal::kCutShort;  // the pixel data ends before the header says it should
+}
+
 BmpLoadResult DecodeBmp(ImageRecord& record, const uint8_t* data, std::size_t size) {
     MemoryBmpSource source(data, size);
     return DecodeBmp(record, source);

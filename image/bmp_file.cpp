@@ -11,6 +11,7 @@ namespace {
 std::size_t writeLimit = SIZE_MAX;
 
 thread_local CommitRule threadRule = CommitRule::kFlush;
+thread_local bool lastFailureFull = false;
 thread_local std::vector<FileReplacement>* threadGroup = nullptr;
 
 }  // namespace
@@ -44,6 +45,14 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     written_ = other.written_;
     writebackFrom_ = other.writebackFrom_;
     return *this;
+}
+
+bool LastWriteFailureWasFullDisk() {
+    return lastFailureFull;
+}
+
+void NoteWriteFailure(bool diskFull) {
+    lastFailureFull = diskFull;
 }
 
 void SetWriteLimitForTesting(std::size_t bytes) {

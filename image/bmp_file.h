@@ -125,6 +125,27 @@ std::wstring WidePathFromBytes(std::string_view bytes);
 std::string PathBytes(std::wstring_view path);
 #endif
 
+// Why a path could not be opened for reading, or a file created or replaced
+// there, asked of the file system after the failure (so a file that changed
+// in between may be told as kOther).
+enum class FileAccessProblem {
+    kOther,          // none of these: a read error, a device, a name the system refuses
+    kMissing,        // reading: nothing of that name (or a folder on its way is missing)
+    kFolder,         // the name is a folder
+    kNoPermission,   // reading: the file may not be read; saving: the folder may not be written
+    kInUse,          // another program holds it open (Windows)
+    kMissingFolder,  // saving: the folder to save in does not exist
+    kReadOnly,       // saving: the file there is read-only
+};
+FileAccessProblem WhyCannotRead(const wchar_t* path);
+FileAccessProblem WhyCannotCreate(const wchar_t* path);
+
+// True when the last write or flush that failed on this thread failed for
+// want of space (or by the test hook's full disk).
+bool LastWriteFailureWasFullDisk();
+// For bmp_file_posix.cpp and bmp_file_win.cpp: records a failed write or flush.
+void NoteWriteFailure(bool diskFull);
+
 // Reads the whole file; kCannotOpen when it is missing, a folder, held open by
 // another program, not readable, or a read fails.
 FileReadResult ReadWholeFile(const wchar_t* path, std::vector<uint8_t>& bytes);

@@ -104,6 +104,42 @@ std::string PathBytes(std::wstring_view path) {
     return bytes;
 }
 
+FileAccessProblem WhyCannotRead(const wchar_t* path) {
+    const std::string name = PathBytes(path);
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileAccessProblem::kMissing;
+        if (errno == EACCES) return FileAccessProblem::kNoPermission;  // a folder on the way
+        return FileAccessProblem::kOther;
+    }
+    if (S_ISDIR(info.st_mode)) return FileAccessProblem::kFolder;
+    if (!S_ISREG(info.st_mode)) return FileAccessProblem::kOther;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM ? FileAccessProblem::kNoPermission
+                                                 : FileAccessProblem::kOther;
+    ::close(fd);
+    return FileAccessProblem::kOther;
+}
+
+FileAccessProblem WhyCannotCreate(const wchar_t* path) {
+    const std::string target = PathBytes(path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return FileAccessProblem::kFolder;
+        if (!S_ISREG(info.st_mode)) return FileAccessProblem::kOther;
+        if ((info.st_mode & 0222) == 0) return FileAccessProblem::kReadOnly;
+    }
+    const std::string folder = FolderOf(target);
+    if (::stat(folder.c_str(), &info) != 0) {
+        if (errno == EACCES) return FileAccessProblem::kNoPermission;
+        return FileAccessProblem::kMissingFolder;
+    }
+    if (!S_ISDIR(info.st_mode)) return FileAccessProblem::kMissingFolder;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return FileAccessProblem::kNoPermission;
+    return FileAccessProblem::kOther;
+}
+
 InputFile::~InputFile() {
     Close();
 }
@@ -211,6 +247,8 @@ bool FileReplacement::Write(const uint8_t* data, std::size_t size) {
         const ssize_t n = chunk == 0 ? 0 : ::write(Descriptor(handle_), data, chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            // The test hook's full disk writes nothing; a real one says ENOSPC.
+            NoteWriteFailure(chunk == 0 || errno == ENOSPC || errno == EDQUOT);
             Discard();
             return false;
         }
@@ -235,6 +273,7 @@ FileWriteResult FileReplacement::Commit() {
         return FileWriteResult::kWritten;
     }
     if (rule_ == CommitRule::kFlush && ::fsync(Descriptor(handle_)) != 0) {
+        NoteWriteFailure(errno == ENOSPC || errno == EDQUOT);
         Discard();
         return FileWriteResult::kWriteFailed;
     }
@@ -268,6 +307,7 @@ std::vector<FileWriteResult> CommitTogether(std::vector<FileReplacement>& group)
     // it waits for every other program's writes to the file system as well.
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (::fdatasync(Descriptor(group[i].handle_)) != 0) {
+            NoteWriteFailure(errno == ENOSPC || errno == EDQUOT);
             group[i].Discard();
             results[i] = FileWriteResult::kWriteFailed;
         }

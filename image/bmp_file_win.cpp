@@ -119,6 +119,59 @@ void FileReplacement::Discard() {
     temporary_.clear();
 }
 
+namespace {
+
+bool IsMissingError(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME || error == ERROR_INVALID_DRIVE;
+}
+
+// What opening the file as the reader or the writer does tells.
+FileAccessProblem ProblemOfOpening(const wchar_t* path, DWORD access) {
+    HANDLE file = CreateFileW(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return FileAccessProblem::kOther;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return FileAccessProblem::kInUse;
+    if (error == ERROR_ACCESS_DENIED) return FileAccessProblem::kNoPermission;
+    return FileAccessProblem::kOther;
+}
+
+}  // namespace
+
+FileAccessProblem WhyCannotRead(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (IsMissingError(error)) return FileAccessProblem::kMissing;
+        if (error == ERROR_ACCESS_DENIED) return FileAccessProblem::kNoPermission;
+        return FileAccessProblem::kOther;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileAccessProblem::kFolder;
+    return ProblemOfOpening(path, GENERIC_READ);
+}
+
+FileAccessProblem WhyCannotCreate(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileAccessProblem::kFolder;
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return FileAccessProblem::kReadOnly;
+        const FileAccessProblem opening = ProblemOfOpening(path, GENERIC_WRITE);
+        if (opening != FileAccessProblem::kOther) return opening;
+    }
+    const std::wstring folder = FolderOf(path);
+    const DWORD folderAttributes = GetFileAttributesW(folder.empty() ? L"." : folder.c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_ACCESS_DENIED ? FileAccessProblem::kNoPermission
+                                                     : FileAccessProblem::kMissingFolder;
+    if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return FileAccessProblem::kMissingFolder;
+    return FileAccessProblem::kOther;
+}
+
 FileWriteResult FileReplacement::Begin(const wchar_t* path) {
     Discard();
     // Windows' MoveFileExW refuses to replace a read-only file, but Wine's
@@ -159,6 +212,9 @@ bool FileReplacement::Write(const uint8_t* data, std::size_t size) {
         if (chunk == 0 ||
             !WriteFile(Handle(handle_), data, static_cast<DWORD>(chunk), &written, nullptr) ||
             written == 0) {
+            const DWORD error = GetLastError();
+            NoteWriteFailure(chunk == 0 || error == ERROR_DISK_FULL ||
+                             error == ERROR_HANDLE_DISK_FULL);
             Discard();
             return false;
         }
@@ -175,6 +231,8 @@ FileWriteResult FileReplacement::Commit() {
         return FileWriteResult::kWritten;
     }
     if (rule_ == CommitRule::kFlush && !FlushFileBuffers(Handle(handle_))) {
+        const DWORD error = GetLastError();
+        NoteWriteFailure(error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL);
         Discard();
         return FileWriteResult::kWriteFailed;
     }

@@ -1,6 +1,7 @@
 // The codecs for formats other than BMP, behind one interface with a Windows
 // side (codec_win.cpp: the Windows Imaging Component) and a portable side
-// (codec_posix.cpp: libpng, libjpeg-turbo, libtiff, giflib and libwebp).
+// (codec_posix.cpp: libpng, libjpeg-turbo, libtiff, giflib, libwebp, libheif
+// for HEIF and AVIF, and libjxl).
 // Both decode from memory, so that the tests and the fuzz targets reach them
 // without files, and both end in the same ImageRecord as a BMP
 // (decoded_image.h).
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "image/codec_terms.h"
+#include "image/file_failure.h"
+#include "image/format_signature.h"
 #include "image/image_record.h"
 
 // True when extension (lower case, with its dot: L".png") goes to this build's
@@ -22,6 +25,11 @@ bool CodecReadsExtension(std::wstring_view extension);
 // planes; the format is found from the bytes, not from a name. On
 // kImageRefused the planes are null. The record's path is not touched.
 ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size);
+// The same; on kImageRefused, failure says why. named is the format that the
+// file's name gives (kNone when it gives none): bytes of no format are "not
+// a named file". The Windows side tells a format whose codec Windows lacks.
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size,
+                                 ImageFormat named, FileFailure& failure);
 
 // The complete PNG file of image: 8-bit RGB, not interlaced, top row first.
 // False (and output empty) only when the encoder fails.

@@ -1,5 +1,6 @@
 // The portable codec side: PNG through libpng, JPEG through libjpeg-turbo,
-// TIFF through libtiff, GIF through giflib and WebP through libwebp. The
+// TIFF through libtiff, GIF through giflib, WebP through libwebp, HEIF and
+// AVIF through libheif, JPEG XL through libjxl. The
 // extensions of all go here; the bytes, not the name, choose the decoder, so
 // a PNG named .jpg opens while any other content is refused. Before any
 // decoder sees the bytes, the size their header declares must be within the
@@ -7,30 +8,60 @@
 // as on the Windows side.
 #include "image/codec_posix.h"
 
-#include <cstring>
-
 #include "image/codec.h"
 #include "image/declared_size.h"
+#include "image/format_signature.h"
 
 bool CodecReadsExtension(std::wstring_view extension) {
     for (const wchar_t* known :
-         {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".tif", L".tiff", L".webp"})
+         {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".tif", L".tiff", L".webp",
+          L".heic", L".heif", L".hif", L".avif", L".jxl"})
         if (extension == known) return true;
     return false;
 }
 
-ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size) {
+namespace {
+
+ImageLoadResult Decode(ImageRecord& record, const uint8_t* data, std::size_t size,
+                       bool& cutShort) {
     record.red = record.green = record.blue = nullptr;
     if (!DeclaredSizeFitsLimit(data, size) || !PartsFitFile(data, size)) return kImageRefused;
-    static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return DecodePng(record, data, size);
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
-        return DecodeJpeg(record, data, size);
-    if (size >= 4 && (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0))
-        return DecodeTiff(record, data, size);
-    if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
-        return DecodeGif(record, data, size);
-    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0)
-        return DecodeWebp(record, data, size);
+    switch (FormatOfBytes(data, size)) {
+        case ImageFormat::kPng:
+            return DecodePng(record, data, size);
+        case ImageFormat::kJpeg:
+            return DecodeJpeg(record, data, size);
+        case ImageFormat::kTiff:
+            return DecodeTiff(record, data, size);
+        case ImageFormat::kGif:
+            return DecodeGif(record, data, size);
+        case ImageFormat::kWebp:
+            return DecodeWebp(record, data, size);
+        case ImageFormat::kHeif:
+            return DecodeHeif(record, data, size);
+        case ImageFormat::kAvif:
+            return DecodeAvif(record, data, size);
+        case ImageFormat::kJpegXl:
+            return DecodeJpegXl(record, data, size, cutShort);
+        case ImageFormat::kBmp:  // the BMP reader's, by extension
+        case ImageFormat::kJpegXr:
+        case ImageFormat::kNone:
+            break;
+    }
     return kImageRefused;  // no signature this side reads
+}
+
+}  // namespace
+
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size) {
+    bool cutShort = false;
+    return Decode(record, data, size, cutShort);
+}
+
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size,
+                                 ImageFormat named, FileFailure& failure) {
+    bool cutShort = false;
+    const ImageLoadResult result = Decode(record, data, size, cutShort);
+    if (result == kImageRefused) failure = ExplainCodecRefusal(data, size, named, cutShort);
+    return result;
 }

@@ -1,6 +1,7 @@
 // The Windows codec side: every format that the Windows Imaging Component
-// has a decoder for (PNG, JPEG, GIF, TIFF always; WebP, HEIF, AVIF and JPEG
-// XR where the installation has their codecs), read from memory, first frame
+// has a decoder for (PNG, JPEG, GIF, TIFF and JPEG XR always; WebP, HEIF,
+// AVIF and JPEG XL where the installation has their codecs, which come from
+// the Microsoft Store; without them the refusal says which to install), read from memory, first frame
 // or page only. 16-bit samples are cut to their high byte here, so that both
 // builds agree; every other format goes through WIC's converter to 32-bit
 // BGRA, which expands palettes and gray and turns CMYK into RGB; alpha is
@@ -65,29 +66,6 @@ uint16_t BitsPerPixelOf(IWICImagingFactory* factory, const WICPixelFormatGUID& f
     return static_cast<uint16_t>(bits);
 }
 
-// A JPEG's entropy-coded data never holds FF D9, so a file without it after
-// its first scan was cut short. WIC's JPEG decoder would show the missing
-// part as grey; the portable side refuses such files, and so does this one.
-// The segments before the scan are skipped by their lengths: an EXIF
-// thumbnail holds an FF D9 of its own.
-bool JpegReachesItsEnd(const uint8_t* data, std::size_t size) {
-    std::size_t at = 2;
-    while (at + 3 < size && data[at] == 0xFF) {
-        const uint8_t marker = data[at + 1];
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (marker == 0xDA) break;
-        const std::size_t length = static_cast<std::size_t>(data[at + 2] << 8 | data[at + 3]);
-        at += 2 + length;
-    }
-    // From the end back: a whole file ends in FF D9, so this stops at once.
-    for (std::size_t i = size; i >= at + 2; --i)
-        if (data[i - 2] == 0xFF && data[i - 1] == 0xD9) return true;
-    return false;
-}
-
 // Copies the whole source into the planes, band by band.
 bool CopyRows(IWICBitmapSource* source, const RowSink& sink, UINT width, UINT height,
               int bytesPerSample, int channels, RowLayout layout) {
@@ -124,12 +102,15 @@ bool CopyRows(IWICBitmapSource* source, const RowSink& sink, UINT width, UINT he
 bool CodecReadsExtension(std::wstring_view extension) {
     for (const wchar_t* known :
          {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".tif", L".tiff", L".webp",
-          L".heic", L".heif", L".avif", L".jxr", L".wdp"})
+          L".heic", L".heif", L".hif", L".avif", L".jxl", L".jxr", L".wdp"})
         if (extension == known) return true;
     return false;
 }
 
-ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size) {
+namespace {
+
+// noCodec rises when no WIC decoder takes the bytes.
+ImageLoadResult Decode(ImageRecord& record, const uint8_t* data, std::size_t size, bool& noCodec) {
     record.red = record.green = record.blue = nullptr;
     if (size == 0 || size > UINT32_MAX) return kImageRefused;  // a WIC stream takes 32-bit sizes
     const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
@@ -147,8 +128,10 @@ ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::
         return kImageRefused;
     ComRef<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
-                                                WICDecodeMetadataCacheOnDemand, decoder.Receive())))
+                                                WICDecodeMetadataCacheOnDemand, decoder.Receive()))) {
+        noCodec = true;
         return kImageRefused;  // no codec takes these bytes
+    }
     ComRef<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, frame.Receive()))) return kImageRefused;
     UINT width = 0;
@@ -185,4 +168,34 @@ ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::
         return kImageRefused;
     }
     return kImageDecoded;
+}
+
+// The formats whose WIC codecs come with extensions from the Microsoft Store
+// (or with recent Windows only), so that their absence is worth saying.
+bool IsStoreCodecFormat(ImageFormat format) {
+    return format == ImageFormat::kHeif || format == ImageFormat::kAvif ||
+           format == ImageFormat::kJpegXl || format == ImageFormat::kWebp;
+}
+
+}  // namespace
+
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size) {
+    bool noCodec = false;
+    return Decode(record, data, size, noCodec);
+}
+
+ImageLoadResult DecodeCodecImage(ImageRecord& record, const uint8_t* data, std::size_t size,
+                                 ImageFormat named, FileFailure& failure) {
+    bool noCodec = false;
+    const ImageLoadResult result = Decode(record, data, size, noCodec);
+    if (result != kImageRefused) return result;
+    const ImageFormat format = FormatOfBytes(data, size);
+    if (noCodec && IsStoreCodecFormat(format)) {
+        failure = FileFailure{};
+        failure.problem = FileProblem::kCodecMissing;
+        failure.format = format;
+        return result;
+    }
+    failure = ExplainCodecRefusal(data, size, named);
+    return result;
 }

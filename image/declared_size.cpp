@@ -2,12 +2,15 @@
 // first scan, GIF's logical screen and first image descriptor, the first
 // TIFF directory's ImageWidth and ImageLength, and WebP's extended header
 // (VP8X; a plain VP8 or VP8L image cannot claim more than 16384 x 16384,
-// which the pixel limit holds). Part lengths of the same formats.
+// which the pixel limit holds), every HEIF or AVIF 'ispe' property, and a
+// JPEG XL codestream's SizeHeader. Part lengths of the same formats, and the
+// boxes of HEIF, AVIF and the JPEG XL container.
 #include "image/declared_size.h"
 
 #include <cstring>
 
 #include "image/decoded_image.h"
+#include "image/format_signature.h"
 
 namespace {
 
@@ -47,11 +50,21 @@ bool IsFrameHeader(uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-bool SizeFits(uint64_t width, uint64_t height) {
-    return width == 0 || height == 0 || FitsPixelLimit(width, height);
-}
+// The size a header declares, kept when it is over the pixel limit so that
+// the refusal can say how large the picture claims to be.
+struct Declared {
+    uint64_t width = 0;
+    uint64_t height = 0;
 
-bool JpegFits(const uint8_t* data, std::size_t size) {
+    bool Fits(uint64_t w, uint64_t h) {
+        if (w == 0 || h == 0 || FitsPixelLimit(w, h)) return true;
+        width = w;
+        height = h;
+        return false;
+    }
+};
+
+bool JpegFits(const uint8_t* data, std::size_t size, Declared& declared) {
     std::size_t at = 2;
     while (at + 4 <= size && data[at] == 0xFF) {
         const uint8_t marker = data[at + 1];
@@ -66,7 +79,7 @@ bool JpegFits(const uint8_t* data, std::size_t size) {
             const uint32_t height = Big16(data + at + 5);
             const uint32_t width = Big16(data + at + 7);
             // A height of 0 comes later in a DNL marker: the codec decides.
-            return SizeFits(width, height);
+            return declared.Fits(width, height);
         }
         at += 2 + length;
     }
@@ -105,8 +118,20 @@ bool PngChunksFit(const uint8_t* data, std::size_t size) {
     return true;  // no IEND: libpng refuses that itself
 }
 
-bool GifFits(const uint8_t* data, std::size_t size) {
-    if (!SizeFits(Little16(data + 6), Little16(data + 8))) return false;
+// True when the chunks run up to an IEND.
+bool PngHasEnd(const uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    while (at + 12 <= size) {
+        const uint32_t length = Big32(data + at);
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        if (length > size - at - 12) return false;
+        at += 12 + std::size_t{length};
+    }
+    return false;
+}
+
+bool GifFits(const uint8_t* data, std::size_t size, Declared& declared) {
+    if (!declared.Fits(Little16(data + 6), Little16(data + 8))) return false;
     // The first image descriptor, after the global colour table and any
     // extensions (each a label and sub-blocks up to an empty one).
     const std::size_t table = (data[10] & 0x80) != 0 ? 3u << ((data[10] & 7) + 1) : 0;
@@ -117,7 +142,7 @@ bool GifFits(const uint8_t* data, std::size_t size) {
         ++at;  // the empty block
     }
     if (at + 10 <= size && data[at] == 0x2C)
-        return SizeFits(Little16(data + at + 5), Little16(data + at + 7));
+        return declared.Fits(Little16(data + at + 5), Little16(data + at + 7));
     return true;
 }
 
@@ -195,12 +220,12 @@ bool ReadTiffDirectory(const TiffReader& r, TiffDirectory& dir) {
     return true;
 }
 
-bool TiffFits(const uint8_t* data, std::size_t size) {
+bool TiffFits(const uint8_t* data, std::size_t size, Declared& declared) {
     const TiffReader r{data, size, data[0] == 'I'};
     TiffDirectory dir;
     if (!ReadTiffDirectory(r, dir)) return true;  // the parts check refuses it
     if (!dir.width.present || !dir.height.present) return true;
-    return SizeFits(r.Value(dir.width, 0), r.Value(dir.height, 0));
+    return declared.Fits(r.Value(dir.width, 0), r.Value(dir.height, 0));
 }
 
 bool TiffPartsFit(const TiffReader& r, const TiffReader::Entry& offsets,
@@ -223,9 +248,9 @@ bool TiffStripsFit(const uint8_t* data, std::size_t size) {
            TiffPartsFit(r, dir.tileOffsets, dir.tileCounts);
 }
 
-bool WebpFits(const uint8_t* data, std::size_t size) {
+bool WebpFits(const uint8_t* data, std::size_t size, Declared& declared) {
     if (size >= 30 && std::memcmp(data + 12, "VP8X", 4) == 0)
-        return SizeFits(uint64_t{Little24(data + 24)} + 1, uint64_t{Little24(data + 27)} + 1);
+        return declared.Fits(uint64_t{Little24(data + 24)} + 1, uint64_t{Little24(data + 27)} + 1);
     return true;
 }
 
@@ -242,16 +267,201 @@ bool WebpChunksFit(const uint8_t* data, std::size_t size) {
     return true;
 }
 
+// ISO base media boxes (HEIF, AVIF and the JPEG XL container): a size of
+// 1 is followed by a 64-bit one, 0 runs to the end of the enclosing box.
+struct Box {
+    std::size_t start = 0;     // where its header starts
+    std::size_t body = 0;      // where its contents start
+    std::size_t end = 0;       // one past its last byte
+    const uint8_t* type = nullptr;
+};
+
+// The box at `at` within [at, limit); false when its header or its size
+// does not fit there.
+bool ReadBox(const uint8_t* data, std::size_t at, std::size_t limit, Box& box) {
+    if (limit - at < 8) return false;
+    uint64_t length = Big32(data + at);
+    std::size_t header = 8;
+    if (length == 1) {
+        if (limit - at < 16) return false;
+        length = uint64_t{Big32(data + at + 8)} << 32 | Big32(data + at + 12);
+        header = 16;
+    } else if (length == 0) {
+        length = limit - at;
+    }
+    if (length < header || length > limit - at) return false;
+    box = {at, at + header, at + static_cast<std::size_t>(length), data + at + 4};
+    return true;
+}
+
+bool IsType(const Box& box, const char* type) {
+    return std::memcmp(box.type, type, 4) == 0;
+}
+
+// The first box of `type` among the children in [from, to); false when
+// there is none or a sibling before it does not fit.
+bool FindBox(const uint8_t* data, std::size_t from, std::size_t to, const char* type, Box& found) {
+    for (std::size_t at = from; at < to;) {
+        Box box;
+        if (!ReadBox(data, at, to, box)) return false;
+        if (IsType(box, type)) {
+            found = box;
+            return true;
+        }
+        at = box.end;
+    }
+    return false;
+}
+
+// Every box at the top level and in 'meta' lies inside its parent (a file
+// cut short ends inside its last box, usually 'mdat').
+bool HeifBoxesFit(const uint8_t* data, std::size_t size) {
+    for (std::size_t at = 0; at < size;) {
+        Box box;
+        if (!ReadBox(data, at, size, box)) return false;
+        if (IsType(box, "meta")) {
+            // A full box: version and flags before the children.
+            for (std::size_t child = box.body + 4; child < box.end;) {
+                Box inner;
+                if (!ReadBox(data, child, box.end, inner)) return false;
+                child = inner.end;
+            }
+        }
+        at = box.end;
+    }
+    return true;
+}
+
+// Every 'ispe' (image spatial extents) property in meta/iprp/ipco: the
+// primary picture's, a grid's whole size, its tiles', thumbnails'.
+bool HeifFits(const uint8_t* data, std::size_t size, Declared& declared) {
+    Box meta, iprp, ipco;
+    if (!FindBox(data, 0, size, "meta", meta) || meta.end - meta.body < 4 ||
+        !FindBox(data, meta.body + 4, meta.end, "iprp", iprp) ||
+        !FindBox(data, iprp.body, iprp.end, "ipco", ipco))
+        return true;  // no properties: libheif refuses the file itself
+    for (std::size_t at = ipco.body; at < ipco.end;) {
+        Box property;
+        if (!ReadBox(data, at, ipco.end, property)) return true;  // the parts check refuses it
+        if (IsType(property, "ispe") && property.end - property.body >= 12 &&
+            !declared.Fits(Big32(data + property.body + 4), Big32(data + property.body + 8)))
+            return false;
+        at = property.end;
+    }
+    return true;
+}
+
+// A JPEG XL file's codestream: the file itself, or the contents of its
+// 'jxlc' box or first 'jxlp' box (after that box's 4-byte index).
+bool JxlCodestream(const uint8_t* data, std::size_t size, const uint8_t*& stream,
+                   std::size_t& length) {
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0x0A) {
+        stream = data;
+        length = size;
+        return true;
+    }
+    for (std::size_t at = 0; at < size;) {
+        Box box;
+        if (!ReadBox(data, at, size, box)) return false;
+        if (IsType(box, "jxlc") || (IsType(box, "jxlp") && box.end - box.body >= 4)) {
+            const std::size_t skip = IsType(box, "jxlp") ? 4 : 0;
+            stream = data + box.body + skip;
+            length = box.end - box.body - skip;
+            return true;
+        }
+        at = box.end;
+    }
+    return false;
+}
+
+// The codestream's bits, least significant first.
+struct BitReader {
+    const uint8_t* data;
+    std::size_t size;
+    std::size_t bit = 0;
+    bool overrun = false;
+
+    uint32_t Read(int count) {
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++bit) {
+            if (bit / 8 >= size) {
+                overrun = true;
+                return 0;
+            }
+            value |= uint32_t{(data[bit / 8] >> (bit % 8)) & 1u} << i;
+        }
+        return value;
+    }
+    // A side of the SizeHeader that is not a multiple of 8: 9, 13, 18 or 30
+    // bits of (side - 1), chosen by two bits.
+    uint64_t Side() {
+        static constexpr int kBits[4] = {9, 13, 18, 30};
+        return uint64_t{Read(kBits[Read(2)])} + 1;
+    }
+};
+
+// The SizeHeader after the codestream's signature FF 0A: the height, then
+// the width as given or as a ratio of the height.
+bool JxlFits(const uint8_t* data, std::size_t size, Declared& declared) {
+    const uint8_t* stream = nullptr;
+    std::size_t length = 0;
+    if (!JxlCodestream(data, size, stream, length) || length < 2 || stream[0] != 0xFF ||
+        stream[1] != 0x0A)
+        return true;
+    BitReader bits{stream + 2, length - 2};
+    const bool small = bits.Read(1) != 0;
+    const uint64_t height = small ? (uint64_t{bits.Read(5)} + 1) * 8 : bits.Side();
+    const uint32_t ratio = bits.Read(3);
+    static constexpr uint64_t kRatio[8][2] = {{1, 1},  {1, 1}, {12, 10}, {4, 3},
+                                              {3, 2},  {16, 9}, {5, 4},  {2, 1}};
+    uint64_t width = 0;
+    if (ratio != 0)
+        width = height * kRatio[ratio][0] / kRatio[ratio][1];
+    else
+        width = small ? (uint64_t{bits.Read(5)} + 1) * 8 : bits.Side();
+    if (bits.overrun) return true;  // cut inside the header: the decoder refuses it
+    return declared.Fits(width, height);
+}
+
+bool JxlBoxesFit(const uint8_t* data, std::size_t size) {
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0x0A) return true;  // no boxes
+    for (std::size_t at = 0; at < size;) {
+        Box box;
+        if (!ReadBox(data, at, size, box)) return false;
+        at = box.end;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DeclaredSizeFitsLimit(const uint8_t* data, std::size_t size) {
+    uint64_t width = 0;
+    uint64_t height = 0;
+    return DeclaredSizeFitsLimit(data, size, width, height);
+}
+
+bool DeclaredSizeFitsLimit(const uint8_t* data, std::size_t size, uint64_t& width,
+                           uint64_t& height) {
+    Declared declared;
+    bool fits = true;
     if (IsPng(data, size) && size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0)
-        return SizeFits(Big32(data + 16), Big32(data + 20));
-    if (IsJpeg(data, size)) return JpegFits(data, size);
-    if (IsGif(data, size)) return GifFits(data, size);
-    if (IsTiff(data, size)) return TiffFits(data, size);
-    if (IsWebp(data, size)) return WebpFits(data, size);
-    return true;
+        fits = declared.Fits(Big32(data + 16), Big32(data + 20));
+    else if (IsJpeg(data, size))
+        fits = JpegFits(data, size, declared);
+    else if (IsGif(data, size))
+        fits = GifFits(data, size, declared);
+    else if (IsTiff(data, size))
+        fits = TiffFits(data, size, declared);
+    else if (IsWebp(data, size))
+        fits = WebpFits(data, size, declared);
+    else if (HeifKindOfBrands(data, size) != ImageFormat::kNone)
+        fits = HeifFits(data, size, declared);
+    else if (FormatOfBytes(data, size) == ImageFormat::kJpegXl)
+        fits = JxlFits(data, size, declared);
+    width = declared.width;
+    height = declared.height;
+    return fits;
 }
 
 bool PartsFitFile(const uint8_t* data, std::size_t size) {
@@ -259,5 +469,33 @@ bool PartsFitFile(const uint8_t* data, std::size_t size) {
     if (IsJpeg(data, size)) return JpegSegmentsFit(data, size);
     if (IsTiff(data, size)) return TiffStripsFit(data, size);
     if (IsWebp(data, size)) return WebpChunksFit(data, size);
+    if (HeifKindOfBrands(data, size) != ImageFormat::kNone) return HeifBoxesFit(data, size);
+    if (FormatOfBytes(data, size) == ImageFormat::kJpegXl) return JxlBoxesFit(data, size);
     return true;
+}
+
+bool JpegReachesItsEnd(const uint8_t* data, std::size_t size) {
+    std::size_t at = 2;
+    while (at + 3 < size && data[at] == 0xFF) {
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA) break;
+        const std::size_t length = static_cast<std::size_t>(data[at + 2] << 8 | data[at + 3]);
+        at += 2 + length;
+    }
+    // From the end back: a whole file ends in FF D9, so this stops at once.
+    for (std::size_t i = size; i >= at + 2; --i)
+        if (data[i - 2] == 0xFF && data[i - 1] == 0xD9) return true;
+    return false;
+}
+
+bool FileEndsEarly(const uint8_t* data, std::size_t size) {
+    if (!PartsFitFile(data, size)) return true;
+    if (IsPng(data, size)) return !PngHasEnd(data, size);
+    if (IsJpeg(data, size)) return !JpegReachesItsEnd(data, size);
+    if (IsGif(data, size)) return data[size - 1] != 0x3B;
+    return false;
 }

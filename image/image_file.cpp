@@ -9,12 +9,9 @@
 #include "image/bmp.h"
 #include "image/bmp_file.h"
 #include "image/codec.h"
+#include "image/format_signature.h"
 
-namespace {
-
-// The last extension of the file-name part, with its dot, in lower case
-// (ASCII letters only: no extension that matters has others); empty when
-// there is none.
+// ASCII letters only are lowered: no extension that matters has others.
 std::wstring LowerExtension(const wchar_t* path) {
     const std::wstring_view text(path);
     const std::size_t nameStart = text.find_last_of(L"\\/:");
@@ -28,6 +25,50 @@ std::wstring LowerExtension(const wchar_t* path) {
     return extension;
 }
 
+namespace {
+
+void Tell(FileFailure* failure, const FileFailure& why) {
+    if (failure != nullptr) *failure = why;
+}
+
+FileFailure PathTooLong() {
+    FileFailure failure;
+    failure.problem = FileProblem::kPathTooLong;
+    return failure;
+}
+
+// The extension, as the path spells it, of a file whose format Lumarin
+// does not read.
+FileFailure UnsupportedFormat(const wchar_t* path) {
+    FileFailure failure;
+    failure.problem = FileProblem::kUnsupportedFormat;
+    failure.extension = LowerExtension(path);
+    failure.format = FormatOfExtension(failure.extension);
+    return failure;
+}
+
+// The size of the file at path, 0 when it cannot be opened.
+uint64_t FileSizeOf(const wchar_t* path) {
+    InputFile file;
+    return file.Open(path) == FileReadResult::kRead ? file.Size() : 0;
+}
+
+// LoadBmp, and on a failure why.
+ImageLoadResult LoadBmpTelling(ImageRecord& record, const wchar_t* path, FileFailure* failure,
+                               bool namedBmp) {
+    const std::size_t length = std::wstring_view(path).size();
+    const BmpLoadResult result = LoadBmp(record, path);
+    if (result == kBmpCannotOpen)
+        Tell(failure, length >= static_cast<std::size_t>(kPathCapacity) ? PathTooLong()
+                                                                        : FailureOfReading(path));
+    if (result == kBmpRefused && failure != nullptr) {
+        *failure = ExplainBmpRefusal(record, FileSizeOf(record.path));
+        if (!namedBmp && failure->problem == FileProblem::kNotItsFormat)
+            *failure = UnsupportedFormat(path);
+    }
+    return ImageResultOfBmp(result);
+}
+
 }  // namespace
 
 ImageFileKind ImageFileKindOfPath(const wchar_t* path) {
@@ -37,7 +78,7 @@ ImageFileKind ImageFileKindOfPath(const wchar_t* path) {
     if (CodecReadsExtension(extension)) return ImageFileKind::kCodec;
     for (const wchar_t* image :
          {L".png", L".jpg", L".jpeg", L".jpe", L".jfif", L".gif", L".tif", L".tiff", L".webp",
-          L".heic", L".heif", L".avif", L".jxr", L".wdp"})
+          L".heic", L".heif", L".hif", L".avif", L".jxl", L".jxr", L".wdp"})
         if (extension == image) return ImageFileKind::kOtherImage;
     return ImageFileKind::kUnknown;
 }
@@ -59,12 +100,18 @@ ImageLoadResult ImageResultOfBmp(BmpLoadResult result) {
     return kImageRefused;
 }
 
-ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path) {
+ImageLoadResult LoadAsBmpFile(ImageRecord& record, const wchar_t* path, FileFailure* failure) {
+    return LoadBmpTelling(record, path, failure,
+                          ImageFileKindOfPath(path) == ImageFileKind::kBmp);
+}
+
+ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path, FileFailure* failure) {
     switch (ImageFileKindOfPath(path)) {
         case ImageFileKind::kBmp:
-            return ImageResultOfBmp(LoadBmp(record, path));
+            return LoadBmpTelling(record, path, failure, true);
         case ImageFileKind::kOtherImage:
         case ImageFileKind::kUnknown:
+            Tell(failure, UnsupportedFormat(path));
             CopyPath(record.path, path);
             record.red = record.green = record.blue = nullptr;
             return kImageRefused;
@@ -76,10 +123,16 @@ ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path) {
     const bool whole = CopyPath(record.path, path);
     std::vector<uint8_t> bytes;
     if (!whole || ReadWholeFile(record.path, bytes) != FileReadResult::kRead) {
+        Tell(failure, whole ? FailureOfReading(path) : PathTooLong());
         record.red = record.green = record.blue = nullptr;
         return kImageCannotOpen;
     }
-    return DecodeCodecImage(record, bytes.data(), bytes.size());
+    FileFailure why;
+    const ImageLoadResult result =
+        DecodeCodecImage(record, bytes.data(), bytes.size(),
+                         FormatOfExtension(LowerExtension(path)), why);
+    if (result != kImageDecoded) Tell(failure, why);
+    return result;
 }
 
 OutputFormat OutputFormatFromPath(const wchar_t* path) {
@@ -102,31 +155,43 @@ bool ResolveSaveFormat(wchar_t* path, OutputFormat chosenType, OutputFormat& for
     return CopyPath(path, longer.c_str());
 }
 
+namespace {
+
+ImageSaveResult Saved(ImageSaveResult result, const wchar_t* path, FileFailure* failure) {
+    if (result == ImageSaveResult::kCannotCreate) Tell(failure, FailureOfCreating(path));
+    if (result == ImageSaveResult::kWriteFailed) Tell(failure, FailureOfWriting());
+    return result;
+}
+
+}  // namespace
+
 ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format,
-                              int jpegQuality) {
+                              int jpegQuality, FileFailure* failure) {
     if (format == OutputFormat::kBmp) {
+        NoteWriteFailure(false);
         switch (SaveBmp(image, path)) {
             case BmpSaveResult::kSaved:
                 return ImageSaveResult::kSaved;
             case BmpSaveResult::kCannotCreate:
-                return ImageSaveResult::kCannotCreate;
+                return Saved(ImageSaveResult::kCannotCreate, path, failure);
             case BmpSaveResult::kWriteFailed:
-                return ImageSaveResult::kWriteFailed;
+                return Saved(ImageSaveResult::kWriteFailed, path, failure);
         }
-        return ImageSaveResult::kWriteFailed;
+        return Saved(ImageSaveResult::kWriteFailed, path, failure);
     }
     if (format != OutputFormat::kPng && format != OutputFormat::kJpeg)
-        return ImageSaveResult::kCannotCreate;
+        return Saved(ImageSaveResult::kCannotCreate, path, failure);
 
     std::vector<uint8_t> bytes;
     const bool encoded = format == OutputFormat::kPng ? EncodePng24(image, bytes)
                                                       : EncodeJpeg(image, jpegQuality, bytes);
-    if (!encoded) return ImageSaveResult::kWriteFailed;
+    NoteWriteFailure(false);
+    if (!encoded) return Saved(ImageSaveResult::kWriteFailed, path, failure);
     switch (ReplaceFileContents(path, bytes.data(), bytes.size())) {
         case FileWriteResult::kCannotCreate:
-            return ImageSaveResult::kCannotCreate;
+            return Saved(ImageSaveResult::kCannotCreate, path, failure);
         case FileWriteResult::kWriteFailed:
-            return ImageSaveResult::kWriteFailed;
+            return Saved(ImageSaveResult::kWriteFailed, path, failure);
         case FileWriteResult::kWritten:
             break;
     }

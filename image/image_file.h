@@ -5,15 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "image/bmp.h"
 #include "image/codec_terms.h"
+#include "image/file_failure.h"
 #include "image/image_record.h"
 
 enum class ImageFileKind {
     kBmp,         // .bmp or .dib: LoadBmp and SaveBmp, with all their rules
     kCodec,       // an extension that goes to this build's codecs
-    kOtherImage,  // an image format that this build does not read (HEIF, AVIF, JPEG XR natively)
+    kOtherImage,  // an image format that this build does not read (JPEG XR natively)
     kUnknown,     // any other extension, or none
 };
 
@@ -36,8 +38,18 @@ ImageLoadResult ImageResultOfBmp(BmpLoadResult result);
 // Copies path into record.path and reads the file with the reader its
 // extension chooses. record must own no planes. kOtherImage and kUnknown
 // extensions are refused without touching the file. A path too long for record.path gives
-// kImageCannotOpen.
-ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path);
+// kImageCannotOpen. On a failure, failure (when given) says why.
+ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path,
+                              FileFailure* failure = nullptr);
+
+// Reads path with the BMP reader whatever its extension (lumarin-batch's
+// rule for names of no image format). A refused file that is not a BMP is
+// told as a format Lumarin does not read, naming the extension.
+ImageLoadResult LoadAsBmpFile(ImageRecord& record, const wchar_t* path, FileFailure* failure);
+
+// The last extension of path's file name, lower case, with its dot; empty
+// when there is none.
+std::wstring LowerExtension(const wchar_t* path);
 
 // .bmp, .png, .jpg or .jpeg, in any case; anything else is kNone.
 OutputFormat OutputFormatFromPath(const wchar_t* path);
@@ -52,6 +64,7 @@ bool ResolveSaveFormat(wchar_t* path, OutputFormat chosenType, OutputFormat& for
 // quality given (codec.h's EncodeJpeg) to path through a temporary file that
 // replaces the target only when complete. On kSaved the record's headers
 // describe the file written (its size and 24 bits per pixel); on failure
-// image and any existing file are unchanged.
+// image and any existing file are unchanged, and failure (when given) says why.
 ImageSaveResult SaveImageFile(ImageRecord& image, const wchar_t* path, OutputFormat format,
-                              int jpegQuality = kDefaultJpegQuality);
+                              int jpegQuality = kDefaultJpegQuality,
+                              FileFailure* failure = nullptr);

@@ -15,6 +15,11 @@ What a PNG means, sample by sample: gray and palette indices of 1, 2 and 4
 bits scale to 8 bits as v * 255 / (2^bits - 1); 16-bit samples keep their
 high byte; alpha is ignored.
 
+HEIF (HEVC) files are written by heif-enc (Debian's libheif-examples),
+AVIF files by avifenc (libavif-bin), JPEG XL files by cjxl (libjxl-tools);
+heif-enc cannot turn a picture, so the one HEIF with an irot property gets
+it here, in the file's boxes.
+
 Also writes phone-orientation-6.jpg, a 400 x 300 picture stored on its side
 with EXIF orientation 6, as a phone held upright saves it, for the window's
 end-to-end test.
@@ -24,7 +29,9 @@ Usage: make-format-fixtures.py [OUTPUT_FOLDER]
 import math
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 from PIL import Image, ImageDraw
@@ -443,6 +450,245 @@ def phone_photo():
 
 
 
+# ---- HEIF, AVIF, JPEG XL through Debian's encoders ----------------------
+
+def run(*command):
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def boxes(data, start, end):
+    """The ISO boxes in data[start:end]: (type, start, body, end)."""
+    out = []
+    at = start
+    while at + 8 <= end:
+        size, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = at + 8
+        if size == 1:
+            size = struct.unpack(">Q", data[at + 8:at + 16])[0]
+            body = at + 16
+        elif size == 0:
+            size = end - at
+        out.append((kind, at, body, at + size))
+        at += size
+    return out
+
+
+def find(data, start, end, kind):
+    return next(b for b in boxes(data, start, end) if b[0] == kind)
+
+
+def heif_with_irot(data, angle):
+    """data with an irot property (angle x 90 degrees anticlockwise) given to
+    its primary item: the property goes at the end of ipco, its association
+    at the end of the item's in ipma; every enclosing box grows, and iloc's
+    file offsets move by the bytes added before the pictures."""
+    data = bytearray(data)
+    meta = find(data, 0, len(data), b"meta")
+    assert all(b[0] != b"mdat" for b in boxes(data, 0, meta[1])), "the pictures follow meta"
+    pitm = find(data, meta[2] + 4, meta[3], b"pitm")
+    primary = struct.unpack(">H", data[pitm[2] + 4:pitm[2] + 6])[0]
+    iprp = find(data, meta[2] + 4, meta[3], b"iprp")
+    ipco = find(data, iprp[2], iprp[3], b"ipco")
+    index = len(boxes(data, ipco[2], ipco[3])) + 1
+    ipma = find(data, iprp[2], iprp[3], b"ipma")
+    version, flags = data[ipma[2]], int.from_bytes(data[ipma[2] + 1:ipma[2] + 4], "big")
+    assert version == 0
+    wide = flags & 1
+    association = struct.pack(">H", 0x8000 | index) if wide else bytes([0x80 | index])
+    # The item's entry in ipma: find it and add one association.
+    at = ipma[2] + 4
+    count = struct.unpack(">I", data[at:at + 4])[0]
+    at += 4
+    insert_at = None
+    for _ in range(count):
+        item = struct.unpack(">H", data[at:at + 2])[0]
+        n = data[at + 2]
+        end = at + 3 + n * (2 if wide else 1)
+        if item == primary:
+            data[at + 2] = n + 1
+            insert_at = end
+        at = end
+    assert insert_at is not None
+    irot = struct.pack(">I4sB", 9, b"irot", angle & 3)
+    added = len(association) + len(irot)
+
+    def grow(box, by):
+        struct.pack_into(">I", data, box[1], struct.unpack(">I", data[box[1]:box[1] + 4])[0] + by)
+
+    # Every header lies before both insertions: the sizes first, then the
+    # later insertion, so that the earlier one's offset stays right.
+    grow(ipma, len(association))
+    grow(ipco, len(irot))
+    grow(iprp, added)
+    grow(meta, added)
+    data[insert_at:insert_at] = association
+    data[ipco[3]:ipco[3]] = irot
+    # iloc lies before iprp in heif-enc's files; check, then move its offsets.
+    iloc = find(data, meta[2] + 4, meta[3] + added, b"iloc")
+    assert iloc[1] < iprp[1]
+    at = iloc[2]
+    version = data[at]
+    sizes = data[at + 4] << 8 | data[at + 5]
+    offset_size, length_size, base_size, index_size = sizes >> 12, (sizes >> 8) & 15, (sizes >> 4) & 15, sizes & 15
+    at += 6
+    count_size = 4 if version == 2 else 2
+    count = int.from_bytes(data[at:at + count_size], "big")
+    at += count_size
+    for _ in range(count):
+        at += 4 if version == 2 else 2
+        method = 0
+        if version in (1, 2):
+            method = (data[at] << 8 | data[at + 1]) & 15
+            at += 2
+        at += 2  # data reference index
+        base_at = at
+        at += base_size
+        extents = data[at] << 8 | data[at + 1]
+        at += 2
+        for _ in range(extents):
+            if version in (1, 2) and index_size:
+                at += index_size
+            if method == 0 and base_size == 0:
+                value = int.from_bytes(data[at:at + offset_size], "big") + added
+                data[at:at + offset_size] = value.to_bytes(offset_size, "big")
+            at += offset_size + length_size
+        if method == 0 and base_size:
+            value = int.from_bytes(data[base_at:base_at + base_size], "big") + added
+            data[base_at:base_at + base_size] = value.to_bytes(base_size, "big")
+    return bytes(data)
+
+
+def with_huge_ispe(data):
+    """Every ispe property claims 1 << 20 pixels each way."""
+    data = bytearray(data)
+    meta = find(data, 0, len(data), b"meta")
+    iprp = find(data, meta[2] + 4, meta[3], b"iprp")
+    ipco = find(data, iprp[2], iprp[3], b"ipco")
+    for kind, start, body, end in boxes(data, ipco[2], ipco[3]):
+        if kind == b"ispe":
+            struct.pack_into(">II", data, body + 4, 1 << 20, 1 << 20)
+    return bytes(data)
+
+
+def cut(name, data):
+    """The first half of data: a file cut short."""
+    write(name, data[:len(data) // 2])
+
+
+def heif_fixtures(folder):
+    w, h = 45, 30
+    upright = picture(w, h, lambda x, y: smooth(x, y, w, h))
+    source = os.path.join(folder, "smooth.png")
+    upright.save(source)
+    out = os.path.join(OUT, "heif-smooth.heic")
+    run("heif-enc", "-q", "95", "-p", "chroma=444", "-o", out, source)
+    save_expected("heif-smooth", upright)
+    whole = open(out, "rb").read()
+    # Stored turned a quarter clockwise; irot turns it back anticlockwise.
+    turned = os.path.join(folder, "turned.png")
+    upright.transpose(Image.Transpose.ROTATE_270).save(turned)
+    stored = os.path.join(folder, "turned.heic")
+    run("heif-enc", "-q", "95", "-p", "chroma=444", "-o", stored, turned)
+    write("heif-irot-90.heic", heif_with_irot(open(stored, "rb").read(), 1))
+    save_expected("heif-irot-90", upright)
+    # Two pictures in one file: the first is the primary one, shown.
+    inverted = os.path.join(folder, "inverted.png")
+    upright.point(lambda v: 255 - v).save(inverted)
+    run("heif-enc", "-q", "95", "-p", "chroma=444", "-o", os.path.join(OUT, "heif-two-pictures.heic"),
+        source, inverted)
+    save_expected("heif-two-pictures", upright)
+    write("hostile-heif-huge.heic", with_huge_ispe(whole))
+    cut("hostile-heif-cut.heic", whole)
+
+
+def avif_fixtures(folder):
+    w, h = 45, 30
+    upright = picture(w, h, lambda x, y: smooth(x, y, w, h))
+    source = os.path.join(folder, "smooth.png")
+    upright.save(source)
+    out = os.path.join(OUT, "avif-smooth.avif")
+    run("avifenc", "-s", "8", "-y", "444", "--min", "4", "--max", "8", source, out)
+    save_expected("avif-smooth", upright)
+    # irot 3 (270 degrees anticlockwise), then a mirror left to right, in
+    # the order of the file's properties: stored as the inverse of both.
+    stored = os.path.join(folder, "stored.png")
+    upright.transpose(Image.Transpose.FLIP_LEFT_RIGHT).transpose(Image.Transpose.ROTATE_90).save(stored)
+    run("avifenc", "-s", "8", "-y", "444", "--min", "4", "--max", "8", "--irot", "3", "--imir", "1",
+        stored, os.path.join(OUT, "avif-irot-270-imir.avif"))
+    save_expected("avif-irot-270-imir", upright)
+    # An image sequence of two frames (avis): its primary picture, the first
+    # frame, is shown.
+    inverted = os.path.join(folder, "inverted.png")
+    upright.point(lambda v: 255 - v).save(inverted)
+    run("avifenc", "-s", "8", "-y", "444", "--min", "4", "--max", "8", source, inverted,
+        os.path.join(OUT, "avif-sequence.avif"))
+    save_expected("avif-sequence", upright)
+    whole = open(out, "rb").read()
+    write("hostile-avif-huge.avif", with_huge_ispe(whole))
+    cut("hostile-avif-cut.avif", whole)
+
+
+def jxl_size_header(width, height):
+    """The bits of a SizeHeader for sides of at most 2^30, least significant
+    first, as a string of '0' and '1' in stream order."""
+    def side(v):
+        for selector, bits in enumerate((9, 13, 18, 30)):
+            if v - 1 < (1 << bits):
+                return format(selector, "02b")[::-1] + format(v - 1, "0%db" % bits)[::-1]
+        raise ValueError(v)
+    return "0" + side(height) + "000" + side(width)
+
+
+def jxl_with_size(data, width, height):
+    """A bare codestream whose SizeHeader is replaced by one of another size."""
+    assert data[:2] == b"\xff\x0a"
+    bits = "".join(format(b, "08b")[::-1] for b in data[2:])
+    # The old header's length, read as the decoder reads it.
+    at = 1
+    if bits[0] == "1":
+        at += 5
+    else:
+        at += 2 + (9, 13, 18, 30)[int(bits[at:at + 2][::-1], 2)]
+    ratio = int(bits[at:at + 3][::-1], 2)
+    at += 3
+    if ratio == 0:
+        at += 5 if bits[0] == "1" else 2 + (9, 13, 18, 30)[int(bits[at:at + 2][::-1], 2)]
+    bits = jxl_size_header(width, height) + bits[at:]
+    bits += "0" * (-len(bits) % 8)
+    return b"\xff\x0a" + bytes(int(bits[i:i + 8][::-1], 2) for i in range(0, len(bits), 8))
+
+
+def jxl_fixtures(folder):
+    w, h = 45, 30
+    upright = picture(w, h, lambda x, y: smooth(x, y, w, h))
+    source = os.path.join(folder, "smooth.png")
+    upright.save(source)
+    run("cjxl", "-d", "0.3", source, os.path.join(OUT, "jxl-smooth.jxl"))
+    save_expected("jxl-smooth", upright)
+    rgb = picture(W, H, sharp)
+    sharp_png = os.path.join(folder, "sharp.png")
+    rgb.save(sharp_png)
+    lossless = os.path.join(OUT, "jxl-lossless.jxl")
+    run("cjxl", "-d", "0", sharp_png, lossless)
+    save_expected("jxl-lossless", rgb)
+    gray = rgb.convert("L")
+    gray_png = os.path.join(folder, "gray.png")
+    gray.save(gray_png)
+    run("cjxl", "-d", "0", gray_png, os.path.join(OUT, "jxl-gray.jxl"))
+    save_expected("jxl-gray", gray)
+    # A JPEG with EXIF orientation 6 recompressed: the codestream carries
+    # the orientation.
+    run("cjxl", "--lossless_jpeg=1", os.path.join(OUT, "jpeg-orientation-6.jpg"),
+        os.path.join(OUT, "jxl-orientation-6.jxl"))
+    save_expected("jxl-orientation-6", upright)
+    # An animation of two frames (the GIF fixture's): the first is shown.
+    run("cjxl", "-d", "0", os.path.join(OUT, "gif-palette.gif"), os.path.join(OUT, "jxl-animated.jxl"))
+    save_expected("jxl-animated", Image.open(os.path.join(OUT, "gif-palette.gif")).convert("RGB"))
+    whole = open(lossless, "rb").read()
+    write("hostile-jxl-huge.jxl", jxl_with_size(whole, 1 << 20, 1 << 20))
+    cut("hostile-jxl-cut.jxl", whole)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png_fixtures()
@@ -452,6 +698,10 @@ def main():
     webp_fixtures()
     png_hostile()
     phone_photo()
+    with tempfile.TemporaryDirectory() as folder:
+        heif_fixtures(folder)
+        avif_fixtures(folder)
+        jxl_fixtures(folder)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,8 @@ if ((${#targets[@]} == 0)); then
   echo "run-fuzz: no fuzz targets built" >&2
   exit 1
 fi
+# Leaks of Debian's libraries themselves (not of Lumarin's calls) are listed there.
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 share=$((seconds / ${#targets[@]}))
 ((share > 0)) || share=1
 for target in "${targets[@]}"; do

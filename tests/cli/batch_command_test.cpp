@@ -295,9 +295,12 @@ TEST_F(ManyFiles, BrokenInputsAmongGoodOnesFailAloneWithOneLineEach) {
         if (*c.name != '\0') words.push_back(Path(c.name));
         const ProgramRun run = Apply(words);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
-        std::string expected = ToUtf8(Path("in/b.bmp")) + ": 未対応のファイル形式です。\n";
+        // The line names the input; the reason follows the window's text.
+        std::string expected =
+            ToUtf8(Path("in/b.bmp")) + ": 未対応のファイル形式です。; BMP ファイルではありません。\n";
         if (*c.name != '\0')
-            expected += ToUtf8(Path(c.name)) + ": BMPファイルのオープンに失敗しました。\n";
+            expected += ToUtf8(Path(c.name)) +
+                        ": BMPファイルのオープンに失敗しました。; ファイルが見つかりません。\n";
         const std::string err = Lines(run.err);
         ASSERT_GE(err.size(), expected.size()) << err;
         EXPECT_EQ(err.substr(0, expected.size()), expected) << "in input order with -j 1";
@@ -315,9 +318,11 @@ TEST_F(ManyFiles, OutputThatCannotBeWrittenFailsAloneAndLeavesNoTemporary) {
     fs::create_directories(Out() / "b.bmp");  // a folder where b's output would go
     const ProgramRun run = Apply({L"invert", L"--", L"@in"});
     EXPECT_EQ(run.exitCode, kExitFileError);
-    EXPECT_NE(
-        Lines(run.err).find(ToUtf8(Path("in/b.bmp")) + ": BMPファイルのオープンに失敗しました。\n"),
-        std::string::npos)
+    // The reason names the output, which the line's start (the input) does not.
+    EXPECT_NE(Lines(run.err).find(ToUtf8(Path("in/b.bmp")) +
+                                  ": BMPファイルのオープンに失敗しました。; " +
+                                  ToUtf8(Path("out/b.bmp")) + ": ファイルではなくフォルダーです。\n"),
+              std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("2 done, 1 failed"), std::string::npos) << run.err;
     EXPECT_EQ(FilesUnder(Out()), (Names{"a.bmp", "c.bmp"}));

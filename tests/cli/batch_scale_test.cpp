@@ -266,9 +266,10 @@ TEST_F(ManyFilesAtScale, ReportLinesMatchTheOutputsAndSkipExistingResumes) {
     EXPECT_EQ(byInput[Utf8Path("in/c.bmp")].height, 20);
     const ParsedEntry& b = byInput[Utf8Path("in/b.bmp")];
     EXPECT_EQ(b.status, "failed");
-    EXPECT_EQ(b.reason, "未対応のファイル形式です。");
+    EXPECT_EQ(b.reason, "未対応のファイル形式です。; BMP ファイルではありません。");
     EXPECT_EQ(b.width, -1) << "no size for a failure";
-    EXPECT_EQ(byInput[Utf8Path("missing.bmp")].reason, "BMPファイルのオープンに失敗しました。");
+    EXPECT_EQ(byInput[Utf8Path("missing.bmp")].reason,
+              "BMPファイルのオープンに失敗しました。; ファイルが見つかりません。");
     for (const auto& [input, entry] : byInput)
         EXPECT_EQ(fs::exists(FromUtf8(entry.output)), entry.status == "done") << input;
     EXPECT_EQ(FilesUnder(folder_ / "out"), (Names{"a.bmp", "c.bmp"}));

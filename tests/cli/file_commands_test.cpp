@@ -1,10 +1,14 @@
 // lumarin-batch info and convert, run as the built program: exit codes
-// (0 done, 1 unsupported file, 2 file error, 3 usage), the texts printed,
+// (0 done, 1 a file refused, 2 a file that could not be read or written, 3
+// usage), the texts printed with the file and the reason of each failure,
 // and the files written. SaveOrReport's message for a failed write, which a
 // child process cannot be made to hit on demand, is checked in-process.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -36,9 +40,6 @@ constexpr const char* kEol = "\r\n";
 constexpr const char* kEol = "\n";
 #endif
 
-const std::string kUnsupported = std::string("未対応のファイル形式です。") + kEol;
-const std::string kCannotOpen = std::string("BMPファイルのオープンに失敗しました。") + kEol;
-const std::string kImageCannotOpen = std::string("画像ファイルのオープンに失敗しました。") + kEol;
 
 std::string Text(std::initializer_list<const char*> lines) {
     std::string text;
@@ -108,11 +109,20 @@ TEST_F(BatchTool, InfoTakesAJapaneseFileName) {
     EXPECT_EQ(run.out.substr(0, run.out.find(kEol)), "ファイル名： 画像.bmp");
 }
 
+// A failure's two lines: the window's own text, then the file as named on
+// the command line and the reason.
+struct Message {
+    const char* text;    // nullptr: a usage problem, whose text only has to say "usage"
+    int named = 0;       // which argument the reason names
+    const char* reason = nullptr;
+};
+
 struct FailureCase {
     const char* name;
     std::vector<std::wstring> args;  // "@name" stands for a file of the test folder
     int exitCode;
-    const char* err;  // nullptr: a usage text
+    Message err;
+    bool windows = true;  // false: the Windows build says otherwise (see the cases)
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -121,13 +131,28 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 class BatchToolFails : public BatchTool, public ::testing::WithParamInterface<FailureCase> {};
 
+const char* const kUnsupportedText = "未対応のファイル形式です。";
+const char* const kBmpCannotOpenText = "BMPファイルのオープンに失敗しました。";
+const char* const kImageCannotOpenText = "画像ファイルのオープンに失敗しました。";
+
 TEST_P(BatchToolFails, WithItsExitCodeAndMessage) {
     const FailureCase& c = GetParam();
+#ifdef _WIN32
+    if (!c.windows) GTEST_SKIP() << "the Windows build tells this file otherwise";
+#endif
     Write("sixteen.bmp", SixteenBitFixture());
     Write("five.bmp", EightBitFixture());
     Write("garbage.png", std::vector<uint8_t>(300, 0x5A));
+    Write("notes.png", {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', '\n'});
+    Write("notes.txt", {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', '\n'});
     Write("cut.jpg", CutShort(format_fixtures::Bytes("jpeg-baseline-420.jpg")));
+    Write("huge.png", format_fixtures::PngClaiming(20000, 15000));
+    for (const char* hostile : {"hostile-heif-huge.heic", "hostile-heif-cut.heic",
+                                "hostile-avif-huge.avif", "hostile-avif-cut.avif",
+                                "hostile-jxl-huge.jxl", "hostile-jxl-cut.jxl"})
+        Write(hostile, format_fixtures::Bytes(hostile));
     std::filesystem::create_directory(folder_ / "folder.bmp");
+    std::filesystem::create_directory(folder_ / "folder.png");
     std::vector<std::wstring> args;
     for (const std::wstring& arg : c.args)
         args.push_back(!arg.empty() && arg[0] == L'@' ? Path(ToUtf8(arg.substr(1))) : arg);
@@ -136,8 +161,9 @@ TEST_P(BatchToolFails, WithItsExitCodeAndMessage) {
     const ProgramRun run = Run(args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.out, "");
-    if (c.err != nullptr) {
-        EXPECT_EQ(run.err, c.err);
+    if (c.err.text != nullptr) {
+        EXPECT_EQ(run.err, std::string(c.err.text) + kEol + ToUtf8(args[c.err.named]) + ": " +
+                               c.err.reason + kEol);
     } else {
         EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
     }
@@ -146,53 +172,129 @@ TEST_P(BatchToolFails, WithItsExitCodeAndMessage) {
 
 const std::string kLongName = std::string(300, 'x') + ".bmp";
 
+// Exit 2 for a file that could not be read, 1 for one read and refused.
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchToolFails,
     ::testing::Values(
-        FailureCase{
-            "InfoUnsupported", {L"info", L"@sixteen.bmp"}, kExitRefused, kUnsupported.c_str()},
-        FailureCase{
-            "InfoMissingFile", {L"info", L"@missing.bmp"}, kExitFileError, kCannotOpen.c_str()},
-        FailureCase{
-            "InfoOfAFolder", {L"info", L"@folder.bmp"}, kExitFileError, kCannotOpen.c_str()},
+        FailureCase{"InfoUnsupported",
+                    {L"info", L"@sixteen.bmp"},
+                    kExitRefused,
+                    {kUnsupportedText, 1, "Lumarin が読めない種類の BMP ファイルです。"}},
+        FailureCase{"InfoMissingFile",
+                    {L"info", L"@missing.bmp"},
+                    kExitFileError,
+                    {kBmpCannotOpenText, 1, "ファイルが見つかりません。"}},
+        FailureCase{"InfoOfAFolder",
+                    {L"info", L"@folder.bmp"},
+                    kExitFileError,
+                    {kBmpCannotOpenText, 1, "ファイルではなくフォルダーです。"}},
+        FailureCase{"InfoOfAFolderNamedPng",
+                    {L"info", L"@folder.png"},
+                    kExitFileError,
+                    {kImageCannotOpenText, 1, "ファイルではなくフォルダーです。"}},
         FailureCase{"InfoPathTooLong",
                     {L"info", L"@" + std::wstring(kLongName.begin(), kLongName.end())},
                     kExitFileError,
-                    kCannotOpen.c_str()},
-        FailureCase{"InfoWithoutFile", {L"info"}, kExitUsage, nullptr},
-        FailureCase{"InfoTwoFiles", {L"info", L"@five.bmp", L"@five.bmp"}, kExitUsage, nullptr},
+                    {kBmpCannotOpenText, 1, "パスが長すぎます（259 文字まで）。"}},
+        FailureCase{"InfoWithoutFile", {L"info"}, kExitUsage, {nullptr}},
+        FailureCase{"InfoTwoFiles", {L"info", L"@five.bmp", L"@five.bmp"}, kExitUsage, {nullptr}},
         FailureCase{"ConvertUnsupported",
                     {L"convert", L"@sixteen.bmp", L"@out.bmp"},
                     kExitRefused,
-                    kUnsupported.c_str()},
+                    {kUnsupportedText, 1, "Lumarin が読めない種類の BMP ファイルです。"}},
         FailureCase{"ConvertMissingInput",
                     {L"convert", L"@missing.bmp", L"@out.bmp"},
                     kExitFileError,
-                    kCannotOpen.c_str()},
+                    {kBmpCannotOpenText, 1, "ファイルが見つかりません。"}},
         FailureCase{"ConvertIntoMissingFolder",
                     {L"convert", L"@five.bmp", L"@nowhere/out.bmp"},
                     kExitFileError,
-                    kCannotOpen.c_str()},
+                    {kBmpCannotOpenText, 2, "保存先のフォルダーがありません。"}},
         FailureCase{"ConvertOntoAFolder",
                     {L"convert", L"@five.bmp", L"@folder.bmp"},
                     kExitFileError,
-                    kCannotOpen.c_str()},
-        FailureCase{"ConvertOneFile", {L"convert", L"@five.bmp"}, kExitUsage, nullptr},
+                    {kBmpCannotOpenText, 2, "ファイルではなくフォルダーです。"}},
+        FailureCase{"ConvertOneFile", {L"convert", L"@five.bmp"}, kExitUsage, {nullptr}},
         FailureCase{"ConvertThreeFiles",
                     {L"convert", L"@five.bmp", L"@a.bmp", L"@b.bmp"},
                     kExitUsage,
-                    nullptr},
-        FailureCase{
-            "InfoGarbageNamedPng", {L"info", L"@garbage.png"}, kExitRefused, kUnsupported.c_str()},
-        FailureCase{
-            "InfoMissingPng", {L"info", L"@missing.PNG"}, kExitFileError, kImageCannotOpen.c_str()},
+                    {nullptr}},
+        FailureCase{"InfoGarbageNamedPng",
+                    {L"info", L"@garbage.png"},
+                    kExitRefused,
+                    {kUnsupportedText, 1, "PNG ファイルではありません。"}},
+        FailureCase{"InfoTextNamedPng",
+                    {L"info", L"@notes.png"},
+                    kExitRefused,
+                    {kUnsupportedText, 1, "PNG ファイルではありません。"}},
+        FailureCase{"InfoTextNamedTxt",
+                    {L"info", L"@notes.txt"},
+                    kExitRefused,
+                    {kUnsupportedText, 1, "「.txt」は Lumarin が読めない形式です。"}},
+        FailureCase{"InfoMissingPng",
+                    {L"info", L"@missing.PNG"},
+                    kExitFileError,
+                    {kImageCannotOpenText, 1, "ファイルが見つかりません。"}},
         FailureCase{"ConvertCutJpeg",
                     {L"convert", L"@cut.jpg", L"@out.png"},
                     kExitRefused,
-                    kUnsupported.c_str()},
-        FailureCase{"NoCommand", {}, kExitUsage, nullptr},
-        FailureCase{"UnknownCommand", {L"frobnicate", L"@five.bmp"}, kExitUsage, nullptr}),
+                    {kUnsupportedText, 1, "JPEG ファイルが途中で切れています。"}},
+        FailureCase{"InfoOverTheLimit",
+                    {L"info", L"@huge.png"},
+                    kExitRefused,
+                    {kUnsupportedText, 1,
+                     "画像が大きすぎます: 20,000 × 15,000 ピクセル（Lumarin が開けるのは "
+                     "268,435,456 ピクセルまで）。"}},
+        FailureCase{"HeifOverTheLimit",
+                    {L"convert", L"@hostile-heif-huge.heic", L"@out.png"},
+                    kExitRefused,
+                    {kUnsupportedText, 1,
+                     "画像が大きすぎます: 1,048,576 × 1,048,576 ピクセル（Lumarin が開けるのは "
+                     "268,435,456 ピクセルまで）。"}},
+        FailureCase{"HeifCutShort",
+                    {L"info", L"@hostile-heif-cut.heic"},
+                    kExitRefused,
+                    {kUnsupportedText, 1, "HEIF ファイルが途中で切れています。"}},
+        FailureCase{"AvifOverTheLimit",
+                    {L"info", L"@hostile-avif-huge.avif"},
+                    kExitRefused,
+                    {kUnsupportedText, 1,
+                     "画像が大きすぎます: 1,048,576 × 1,048,576 ピクセル（Lumarin が開けるのは "
+                     "268,435,456 ピクセルまで）。"}},
+        FailureCase{"AvifCutShort",
+                    {L"info", L"@hostile-avif-cut.avif"},
+                    kExitRefused,
+                    {kUnsupportedText, 1, "AVIF ファイルが途中で切れています。"}},
+        FailureCase{"JpegXlOverTheLimit",
+                    {L"info", L"@hostile-jxl-huge.jxl"},
+                    kExitRefused,
+                    {kUnsupportedText, 1,
+                     "画像が大きすぎます: 1,048,576 × 1,048,576 ピクセル（Lumarin が開けるのは "
+                     "268,435,456 ピクセルまで）。"}},
+        // Nothing before the decoder tells a bare codestream cut short: Windows
+        // without the JPEG XL codec says that instead (tests/image).
+        FailureCase{"JpegXlCutShort",
+                    {L"info", L"@hostile-jxl-cut.jxl"},
+                    kExitRefused,
+                    {kUnsupportedText, 1, "JPEG XL ファイルが途中で切れています。"},
+                    false},
+        FailureCase{"NoCommand", {}, kExitUsage, {nullptr}},
+        FailureCase{"UnknownCommand", {L"frobnicate", L"@five.bmp"}, kExitUsage, {nullptr}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+#ifndef _WIN32
+// A file that may not be read: only where the test runs as a user whom the
+// permission stops (root reads every file).
+TEST_F(BatchTool, InfoOfAFileItMayNotReadSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::wstring locked = Write("locked.png", format_fixtures::Bytes("png-rgb.png"));
+    std::filesystem::permissions(folder_ / "locked.png", std::filesystem::perms::none);
+    const ProgramRun run = Run({L"info", locked});
+    EXPECT_EQ(run.exitCode, kExitFileError);
+    EXPECT_EQ(run.err, std::string(kImageCannotOpenText) + kEol + ToUtf8(locked) +
+                           ": ファイルを読む権限がありません。" + kEol);
+}
+#endif
 
 TEST_F(BatchTool, ConvertWritesThe24BitFile) {
     const std::wstring in = Write("five.bmp", EightBitFixture());
@@ -234,7 +336,8 @@ TEST_F(BatchTool, ConvertOntoAReadOnlyFileFailsAndKeepsIt) {
                                  std::filesystem::perm_options::remove);
     const ProgramRun run = Run({L"convert", in, Path("locked.bmp")});
     EXPECT_EQ(run.exitCode, kExitFileError);
-    EXPECT_EQ(run.err, kCannotOpen);
+    EXPECT_EQ(run.err, std::string(kBmpCannotOpenText) + kEol + ToUtf8(Path("locked.bmp")) +
+                           ": ファイルが読み取り専用です。" + kEol);
     EXPECT_EQ(ReadBytes(folder_ / "locked.bmp"), old);
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"five.bmp", "locked.bmp"}));
 }
@@ -426,7 +529,8 @@ TEST(SaveOrReport, FailedPngWriteReportsTheImageMessage) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     SetWriteLimitForTesting(SIZE_MAX);
     EXPECT_EQ(rc, kExitFileError);
-    EXPECT_EQ(err, "画像ファイルの書き込みに失敗しました。\n");
+    EXPECT_EQ(err, "画像ファイルの書き込みに失敗しました。\n" + ToUtf8(WidePath(folder / "out.png")) +
+                       ": ディスクがいっぱいです。\n");
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -441,7 +545,8 @@ TEST(SaveOrReport, FailedWriteReportsItsOwnMessage) {
     SetWriteLimitForTesting(SIZE_MAX);
     EXPECT_EQ(rc, kExitFileError);
     // Captured through a file that gtest reads back in text mode: plain newlines.
-    EXPECT_EQ(err, "BMPファイルの書き込みに失敗しました。\n");
+    EXPECT_EQ(err, "BMPファイルの書き込みに失敗しました。\n" + ToUtf8(WidePath(folder / "out.bmp")) +
+                       ": ディスクがいっぱいです。\n");
     EXPECT_TRUE(folder.Names().empty());
 }
 

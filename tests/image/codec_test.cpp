@@ -1,5 +1,5 @@
-// The codecs of this build (libpng and libjpeg-turbo natively, WIC in the
-// Windows build under Wine) against the pictures the fixture generator
+// The codecs of this build (libpng, libjpeg-turbo, libtiff, giflib, libwebp,
+// libheif and libjxl natively, WIC in the Windows build under Wine) against the pictures the fixture generator
 // meant; truncated, corrupt and mislabelled files; the pixel limit; EXIF
 // orientation; and PNG saving.
 #include "image/codec.h"
@@ -123,7 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"tiff-cmyk.tif", true, 32, 32}, FixtureCase{"tiff-bilevel.tif", true, 1, 1},
         FixtureCase{"webp-lossless.webp", true, 24, kNativeOnly},
         FixtureCase{"webp-lossless-alpha.webp", true, 32, kNativeOnly},
-        FixtureCase{"webp-lossy.webp", false, 24, kNativeOnly}));
+        FixtureCase{"webp-lossy.webp", false, 24, kNativeOnly},
+        // Wine has no HEIF, AV1 or JPEG XL codec; Windows reads them with
+        // the Store's extensions.
+        FixtureCase{"heif-smooth.heic", false, 24, kNativeOnly},
+        FixtureCase{"heif-irot-90.heic", false, 24, kNativeOnly},
+        FixtureCase{"heif-two-pictures.heic", false, 24, kNativeOnly},
+        FixtureCase{"avif-smooth.avif", false, 24, kNativeOnly},
+        FixtureCase{"avif-irot-270-imir.avif", false, 24, kNativeOnly},
+        FixtureCase{"avif-sequence.avif", false, 32, kNativeOnly},
+        FixtureCase{"jxl-smooth.jxl", false, 24, kNativeOnly},
+        FixtureCase{"jxl-lossless.jxl", true, 24, kNativeOnly},
+        FixtureCase{"jxl-gray.jxl", true, 8, kNativeOnly},
+        FixtureCase{"jxl-orientation-6.jxl", false, 24, kNativeOnly},
+        FixtureCase{"jxl-animated.jxl", true, 32, kNativeOnly}));
 
 // Files that every build refuses, without planes: sample formats Lumarin
 // does not read, and hostile files whose header or parts claim more than
@@ -134,7 +147,9 @@ TEST(CodecRefuses, SampleFormatsItDoesNotReadAndHostileFiles) {
           "hostile-tiff-huge.tif", "hostile-tiff-strip-past-end.tif",
           "hostile-tiff-strip-table-past-end.tif", "hostile-gif-huge.gif",
           "hostile-gif-huge-frame.gif", "hostile-gif-bad-code-size.gif", "hostile-webp-huge.webp",
-          "hostile-webp-chunk-past-end.webp", "hostile-png-itxt-1.9gb.png"}) {
+          "hostile-webp-chunk-past-end.webp", "hostile-png-itxt-1.9gb.png",
+          "hostile-heif-huge.heic", "hostile-heif-cut.heic", "hostile-avif-huge.avif",
+          "hostile-avif-cut.avif", "hostile-jxl-huge.jxl", "hostile-jxl-cut.jxl"}) {
         ScopedImage image;
         EXPECT_EQ(DecodeBytes(*image, Bytes(name)), kImageRefused) << name;
         EXPECT_EQ(image->red, nullptr) << name;
@@ -158,8 +173,10 @@ const char* const kReadEverywhere[] = {"png-rgb.png",
                                        "tiff-palette.tif"};
 
 // And those only the native build reads.
-const char* const kReadNatively[] = {"tiff-rgb-planar.tif", "webp-lossless.webp",
-                                     "webp-lossless-alpha.webp", "webp-lossy.webp"};
+const char* const kReadNatively[] = {
+    "tiff-rgb-planar.tif", "webp-lossless.webp", "webp-lossless-alpha.webp", "webp-lossy.webp",
+    "heif-smooth.heic",    "heif-irot-90.heic",  "avif-smooth.avif",         "jxl-lossless.jxl",
+    "jxl-smooth.jxl",      "jxl-orientation-6.jxl"};
 
 std::vector<const char*> FilesThisBuildReads() {
     std::vector<const char*> files(std::begin(kReadEverywhere), std::end(kReadEverywhere));
@@ -210,16 +227,8 @@ TEST(CodecRefuses, EveryHeaderByteDamaged) {
     }
 }
 
-// A PNG whose IHDR and CRC are valid but whose sizes are what the case says.
 std::vector<uint8_t> PngWithSize(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = Bytes("png-rgb.png");
-    auto put32 = [&](std::size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-    };
-    put32(16, width);
-    put32(20, height);
-    put32(29, test_support::Crc32(png.data() + 12, 17));
-    return png;
+    return format_fixtures::PngClaiming(width, height);
 }
 
 TEST(CodecRefuses, ImagesBeyondThePixelLimitBeforeDecoding) {
@@ -317,7 +326,10 @@ TEST(LoadImageFile, TheFormatsOfThisBuildAreTheReadableOnes) {
     EXPECT_TRUE(IsReadableImagePath(L"a.gif"));
     EXPECT_TRUE(IsReadableImagePath(L"a.tiff"));
     EXPECT_TRUE(IsReadableImagePath(L"a.WebP"));
-    EXPECT_EQ(IsReadableImagePath(L"a.heic"), kWindowsBuild);
+    EXPECT_TRUE(IsReadableImagePath(L"a.heic"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.AVIF"));
+    EXPECT_TRUE(IsReadableImagePath(L"a.jxl"));
+    EXPECT_EQ(IsReadableImagePath(L"a.jxr"), kWindowsBuild);
     EXPECT_FALSE(IsReadableImagePath(L"a.txt"));
     EXPECT_FALSE(IsReadableImagePath(L"a"));
 }
@@ -344,9 +356,11 @@ TEST(ImageFileKind, ByTheLastExtensionInAnyCase) {
         {L"a.tif", ImageFileKind::kCodec},
         {L"a.TIFF", ImageFileKind::kCodec},
         {L"a.webp", ImageFileKind::kCodec},
-        {L"a.heic", codecOnWindows},
-        {L"a.heif", codecOnWindows},
-        {L"a.avif", codecOnWindows},
+        {L"a.heic", ImageFileKind::kCodec},
+        {L"a.HEIF", ImageFileKind::kCodec},
+        {L"a.hif", ImageFileKind::kCodec},
+        {L"a.avif", ImageFileKind::kCodec},
+        {L"a.jxl", ImageFileKind::kCodec},
         {L"a.jxr", codecOnWindows},
         {L"a.wdp", codecOnWindows},
         {L"a.bmpx", ImageFileKind::kUnknown},
@@ -594,6 +608,13 @@ TEST(DeclaredSize, ReadsTheHeadersOfEveryFormatAgainstThePixelLimit) {
         {"TIFF within", Bytes("tiff-rgb.tif"), true},
         {"WebP canvas over", Bytes("hostile-webp-huge.webp"), false},
         {"WebP within", Bytes("webp-lossless.webp"), true},
+        {"HEIF within", Bytes("heif-two-pictures.heic"), true},
+        {"HEIF ispe over", Bytes("hostile-heif-huge.heic"), false},
+        {"AVIF within", Bytes("avif-irot-270-imir.avif"), true},
+        {"AVIF ispe over", Bytes("hostile-avif-huge.avif"), false},
+        {"JPEG XL within", Bytes("jxl-lossless.jxl"), true},
+        {"JPEG XL recompressed JPEG within", Bytes("jxl-orientation-6.jxl"), true},
+        {"JPEG XL SizeHeader over", Bytes("hostile-jxl-huge.jxl"), false},
         {"not an image", {'h', 'e', 'l', 'l', 'o'}, true},
         {"empty", {}, true},
     };
@@ -631,6 +652,13 @@ TEST(PartsFitFile, RefusesAPartLongerThanTheBytesLeft) {
         {"whole WebP", Bytes("webp-lossy.webp"), true},
         {"WebP chunk past the end", Bytes("hostile-webp-chunk-past-end.webp"), false},
         {"WebP cut short", FirstBytes("webp-lossy.webp", 100), false},
+        {"whole HEIF", Bytes("heif-irot-90.heic"), true},
+        {"HEIF cut inside mdat", Bytes("hostile-heif-cut.heic"), false},
+        {"HEIF cut inside meta", FirstBytes("heif-smooth.heic", 100), false},
+        {"whole AVIF", Bytes("avif-smooth.avif"), true},
+        {"AVIF cut short", Bytes("hostile-avif-cut.avif"), false},
+        {"JPEG XL container", Bytes("jxl-orientation-6.jxl"), true},
+        {"JPEG XL container cut short", FirstBytes("jxl-orientation-6.jxl", 600), false},
         {"not an image", {'h', 'e', 'l', 'l', 'o'}, true},
     };
     for (const Case& c : cases) {

@@ -27,6 +27,19 @@ inline std::vector<uint8_t> Bytes(const std::string& name) {
     return test_support::ReadBytes(Folder() + "/" + name);
 }
 
+// png-rgb.png with its IHDR (and the CRC) claiming width x height: a file
+// over the pixel limit that says so in its header.
+inline std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = Bytes("png-rgb.png");
+    auto put32 = [&](std::size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put32(16, width);
+    put32(20, height);
+    put32(29, test_support::Crc32(png.data() + 12, 17));
+    return png;
+}
+
 // JPEG decoders differ in rounding and chroma upsampling. On these smooth
 // 45 x 30 pictures at quality 95, libjpeg-turbo comes within a mean of 0.6
 // (4:4:4) to 1.0 (4:2:0) levels of the picture meant, at most 7 levels off;
