@@ -427,12 +427,13 @@ void Write(const py::object& pathObject, const py::array& array, int quality) {
     RecordOf(array, "write", image);
     const OutputFormat format = OutputFormatFromPath(path.c_str());
     ImageSaveResult result;
+    FileFailure failure;
     {
         py::gil_scoped_release release;
-        result = SaveImageFile(image.record, path.c_str(), format, quality);
+        result = SaveImageFile(image.record, path.c_str(), format, quality, &failure);
     }
     if (result != ImageSaveResult::kSaved) {
-        std::string message = ToUtf8(SaveFailureText(result, format));
+        std::string message = ToUtf8(SaveFailureText(result, format, failure, path));
         while (!message.empty() && message.back() == '\n') message.pop_back();
         PyErr_SetObject(PyExc_OSError,
                         py::make_tuple(py::none(), message, py::str(ToUtf8(path))).ptr());
