@@ -1,6 +1,7 @@
 # The Windows release: `cmake --build --preset windows --target package` makes
-# Lumarin-X.Y.Z-win64.zip with both programs, the two help documents, the
-# bundled sample and the license, flat in one folder. The programs are linked
+# Lumarin-X.Y.Z-win64.zip with both programs, the two help documents in
+# Japanese and in English, the bundled sample and the license, flat in one
+# folder. The programs are linked
 # statically, so nothing else is needed on a clean Windows.
 if(NOT WIN32 OR NOT TARGET Lumarin)
   return()
@@ -9,7 +10,9 @@ endif()
 install(TARGETS Lumarin lumarin-batch RUNTIME DESTINATION .)
 install(FILES
   ${PROJECT_SOURCE_DIR}/app/docs/ImageProcessing.html
+  ${PROJECT_SOURCE_DIR}/app/docs/ImageProcessing-en.html
   ${PROJECT_SOURCE_DIR}/app/docs/Readme.txt
+  ${PROJECT_SOURCE_DIR}/app/docs/Readme-en.txt
   ${PROJECT_SOURCE_DIR}/samples/sample.bmp
   ${PROJECT_SOURCE_DIR}/LICENSE.txt
   DESTINATION .)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Builds app/docs/ImageProcessing.html, the help page on the image operations.
+"""Builds app/docs/ImageProcessing.html, the help page on the image operations,
+and its English twin app/docs/ImageProcessing-en.html.
 
-The page's text lives in app/docs/ImageProcessing.html.in. This script runs
+The page's text lives in app/docs/ImageProcessing.html.in (the English one in
+app/docs/ImageProcessing-en.html.in, with the same placeholders). This script runs
 every operation that the page shows on samples/sample.bmp through a built
 lumarin-batch, turns the results into PNG with ImageMagick's convert, draws
 the histogram window's charts, and replaces the template's placeholders, so
@@ -21,9 +23,12 @@ Placeholders (one per line in the template):
 The noise operations run with a fixed seed, and the PNG files carry no time
 stamps, so the same lumarin-batch gives the same page byte for byte.
 
-Usage: make-docs.py LUMARIN_BATCH [--output FILE] [--convert PROGRAM]
-                    [--seed N] [--allow-missing]
+Usage: make-docs.py LUMARIN_BATCH [--language ja|en] [--output FILE]
+                    [--convert PROGRAM] [--seed N] [--allow-missing]
   LUMARIN_BATCH    a native build of lumarin-batch (build/native/cli/lumarin-batch)
+  --language       ja (the default) or en: which template is read, which page
+                   is written, and the language of the words that the script
+                   itself adds (the histogram window, the notes under figures)
   --allow-missing  write the page even when lumarin-batch lacks operations;
                    their pictures are left as marked gaps
 """
@@ -39,8 +44,7 @@ import sys
 import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-TEMPLATE = os.path.join(ROOT, "app", "docs", "ImageProcessing.html.in")
-OUTPUT = os.path.join(ROOT, "app", "docs", "ImageProcessing.html")
+DOCS = os.path.join(ROOT, "app", "docs")
 SAMPLE = os.path.join(ROOT, "samples", "sample.bmp")
 SIZE_LIMIT = 3_000_000
 
@@ -76,6 +80,37 @@ PLACEHOLDER = re.compile(r"\{\{\s*([a-z-]+)\s*([^{}]*?)\s*\}\}")
 FIXED_PNG = ["-strip", "-define", "png:exclude-chunks=date,time"]
 
 
+# The words that the script adds to a page, in each page's language. They
+# are the window's own words where the window shows them (the histogram
+# window's title).
+WORDS = {
+    "ja": {
+        "suffix": "",
+        "zoomed": "（拡大図）",
+        "zoom-note": "　右は拡大図",
+        "no-picture": "lumarin-batch に %s がないため、この画像はまだありません",
+        "no-chart": "lumarin-batch に %s がないため、この図はまだありません",
+        "histogram-title": "ヒストグラム",
+    },
+    "en": {
+        "suffix": "-en",
+        "zoomed": " (enlarged)",
+        "zoom-note": "; enlarged on the right",
+        "no-picture": "This picture is not here yet: lumarin-batch has no %s",
+        "no-chart": "This chart is not here yet: lumarin-batch has no %s",
+        "histogram-title": "Histogram",
+    },
+}
+
+
+def template_path(language):
+    return os.path.join(DOCS, "ImageProcessing%s.html.in" % WORDS[language]["suffix"])
+
+
+def output_path(language):
+    return os.path.join(DOCS, "ImageProcessing%s.html" % WORDS[language]["suffix"])
+
+
 def operation_name(step):
     """The operation's name in a step: "median@region=1,2,3,4" is a median."""
     return re.split(r"[=@]", step, maxsplit=1)[0]
@@ -86,7 +121,8 @@ def fail(message):
 
 
 class Builder:
-    def __init__(self, batch, convert, seed, work):
+    def __init__(self, batch, convert, seed, work, words):
+        self.words = words
         self.batch = batch
         self.convert = convert
         self.seed = seed
@@ -174,16 +210,16 @@ class Builder:
         width, height = bmp_size(bmp)  # the turns and the resize change the size
         parts = ['<img src="%s" width="%d" height="%d" alt="%s">' % (self.png(bmp), width, height, alt)]
         if zoom:
-            parts.append('<img class="zoom" src="%s" width="%d" height="%d" alt="%s（拡大図）">'
-                         % (self.png(bmp, "-crop", ZOOM_CROP, "+repage"), ZOOM_SIZE[0], ZOOM_SIZE[1], alt))
+            parts.append('<img class="zoom" src="%s" width="%d" height="%d" alt="%s%s">'
+                         % (self.png(bmp, "-crop", ZOOM_CROP, "+repage"), ZOOM_SIZE[0], ZOOM_SIZE[1], alt,
+                            self.words["zoomed"]))
         return "".join(parts)
 
-    @staticmethod
-    def gap(zoom, recipe):
-        text = "lumarin-batch に %s がないため、この画像はまだありません" % html.escape(recipe)
+    def gap(self, zoom, recipe):
+        text = self.words["no-picture"] % html.escape(recipe)
         block = '<div class="missing">%s</div>' % text
         if zoom:
-            block += '<div class="missing zoom">（拡大図）</div>'
+            block += '<div class="missing zoom">%s</div>' % self.words["zoomed"].strip()
         return block
 
     @staticmethod
@@ -201,14 +237,14 @@ class Builder:
                 fail("the template shows an unknown operation '%s'" % step)
         bmp = self.apply(recipe)
         body = self.pictures(bmp, zoom, caption) if bmp else self.gap(zoom, recipe)
-        note = "　右は拡大図" if zoom else ""
+        note = self.words["zoom-note"] if zoom else ""
         return ('<figure><div class="pics">%s</div><figcaption>%s%s<br><code>%s</code></figcaption></figure>'
                 % (body, html.escape(caption), note, html.escape(self.command_text(recipe))))
 
     def original(self, argument):
         words, caption = self.split_caption(argument)
         zoom = "zoom" in words
-        note = "　右は拡大図" if zoom else ""
+        note = self.words["zoom-note"] if zoom else ""
         return ('<figure><div class="pics">%s</div><figcaption>%s%s</figcaption></figure>'
                 % (self.pictures(SAMPLE, zoom, caption), html.escape(caption), note))
 
@@ -217,9 +253,10 @@ class Builder:
         source = words[0] if words else "original"
         bmp = SAMPLE if source == "original" else self.apply(source)
         if bmp is None:
-            body = '<div class="missing">lumarin-batch に %s がないため、この図はまだありません</div>' % html.escape(source)
+            body = '<div class="missing">%s</div>' % (self.words["no-chart"] % html.escape(source))
         else:
-            picture = draw_histogram_window(self.histogram_counts(bmp), self.work, self.convert)
+            picture = draw_histogram_window(self.histogram_counts(bmp), self.work, self.convert,
+                                            self.words["histogram-title"])
             width, height = HISTOGRAM_PICTURE
             body = '<img src="%s" width="%d" height="%d" alt="%s">' % (
                 picture, width, height, html.escape(caption, quote=True))
@@ -297,7 +334,7 @@ HISTOGRAM_PICTURE = (CLIENT[0] + 2, CLIENT[1] + TITLE_HEIGHT + 2)
 CHARTS = ((0, (255, 0, 0), 90), (1, (0, 255, 0), 191), (2, (0, 0, 255), 292))
 
 
-def draw_histogram_window(histogram, work, convert):
+def draw_histogram_window(histogram, work, convert, title):
     width, height = HISTOGRAM_PICTURE
     face = (240, 240, 240)
     canvas = [[face] * width for _ in range(height)]
@@ -365,7 +402,7 @@ def draw_histogram_window(histogram, work, convert):
     with open(ppm, "wb") as f:
         f.write(b"P6 %d %d 255\n" % (width, height))
         f.write(b"".join(bytes(p) for row in canvas for p in row))
-    texts = [("12", 8, 7, "ヒストグラム")]
+    texts = [("12", 8, 7, title)]
     for _, _, base in CHARTS:
         texts += [("11", ox + 7, oy + base + 3, "0"), ("11", ox + 258, oy + base + 3, "255")]
     texts.append(("12", ox + bx + 30, oy + by + 4, "OK"))
@@ -388,7 +425,8 @@ def default_convert():
 def main():
     parser = argparse.ArgumentParser(description="Builds ImageProcessing.html from its template.")
     parser.add_argument("batch", help="path of a built lumarin-batch")
-    parser.add_argument("--output", default=OUTPUT)
+    parser.add_argument("--language", choices=sorted(WORDS), default="ja")
+    parser.add_argument("--output")
     parser.add_argument("--convert", default=default_convert())
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--allow-missing", action="store_true")
@@ -397,7 +435,10 @@ def main():
     batch = os.path.abspath(args.batch)
     if not os.access(batch, os.X_OK):
         fail("%s is not a program" % args.batch)
-    with open(TEMPLATE, encoding="utf-8") as f:
+    words = WORDS[args.language]
+    template_file = template_path(args.language)
+    output = args.output or output_path(args.language)
+    with open(template_file, encoding="utf-8") as f:
         template = f.read()
 
     shown = {operation_name(m.group(2).split()[0])
@@ -407,13 +448,14 @@ def main():
         fail("the template shows no picture of: " + ", ".join(forgotten))
 
     with tempfile.TemporaryDirectory(prefix="lumarin-docs-") as work:
-        builder = Builder(batch, args.convert, args.seed, work)
+        builder = Builder(batch, args.convert, args.seed, work, words)
         version = builder.batch_version()
         listed = builder.batch_operations()
         page = builder.expand(template, version)
     # The template's note to its editors becomes a note on where the page comes from.
-    page = re.sub(r"<!--.*?-->", "<!-- Generated by scripts/make-docs.py from app/docs/ImageProcessing.html.in;"
-                  " edit that file and run the script again. -->", page, count=1, flags=re.S)
+    source = "app/docs/" + os.path.basename(template_file)
+    page = re.sub(r"<!--.*?-->", "<!-- Generated by scripts/make-docs.py from %s;"
+                  " edit that file and run the script again. -->" % source, page, count=1, flags=re.S)
 
     if listed is not None:
         extra = sorted(listed - set(OPERATIONS) - {"histogram"})
@@ -427,11 +469,11 @@ def main():
             fail("%d pictures missing; nothing written (--allow-missing writes the page anyway)"
                  % len(builder.missing))
 
-    with open(args.output, "w", encoding="utf-8", newline="\n") as f:
+    with open(output, "w", encoding="utf-8", newline="\n") as f:
         f.write(page)
-    size = os.path.getsize(args.output)
+    size = os.path.getsize(output)
     print("make-docs: wrote %s (%d bytes, %d of %d pictures)"
-          % (os.path.relpath(args.output), size, len(builder.results) - len(builder.missing), len(builder.results)))
+          % (os.path.relpath(output), size, len(builder.results) - len(builder.missing), len(builder.results)))
     if size > SIZE_LIMIT:
         print("make-docs: warning: the page is larger than %d bytes" % SIZE_LIMIT, file=sys.stderr)
 

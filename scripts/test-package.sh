@@ -10,12 +10,18 @@ cmake --build --preset windows --target package >/dev/null
 zip=$(ls -t build/windows/package/Lumarin-*-win64.zip | head -n 1)
 echo "package: $zip"
 
-expected="ImageProcessing.html LICENSE.txt Lumarin.exe Readme.txt lumarin-batch.exe sample.bmp"
+docs="ImageProcessing.html ImageProcessing-en.html Readme.txt Readme-en.txt"
+expected="$docs LICENSE.txt Lumarin.exe lumarin-batch.exe sample.bmp"
 actual=$(unzip -Z1 "$zip" | sort | tr '\n' ' ' | sed 's/ $//')
 if [[ "$actual" != "$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ' | sed 's/ $//')" ]]; then
   echo "test-package: the zip holds '$actual', expected '$expected'" >&2
   exit 1
 fi
+# The help in both languages, byte for byte as committed (the Readmes keep
+# their BOM and CRLF line ends).
+for doc in $docs; do
+  unzip -p "$zip" "$doc" | cmp -s - "app/docs/$doc" || { echo "test-package: $doc in the zip differs from app/docs/$doc" >&2; exit 1; }
+done
 
 for exe in Lumarin.exe lumarin-batch.exe; do
   dlls=$(unzip -p "$zip" "$exe" >"build/windows/package/$exe.check" && x86_64-w64-mingw32-objdump -p "build/windows/package/$exe.check" | awk '/DLL Name:/ {print tolower($3)}')
