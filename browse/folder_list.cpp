@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "browse/natural_order.h"
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 
 // "bmp", "png", "jpg" or "jpeg", in any case.
 bool ParseOutputFormat(const std::wstring& text, OutputFormat& format);

@@ -5,8 +5,8 @@
 
 #include "cli/batch_formats.h"
 #include "cli/cli.h"
-#include "image/bmp.h"
-#include "image/failure_text.h"
+#include "codecs/bmp.h"
+#include "codecs/failure_text.h"
 #include "image/wide_text.h"
 
 namespace {

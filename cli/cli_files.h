@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 #include "image/image_record.h"
 
 // Loads path into image (which must own no planes). Returns kExitOk, or prints

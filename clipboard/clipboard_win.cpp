@@ -6,7 +6,7 @@
 
 #include "clipboard/dib_bytes.h"
 #include "clipboard/png_bytes.h"
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "image/bmp.h"
-#include "image/image_file.h"
+#include "codecs/bmp.h"
+#include "codecs/image_file.h"
 
 // False when the clipboard could not be opened or memory ran out.
 bool PutImageOnClipboard(HWND owner, const ImageRecord& image);

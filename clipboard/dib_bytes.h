@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 
 // The 24-bit bitmap of image: a 40-byte info header and the rows, as a
 // 24-bit BMP file holds them after its file header.

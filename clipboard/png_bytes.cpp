@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "image/bmp.h"
-#include "image/codec.h"
+#include "codecs/bmp.h"
+#include "codecs/codec.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 
 // The name under which programs register the format.
 constexpr wchar_t kClipboardPngFormatName[] = L"PNG";

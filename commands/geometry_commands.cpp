@@ -16,7 +16,7 @@
 #include "commands/geometry_args.h"
 #include "commands/param_text.h"
 #include "commands/step_syntax.h"
-#include "image/decoded_image.h"
+#include "codecs/decoded_image.h"
 #include "image/wide_text.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "image/bmp.h"
-#include "image/bmp_source.h"
+#include "codecs/bmp.h"
+#include "codecs/bmp_source.h"
 #include "image/image_record.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/declared_size.h"
-#include "image/decoded_image.h"
-#include "image/image_file.h"
+#include "codecs/declared_size.h"
+#include "codecs/decoded_image.h"
+#include "codecs/image_file.h"
 
 using FuzzedDecoder = ImageLoadResult (*)(ImageRecord&, const uint8_t*, std::size_t);
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "image/exif_orientation.h"
+#include "codecs/exif_orientation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int fromJpeg = JpegExifOrientation(data, size);

@@ -26,7 +26,7 @@
 #include "geometry/geometry.h"
 #include "geometry/picture_planes.h"
 #include "geometry/resample_kernels.h"
-#include "image/decoded_image.h"
+#include "codecs/decoded_image.h"
 #include "image/memory.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "geometry/geometry.h"
 #include "geometry/picture_planes.h"
 #include "geometry/rotate_kernels.h"
-#include "image/decoded_image.h"
+#include "codecs/decoded_image.h"
 #include "image/memory.h"
 
 namespace {

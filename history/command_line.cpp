@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "commands/step_syntax.h"
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 
 SessionStart FindSessionStart(const History& history) {
     for (std::size_t i = history.done;; --i) {

@@ -10,7 +10,7 @@
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
 #include "commands/geometry_args.h"
-#include "image/decoded_image.h"
+#include "codecs/decoded_image.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "commands/command_table.h"
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
 

@@ -19,8 +19,8 @@
 #include "app/display/wait_cursor.h"
 #include "browse/folder_list.h"
 #include "clipboard/clipboard_win.h"
-#include "image/bmp.h"
-#include "image/image_file.h"
+#include "codecs/bmp.h"
+#include "codecs/image_file.h"
 
 namespace {
 

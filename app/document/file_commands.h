@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 #include "image/image_record.h"
 
 // Loading from a file or the clipboard ends in AdoptImage (document.h).

@@ -11,7 +11,7 @@
 
 #include "analysis/line_profile.h"
 #include "cli/cli.h"
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/wide_text.h"
 #include "tests/support/test_images.h"
 

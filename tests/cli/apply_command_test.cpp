@@ -11,8 +11,8 @@
 
 #include "cli/cli.h"
 #include "commands/command_table.h"
-#include "image/bmp.h"
-#include "image/decoded_image.h"
+#include "codecs/bmp.h"
+#include "codecs/decoded_image.h"
 #include "image/wide_text.h"
 #include "ops/binarize_gamma.h"
 #include "ops/noise.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/wide_text.h"
 #include "tests/image/test_support.h"
 #include "tests/support/test_images.h"

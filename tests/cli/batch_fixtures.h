@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "tests/image/test_support.h"
 #include "tests/support/test_images.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/batch_run.h"
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "tests/cli/batch_fixtures.h"
 
 namespace {

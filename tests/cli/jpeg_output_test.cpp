@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "image/codec.h"
-#include "image/image_file.h"
+#include "codecs/codec.h"
+#include "codecs/image_file.h"
 #include "image/wide_text.h"
 #include "tests/cli/batch_fixtures.h"
 #include "tests/cli/run_program.h"

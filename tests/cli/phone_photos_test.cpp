@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 #include "tests/cli/run_program.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"

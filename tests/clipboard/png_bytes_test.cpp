@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "image/bmp.h"
-#include "image/codec.h"
-#include "image/decoded_image.h"
+#include "codecs/bmp.h"
+#include "codecs/codec.h"
+#include "codecs/decoded_image.h"
 #include "tests/support/test_images.h"
 
 namespace {

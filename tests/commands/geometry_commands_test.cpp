@@ -9,7 +9,7 @@
 #include "commands/geometry_args.h"
 #include "commands/step_syntax.h"
 #include "geometry/geometry.h"
-#include "image/decoded_image.h"
+#include "codecs/decoded_image.h"
 #include "image/wide_text.h"
 #include "tests/support/test_images.h"
 

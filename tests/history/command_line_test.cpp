@@ -14,7 +14,7 @@
 #include "cli/cli.h"
 #include "commands/command_table.h"
 #include "commands/crop_command.h"
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/wide_text.h"
 #include "tests/support/test_images.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/bmp_file.h"
-#include "image/bmp_source.h"
+#include "codecs/bmp_source.h"
 #include "tests/image/test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "tests/image/test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "tests/image/test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // libheif and libjxl natively, WIC in the Windows build under Wine) against the pictures the fixture generator
 // meant; truncated, corrupt and mislabelled files; the pixel limit; EXIF
 // orientation; and PNG saving.
-#include "image/codec.h"
+#include "codecs/codec.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "image/bmp_file.h"
-#include "image/declared_size.h"
-#include "image/decoded_image.h"
+#include "codecs/declared_size.h"
+#include "codecs/decoded_image.h"
 #include "image/file_info.h"
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
 #include "tests/support/test_images.h"

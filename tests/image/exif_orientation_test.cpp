@@ -1,5 +1,5 @@
 // The EXIF orientation reader on JPEG marker streams built in the test.
-#include "image/exif_orientation.h"
+#include "codecs/exif_orientation.h"
 
 #include <gtest/gtest.h>
 

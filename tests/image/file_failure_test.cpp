@@ -1,7 +1,7 @@
 // Why a file could not be opened or saved: the reason that LoadImageFile and
 // SaveImageFile give for each kind of failure, as a table of files, and the
 // words that FailureReason makes of it.
-#include "image/file_failure.h"
+#include "codecs/file_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "image/bmp_file.h"
-#include "image/decoded_image.h"
-#include "image/failure_text.h"
-#include "image/image_file.h"
+#include "codecs/decoded_image.h"
+#include "codecs/failure_text.h"
+#include "codecs/image_file.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
 

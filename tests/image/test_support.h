@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/bmp_headers.h"
 #include "image/image_record.h"
 #include "image/wide_text.h"

@@ -27,7 +27,7 @@ PORTABLE = BASE | FAMILIES | {"viewport", "browse", "settings", "clipboard", "co
 LAYERS = {
     # The table of every text: the bottom, it stands on nothing of the project.
     "text": set(),
-    # ImageRecord, its memory and file access (and, until they move, the codecs).
+    # ImageRecord, its memory and file access.
     "image": {"text"},
     # The codecs decode into and encode from the image record.
     "codecs": {"text", "image"},
@@ -82,7 +82,7 @@ WIN32_HEADERS = re.compile(
 # once may be named here, with why, until the branch that owns it lands.)
 LEAVING = set()
 # The folders that reach the picture's size only through the record's
-# accessors: all but image/, whose codecs read and write the BMP header.
+# accessors: all but image/ and codecs/, which read and write the BMP header.
 HEADER_FREE = {"ops", "filters", "geometry", "commands", "history", "viewport", "browse",
                "settings", "clipboard", "work", "bench", "fuzz", "analysis", "app", "view",
                "cli", "text", "frequency", "python"}

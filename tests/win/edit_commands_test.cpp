@@ -18,7 +18,7 @@
 #include "app/resources/menu_ids.h"
 #include "clipboard/dib_bytes.h"
 #include "commands/command_table.h"
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/wide_text.h"
 #include "tests/win/app_test_fixture.h"
 

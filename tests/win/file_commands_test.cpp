@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <tuple>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/bmp_file.h"
 #include "image/wide_text.h"
 #include "lumarin_version.h"

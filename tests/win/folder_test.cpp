@@ -13,7 +13,7 @@
 #include "app/settings/app_settings.h"
 #include "app/settings/window_memory.h"
 #include "app/side_windows/full_screen.h"
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/wide_text.h"
 #include "settings/settings_file.h"
 #include "tests/win/app_test_fixture.h"

@@ -12,10 +12,10 @@
 #include <cwchar>
 
 #include "app/dialogs/dialog_ids.h"
-#include "image/bmp.h"
-#include "image/codec.h"
+#include "codecs/bmp.h"
+#include "codecs/codec.h"
 #include "image/file_info.h"
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 #include "image/wide_text.h"
 #include "tests/win/app_test_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "app/message_loop.h"
 #include "app/display/wait_cursor.h"
 #include "commands/command_table.h"
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/file_info.h"
 #include "tests/win/app_test_fixture.h"
 

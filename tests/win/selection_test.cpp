@@ -21,7 +21,7 @@
 #include "app/display/view_commands.h"
 #include "clipboard/dib_bytes.h"
 #include "commands/command_table.h"
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "ops/region_stats.h"
 #include "tests/win/app_test_fixture.h"
 #include "view/panel.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/memory.h"
 
 Pixels Pixels::Crop(int left, int top, int right, int bottom) const {

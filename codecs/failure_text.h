@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/file_failure.h"
+#include "codecs/file_failure.h"
 
 // The reason alone: "JPEG ファイルが途中で切れています。"
 std::wstring FailureReason(const FileFailure& failure);

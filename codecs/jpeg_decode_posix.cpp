@@ -18,9 +18,9 @@
 
 #include <csetjmp>
 
-#include "image/codec_posix.h"
-#include "image/decoded_image.h"
-#include "image/exif_orientation.h"
+#include "codecs/codec_posix.h"
+#include "codecs/decoded_image.h"
+#include "codecs/exif_orientation.h"
 #include "image/memory.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "image/codec_terms.h"
-#include "image/file_failure.h"
-#include "image/format_signature.h"
+#include "codecs/codec_terms.h"
+#include "codecs/file_failure.h"
+#include "codecs/format_signature.h"
 #include "image/image_record.h"
 
 // True when extension (lower case, with its dot: L".png") goes to this build's

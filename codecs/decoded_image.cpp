@@ -1,5 +1,5 @@
 // Headers, planes and row placing for the codecs' decoded images.
-#include "image/decoded_image.h"
+#include "codecs/decoded_image.h"
 
 #include <cstring>
 #include <limits>

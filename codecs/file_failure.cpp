@@ -1,9 +1,9 @@
 // The failures of file access and of the codecs, classified.
-#include "image/file_failure.h"
+#include "codecs/file_failure.h"
 
-#include "image/bmp.h"
-#include "image/declared_size.h"
-#include "image/decoded_image.h"
+#include "codecs/bmp.h"
+#include "codecs/declared_size.h"
+#include "codecs/decoded_image.h"
 
 namespace {
 

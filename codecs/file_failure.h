@@ -8,7 +8,7 @@
 #include <string>
 
 #include "image/bmp_file.h"
-#include "image/format_signature.h"
+#include "codecs/format_signature.h"
 #include "image/image_record.h"
 
 enum class FileProblem {

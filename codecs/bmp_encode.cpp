@@ -5,7 +5,7 @@
 // whole in memory.
 #include <algorithm>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/bmp_file.h"
 #include "image/memory.h"
 

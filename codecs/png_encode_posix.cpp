@@ -8,7 +8,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "image/codec.h"
+#include "codecs/codec.h"
 #include "image/memory.h"
 
 namespace {

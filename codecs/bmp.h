@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/bmp_source.h"
+#include "codecs/bmp_source.h"
 #include "image/image_record.h"
 
 enum BmpLoadResult : int {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 
 ImageLoadResult DecodePng(ImageRecord& record, const uint8_t* data, std::size_t size);
 ImageLoadResult DecodeJpeg(ImageRecord& record, const uint8_t* data, std::size_t size);

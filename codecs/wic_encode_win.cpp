@@ -5,9 +5,9 @@
 // written upright.
 #include <cstring>
 
-#include "image/codec.h"
+#include "codecs/codec.h"
 #include "image/memory.h"
-#include "image/wic_win.h"
+#include "codecs/wic_win.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // declared size and the pixel limit filled in.
 #include <string>
 
-#include "image/failure_text.h"
+#include "codecs/failure_text.h"
 #include "text/text.h"
 
 namespace {

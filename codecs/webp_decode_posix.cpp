@@ -4,8 +4,8 @@
 // decoder does not read them.
 #include <webp/decode.h>
 
-#include "image/codec_posix.h"
-#include "image/decoded_image.h"
+#include "codecs/codec_posix.h"
+#include "codecs/decoded_image.h"
 #include "image/memory.h"
 
 ImageLoadResult DecodeWebp(ImageRecord& record, const uint8_t* data, std::size_t size) {

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <memory>
 
-#include "image/codec_posix.h"
-#include "image/decoded_image.h"
-#include "image/format_signature.h"
+#include "codecs/codec_posix.h"
+#include "codecs/decoded_image.h"
+#include "codecs/format_signature.h"
 #include "image/memory.h"
 
 namespace {

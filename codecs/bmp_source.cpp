@@ -1,5 +1,5 @@
 // The memory source (bmp_source.h).
-#include "image/bmp_source.h"
+#include "codecs/bmp_source.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <limits>
 
-#include "image/bmp.h"
-#include "image/bmp_source.h"
+#include "codecs/bmp.h"
+#include "codecs/bmp_source.h"
 #include "image/memory.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <csetjmp>
 
-#include "image/codec.h"
+#include "codecs/codec.h"
 #include "image/memory.h"
 
 namespace {

@@ -5,12 +5,12 @@
 // which the pixel limit holds), every HEIF or AVIF 'ispe' property, and a
 // JPEG XL codestream's SizeHeader. Part lengths of the same formats, and the
 // boxes of HEIF, AVIF and the JPEG XL container.
-#include "image/declared_size.h"
+#include "codecs/declared_size.h"
 
 #include <cstring>
 
-#include "image/decoded_image.h"
-#include "image/format_signature.h"
+#include "codecs/decoded_image.h"
+#include "codecs/format_signature.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 // side does (exif_orientation.h).
 #include <cstring>
 
-#include "image/codec.h"
-#include "image/declared_size.h"
-#include "image/decoded_image.h"
-#include "image/exif_orientation.h"
+#include "codecs/codec.h"
+#include "codecs/declared_size.h"
+#include "codecs/decoded_image.h"
+#include "codecs/exif_orientation.h"
 #include "image/memory.h"
-#include "image/wic_win.h"
+#include "codecs/wic_win.h"
 
 namespace {
 

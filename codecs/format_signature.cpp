@@ -1,5 +1,5 @@
 // Signatures and extensions of the image formats that Lumarin knows of.
-#include "image/format_signature.h"
+#include "codecs/format_signature.h"
 
 #include <cstring>
 

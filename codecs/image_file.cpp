@@ -1,15 +1,15 @@
 // The extension rules, and loading and saving through the reader or codec
 // that a path's extension chooses.
-#include "image/image_file.h"
+#include "codecs/image_file.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "image/bmp.h"
+#include "codecs/bmp.h"
 #include "image/bmp_file.h"
-#include "image/codec.h"
-#include "image/format_signature.h"
+#include "codecs/codec.h"
+#include "codecs/format_signature.h"
 
 // ASCII letters only are lowered: no extension that matters has others.
 std::wstring LowerExtension(const wchar_t* path) {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <memory>
 
-#include "image/codec_posix.h"
-#include "image/decoded_image.h"
+#include "codecs/codec_posix.h"
+#include "codecs/decoded_image.h"
 #include "image/memory.h"
 
 namespace {

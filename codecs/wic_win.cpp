@@ -1,5 +1,5 @@
 // COM and the WIC factory for one codec call.
-#include "image/wic_win.h"
+#include "codecs/wic_win.h"
 
 WicSession::WicSession() {
     // The window's thread and any worker thread alike: a thread already in

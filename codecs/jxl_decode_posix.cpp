@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "image/codec_posix.h"
-#include "image/decoded_image.h"
+#include "codecs/codec_posix.h"
+#include "codecs/decoded_image.h"
 #include "image/memory.h"
 
 namespace {

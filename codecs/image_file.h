@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "image/bmp.h"
-#include "image/codec_terms.h"
-#include "image/file_failure.h"
+#include "codecs/bmp.h"
+#include "codecs/codec_terms.h"
+#include "codecs/file_failure.h"
 #include "image/image_record.h"
 
 enum class ImageFileKind {

@@ -6,11 +6,11 @@
 // decoder sees the bytes, the size their header declares must be within the
 // pixel limit and every part they hold must fit the file (declared_size.h),
 // as on the Windows side.
-#include "image/codec_posix.h"
+#include "codecs/codec_posix.h"
 
-#include "image/codec.h"
-#include "image/declared_size.h"
-#include "image/format_signature.h"
+#include "codecs/codec.h"
+#include "codecs/declared_size.h"
+#include "codecs/format_signature.h"
 
 bool CodecReadsExtension(std::wstring_view extension) {
     for (const wchar_t* known :

@@ -1,7 +1,7 @@
 // The JPEG marker walk up to the first scan, and the one EXIF tag read from
 // the TIFF structure of an APP1 "Exif" segment. Every offset is checked
 // against the bytes at hand before it is read.
-#include "image/exif_orientation.h"
+#include "codecs/exif_orientation.h"
 
 #include <cstring>
 
