@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test of the project, installing what is missing first:
+#   format    every C++ file as clang-format writes it (.clang-format)
 #   native    unit tests of the portable layers (host g++)
 #   sanitize  the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   windows   the Windows build's tests (portable layers and window) under Wine
@@ -15,7 +16,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 steps=("$@")
-((${#steps[@]})) || steps=(native sanitize windows fuzz bench e2e package cluster)
+((${#steps[@]})) || steps=(format native sanitize windows fuzz bench e2e package cluster)
 
 "$root/scripts/install-deps.sh"
 
@@ -27,6 +28,9 @@ build() {  # build PRESET
 for step in "${steps[@]}"; do
   echo "=== $step ==="
   case $step in
+    format)
+      "$root/scripts/check-format.sh"
+      ;;
     native | sanitize)
       build "$step"
       ctest --preset "$step"
