@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test of the project, installing what is missing first:
+#   format    every C++ file as clang-format writes it (.clang-format)
 #   native    unit tests of the portable layers (host g++)
 #   python    the Python package: a fresh venv in build/python-venv, the package
 #             installed as the README says, its pytest against lumarin-batch
@@ -17,7 +18,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 steps=("$@")
-((${#steps[@]})) || steps=(native python sanitize windows fuzz bench e2e package cluster)
+((${#steps[@]})) || steps=(format native python sanitize windows fuzz bench e2e package cluster)
 
 "$root/scripts/install-deps.sh"
 
@@ -29,6 +30,9 @@ build() {  # build PRESET
 for step in "${steps[@]}"; do
   echo "=== $step ==="
   case $step in
+    format)
+      "$root/scripts/check-format.sh"
+      ;;
     native | sanitize)
       build "$step"
       ctest --preset "$step"
