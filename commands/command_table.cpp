@@ -24,7 +24,8 @@ namespace {
 std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
     for (auto family : {PointCommands(), AutoThresholdCommands(), FilterCommands(),
-                        LargeFilterCommands(), GeometryCommands(), CropCommands()})
+                        LargeFilterCommands(), GeometryCommands(), CropCommands(),
+                        FrequencyCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }

@@ -105,6 +105,7 @@ std::span<const ProcessingCommand> CropCommands();
 std::span<const ProcessingCommand> GeometryCommands();
 std::span<const ProcessingCommand> LargeFilterCommands();
 std::span<const ProcessingCommand> AutoThresholdCommands();
+std::span<const ProcessingCommand> FrequencyCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);

@@ -1,0 +1,51 @@
+// The plan of a one-dimensional complex DFT of length n, as the kernels
+// (fft_kernels.cpp) run it: either a chain of radix passes of a self-sorting
+// (Stockham) transform, for lengths whose prime factors are all small, or
+// Bluestein's chirp transform over a smooth length M >= 2n - 1, for lengths
+// with a larger prime factor. Every table is computed once, here, from
+// additions, multiplications and SinCosPi, so that both instruction-set
+// builds and every C library use the same bits.
+//
+// The kernels transform v sequences at once, interleaved: element j of
+// sequence b lives at j * v + b, with real and imaginary parts in separate
+// arrays. Each sequence gets exactly the same operations in the same order
+// whatever v is and however the loops are vectorised; that is what makes the
+// result independent of the batch, the thread count and the vector width.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The radices the passes use: a radix of its own loop each.
+constexpr int kFftRadices[] = {8, 4, 2, 3, 5, 7, 11, 13};
+
+struct FftPass {
+    int radix;
+    int64_t m;       // the pass's length L = radix * m
+    int64_t stride;  // the product of the radices before this pass
+    // w_L^(p k) for p < m and k = 1 .. radix - 1, at p * (radix - 1) + k - 1,
+    // where w_L = exp(-2 pi i / L).
+    std::vector<double> twiddleRe, twiddleIm;
+};
+
+struct FftPlan {
+    int64_t n = 1;
+    std::vector<FftPass> passes;  // empty for n = 1 and for Bluestein plans
+    // cos and -sin of 2 pi j k / p for every odd radix p that a pass uses, at
+    // [p][(k - 1) * ((p - 1) / 2) + j - 1] for j, k = 1 .. (p - 1) / 2.
+    std::vector<double> oddCos[14], oddSin[14];
+
+    // Bluestein: the transform of length n as a convolution of length m.
+    std::unique_ptr<FftPlan> inner;  // of length bluesteinM; null when passes are used
+    int64_t bluesteinM = 0;
+    std::vector<double> chirpRe, chirpIm;    // exp(-i pi k^2 / n), k < n
+    std::vector<double> kernelRe, kernelIm;  // transform of conj(chirp), wrapped, divided by M
+};
+
+// A plan for length n >= 1.
+std::unique_ptr<FftPlan> MakeFftPlan(int64_t n);
+
+// Doubles of scratch that one transform of v sequences needs beside its data.
+std::size_t FftScratchDoubles(const FftPlan& plan, int64_t v);
