@@ -124,6 +124,8 @@ const wchar_t* OwnWordValues(const ProcessingCommand& command) {
     if (name == "resize") return L"50%";
     if (name == "kernel") return L"3x3:1,2,1,0,0,0,-1,-2,-1,off=128";
     if (name == "crop") return L"1,2,5,4";
+    if (name == "lowpass" || name == "highpass") return L"3,butterworth,3";
+    if (name == "bandpass") return L"1.5,4,ideal";
     ADD_FAILURE() << name << " has a syntax of its own: give it values here";
     return L"";
 }

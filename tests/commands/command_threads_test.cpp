@@ -31,6 +31,7 @@ const wchar_t* const kOwnSyntaxSamples[] = {
     L"50%",
     L"30",
     L"10,10,200,100",
+    L"3,9",
 };
 
 // Arguments inside every slot's range (not at its ends), or from the own
