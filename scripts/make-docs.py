@@ -63,6 +63,8 @@ OPERATIONS = [
     "gamma", "equalize",
     "rotate90", "rotate270", "rotate180", "rotate", "resize",
 ]
+# The frequency domain.
+OPERATIONS += ["spectrum", "lowpass", "highpass", "bandpass"]
 # Crop, of the Edit menu, is shown with the selections.
 OPERATIONS.append("crop")
 SEEDED = {"noise-gaussian", "noise-impulse", "noise-salt-pepper"}
