@@ -47,7 +47,8 @@ using PlaneRowSource = std::function<void(int32_t y, double* row)>;
 using PlaneRowSink = std::function<void(int32_t y, const double* row)>;
 
 // The forward transform of the W x H plane that source gives (row y = 0 is
-// the plane's first row), into spectrum, allocated here. W, H >= 1.
+// the plane's first row), into spectrum, allocated here unless it already
+// holds a spectrum of W x H (whose values are then replaced). W, H >= 1.
 void RealForward2d(int32_t width, int32_t height, const PlaneRowSource& source,
                    HalfSpectrum& spectrum, const WorkContext& work = {});
 // The inverse, with its 1 / (W H), of a spectrum that is the half of a

@@ -20,7 +20,7 @@ using TransformFunction = void (*)(const FftPlan&, int64_t, double*, double*, do
 
 // Sequences per batch: enough for whole vectors in the first pass, few
 // enough that a batch of a few thousand elements stays in the core's cache.
-constexpr int64_t kBatch = 8;
+constexpr int64_t kBatch = 4;
 
 TransformFunction ActiveTransform() {
     return ActiveFilterIsa() == FilterIsa::kAvx2 ? frequency_avx2::Transform
@@ -104,11 +104,16 @@ void ComplexDft(int64_t n, double* re, double* im, bool inverse) {
 void RealForward2d(int32_t width, int32_t height, const PlaneRowSource& source,
                    HalfSpectrum& spectrum, const WorkContext& work) {
     const int64_t w = width, h = height;
+    // A spectrum of this size from an earlier call is used again: fresh
+    // memory costs its page faults, about as much as the rows' transforms.
+    const bool reuse = spectrum.bytes != nullptr && spectrum.width == width &&
+                       spectrum.height == height;
     spectrum.width = width;
     spectrum.height = height;
     spectrum.halfWidth = width / 2 + 1;
     const int64_t wh = spectrum.halfWidth;
-    spectrum.bytes = AllocateScratch(static_cast<std::size_t>(2 * wh * h) * sizeof(double));
+    if (!reuse)
+        spectrum.bytes = AllocateScratch(static_cast<std::size_t>(2 * wh * h) * sizeof(double));
     const auto rowPlan = MakeFftPlan(w);
     const auto columnPlan = MakeFftPlan(h);
     const TransformFunction transform = ActiveTransform();

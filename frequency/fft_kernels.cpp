@@ -95,71 +95,6 @@ void Radix4(const FftPass& pass, const PassData& d) {
     }
 }
 
-// The DFT of length 4 of (c0 .. c3), in place.
-inline void Dft4(double* cr, double* ci) {
-    const double t0r = cr[0] + cr[2], t0i = ci[0] + ci[2];
-    const double t1r = cr[0] - cr[2], t1i = ci[0] - ci[2];
-    const double t2r = cr[1] + cr[3], t2i = ci[1] + ci[3];
-    const double t3r = cr[1] - cr[3], t3i = ci[1] - ci[3];
-    cr[0] = t0r + t2r, ci[0] = t0i + t2i;
-    cr[1] = t1r + t3i, ci[1] = t1i - t3r;
-    cr[2] = t0r - t2r, ci[2] = t0i - t2i;
-    cr[3] = t1r - t3i, ci[3] = t1i + t3r;
-}
-
-void Radix8(const FftPass& pass, const PassData& d) {
-    const double h = 0.70710678118654752440;  // sqrt(1/2)
-    const int64_t run = d.run, m = d.m;
-    for (int64_t p = 0; p < m; ++p) {
-        const double* __restrict xr = d.xr + run * p;
-        const double* __restrict xi = d.xi + run * p;
-        double* __restrict yr = d.yr + run * 8 * p;
-        double* __restrict yi = d.yi + run * 8 * p;
-        double wr[8], wi[8];
-        for (int k = 1; k < 8; ++k) {
-            wr[k] = pass.twiddleRe[7 * p + k - 1];
-            wi[k] = pass.twiddleIm[7 * p + k - 1];
-        }
-        const int64_t s = run * m;
-        for (int64_t t = 0; t < run; ++t) {
-            double er[4], ei[4], orr[4], oi[4];
-            for (int j = 0; j < 4; ++j) {
-                const double ar = xr[t + j * s], ai = xi[t + j * s];
-                const double br = xr[t + (j + 4) * s], bi = xi[t + (j + 4) * s];
-                er[j] = ar + br, ei[j] = ai + bi;
-                orr[j] = ar - br, oi[j] = ai - bi;
-            }
-            // The odd half times w8^j: w8 = (1 - i) / sqrt 2, w8^2 = -i, w8^3 = -(1 + i) / sqrt 2.
-            {
-                const double x = orr[1], y = oi[1];
-                orr[1] = (x + y) * h, oi[1] = (y - x) * h;
-            }
-            {
-                const double x = orr[2], y = oi[2];
-                orr[2] = y, oi[2] = -x;
-            }
-            {
-                const double x = orr[3], y = oi[3];
-                orr[3] = (y - x) * h, oi[3] = -(x + y) * h;
-            }
-            Dft4(er, ei);
-            Dft4(orr, oi);
-            double br[8], bi[8];
-            for (int k = 0; k < 4; ++k) {
-                br[2 * k] = er[k], bi[2 * k] = ei[k];
-                br[2 * k + 1] = orr[k], bi[2 * k + 1] = oi[k];
-            }
-            yr[t] = br[0];
-            yi[t] = bi[0];
-            for (int k = 1; k < 8; ++k) {
-                Twiddle(br[k], bi[k], wr[k], wi[k]);
-                yr[t + k * run] = br[k];
-                yi[t + k * run] = bi[k];
-            }
-        }
-    }
-}
-
 // An odd radix P: b_k = a_0 + sum over j of cos(2 pi j k / P) (a_j + a_{P-j})
 // - i sin(2 pi j k / P) (a_j - a_{P-j}), for j = 1 .. (P - 1) / 2.
 template <int P>
@@ -223,7 +158,6 @@ void RunPass(const FftPlan& plan, const FftPass& pass, const PassData& d) {
     switch (pass.radix) {
         case 2: return Radix2(pass, d);
         case 4: return Radix4(pass, d);
-        case 8: return Radix8(pass, d);
         case 3: return RadixOdd<3>(pass, d, oc, os);
         case 5: return RadixOdd<5>(pass, d, oc, os);
         case 7: return RadixOdd<7>(pass, d, oc, os);

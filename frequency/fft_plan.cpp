@@ -17,11 +17,13 @@ void Root(int64_t k, int64_t n, double& re, double& im) {
 }
 
 // The radices of n when they are all small, in the order the passes use
-// them (eights, then one four or two, then the odd ones); empty otherwise.
+// them (fours, then one two, then the odd ones); empty otherwise. No
+// eights: a pass of radix r reads r streams n v / r doubles apart, which for
+// a power of two n all fall into one set of the cache, and eight of them
+// (with the outputs) thrash it; four run 2.5 times faster at 4096.
 std::vector<int> SmallRadices(int64_t n) {
     std::vector<int> radices;
-    while (n % 8 == 0) radices.push_back(8), n /= 8;
-    if (n % 4 == 0) radices.push_back(4), n /= 4;
+    while (n % 4 == 0) radices.push_back(4), n /= 4;
     if (n % 2 == 0) radices.push_back(2), n /= 2;
     for (int p : {3, 5, 7, 11, 13})
         while (n % p == 0) radices.push_back(p), n /= p;

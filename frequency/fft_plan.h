@@ -18,11 +18,8 @@
 #include <memory>
 #include <vector>
 
-// The radices the passes use: a radix of its own loop each.
-constexpr int kFftRadices[] = {8, 4, 2, 3, 5, 7, 11, 13};
-
 struct FftPass {
-    int radix;
+    int radix;  // 2, 3, 4, 5, 7, 11 or 13: a loop of its own each
     int64_t m;       // the pass's length L = radix * m
     int64_t stride;  // the product of the radices before this pass
     // w_L^(p k) for p < m and k = 1 .. radix - 1, at p * (radix - 1) + k - 1,

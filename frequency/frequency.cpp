@@ -147,8 +147,8 @@ void FrequencyFilter(ImageRecord& image, const FrequencyFilterSpec& spec,
     const int32_t w = image.Width(), h = image.Height();
     if (w <= 0 || h <= 0) return;
     const GainRows gains(spec, w, h);
+    HalfSpectrum spectrum;  // one for the three planes in turn
     for (int c = 0; c < 3; ++c) {
-        HalfSpectrum spectrum;
         RealForward2d(
             w, h,
             [&](int32_t y, double* row) {
