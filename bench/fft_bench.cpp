@@ -111,7 +111,7 @@ void PrintRatio(const char* what, double ours, const std::string& peer, double t
 int main() {
     const int s = BenchSize();
     const bool full = s >= 1024;
-    const int repeats = full ? 5 : 2;
+    const int repeats = full ? 3 : 2;
     const unsigned threads = BenchThreads();
     int prime = s;
     while (!IsPrime(prime)) --prime;

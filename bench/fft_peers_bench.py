@@ -7,7 +7,8 @@ peer, made from seed 1) to its half spectrum: numpy.fft.rfft2 (and fft2, the
 full spectrum), scipy.fft.rfft2 with workers=1 and workers=-1, cv2.dft with
 one thread and the default threads (real input to OpenCV's packed half
 spectrum), and pyfftw's FFTW with FFTW_ESTIMATE and FFTW_MEASURE, one thread
-and every thread (planning not timed). Then lowpass=30 (gauss) on a picture
+and every thread (planning not timed; MEASURE's planning stops after 60 s).
+Then lowpass=30 (gauss) on a picture
 of the first size's RGB planes with scipy.fft on every thread, from uint8
 planes to rounded, clamped uint8 planes. Prints "name<TAB>WxH<TAB>ms" lines,
 the median of REPEATS runs each (one run where a single run took over 5 s);
@@ -21,6 +22,7 @@ import numpy as np
 
 
 QUICK = False
+PLANNING_SECONDS = 60.0
 
 
 def timed(call, repeats):
@@ -35,7 +37,9 @@ def timed(call, repeats):
 
 
 def report(name, size, ms):
-    print(f"{name}\t{size}\t{'-' if ms is None else f'{ms:.2f}'}", flush=True)
+    line = f"{name}\t{size}\t{'-' if ms is None else f'{ms:.2f}'}"
+    print(line, flush=True)
+    print("fft_peers_bench: " + line, file=sys.stderr, flush=True)
 
 
 def transforms(plane, size, repeats):
@@ -68,7 +72,13 @@ def transforms(plane, size, repeats):
                     continue
                 source = pyfftw.empty_aligned(plane.shape, dtype="float64")
                 source[:] = plane
-                plan = pyfftw.builders.rfft2(source, planner_effort=effort, threads=count)
+                # MEASURE times candidate plans; on a busy machine with every
+                # thread that can take many minutes, so planning stops after
+                # PLANNING_SECONDS with the best plan found so far.
+                half = pyfftw.empty_aligned((plane.shape[0], plane.shape[1] // 2 + 1),
+                                            dtype="complex128")
+                plan = pyfftw.FFTW(source, half, axes=(0, 1), flags=(effort,), threads=count,
+                                   planning_timelimit=PLANNING_SECONDS)
                 report(f"pyfftw {effort} {label}", size, timed(plan, repeats))
     except ImportError:
         for effort in ("FFTW_ESTIMATE", "FFTW_MEASURE"):
