@@ -4,7 +4,7 @@
 // whose transform Z gives both, A_k = (Z_k + conj Z_{W-k}) / 2 and
 // B_k = (Z_k - conj Z_{W-k}) / 2i, for any W, odd or even. The inverse puts
 // two half rows together the same way. Rows 2p and 2p + 1 always form pair
-// p, and kBatch pairs (or columns) are transformed together as one
+// p, and kBatch pairs (kColumnBatch columns) are transformed together as one
 // interleaved batch, whatever the number of threads.
 #include <algorithm>
 #include <cstring>
@@ -21,6 +21,9 @@ using TransformFunction = void (*)(const FftPlan&, int64_t, double*, double*, do
 // Sequences per batch: enough for whole vectors in the first pass, few
 // enough that a batch of a few thousand elements stays in the core's cache.
 constexpr int64_t kBatch = 4;
+// Columns go in wider batches: each row of the spectrum then gives a whole
+// cache line or more per column batch, where the gather is bound by misses.
+constexpr int64_t kColumnBatch = 8;
 
 TransformFunction ActiveTransform() {
     return ActiveFilterIsa() == FilterIsa::kAvx2 ? frequency_avx2::Transform
@@ -36,19 +39,18 @@ struct Doubles {
           data(reinterpret_cast<double*>(bytes.get())) {}
 };
 
-// One thread's buffers for batches of kBatch sequences of length n.
+// One thread's buffers for batches of v sequences of length n.
 struct BatchBuffers {
     Doubles storage;
     double* re;
     double* im;
     double* scratch;
     double* row;
-    BatchBuffers(const FftPlan& plan, int64_t n)
-        : storage(static_cast<std::size_t>(2 * n * kBatch + n) +
-                  FftScratchDoubles(plan, kBatch)) {
+    BatchBuffers(const FftPlan& plan, int64_t n, int64_t v = kBatch)
+        : storage(static_cast<std::size_t>(2 * n * v + n) + FftScratchDoubles(plan, v)) {
         re = storage.data;
-        im = re + n * kBatch;
-        row = im + n * kBatch;
+        im = re + n * v;
+        row = im + n * v;
         scratch = row + n;
     }
 };
@@ -59,30 +61,30 @@ void TransformColumns(HalfSpectrum& spectrum, const FftPlan& plan, bool inverse,
                       const WorkContext& work) {
     const TransformFunction transform = ActiveTransform();
     const int64_t h = spectrum.height;
-    const int64_t blocks = (spectrum.halfWidth + kBatch - 1) / kBatch;
+    const int64_t blocks = (spectrum.halfWidth + kColumnBatch - 1) / kColumnBatch;
     ForEachBand(work, blocks, 1, [&](int64_t first, int64_t last) {
-        BatchBuffers buffers(plan, h);
+        BatchBuffers buffers(plan, h, kColumnBatch);
         double* const re = buffers.re;
         double* const im = buffers.im;
         for (int64_t block = first; block < last && !IsCancelled(work); ++block) {
-            const int64_t c0 = block * kBatch;
-            const int64_t count = std::min<int64_t>(kBatch, spectrum.halfWidth - c0);
+            const int64_t c0 = block * kColumnBatch;
+            const int64_t count = std::min<int64_t>(kColumnBatch, spectrum.halfWidth - c0);
             for (int64_t y = 0; y < h; ++y) {
                 const double* from = spectrum.Row(static_cast<int32_t>(y)) + 2 * c0;
-                for (int64_t b = 0; b < kBatch; ++b) {
-                    re[y * kBatch + b] = b < count ? from[2 * b] : 0.0;
-                    im[y * kBatch + b] = b < count ? from[2 * b + 1] : 0.0;
+                for (int64_t b = 0; b < kColumnBatch; ++b) {
+                    re[y * kColumnBatch + b] = b < count ? from[2 * b] : 0.0;
+                    im[y * kColumnBatch + b] = b < count ? from[2 * b + 1] : 0.0;
                 }
             }
             if (inverse)
-                transform(plan, kBatch, im, re, buffers.scratch);
+                transform(plan, kColumnBatch, im, re, buffers.scratch);
             else
-                transform(plan, kBatch, re, im, buffers.scratch);
+                transform(plan, kColumnBatch, re, im, buffers.scratch);
             for (int64_t y = 0; y < h; ++y) {
                 double* to = spectrum.Row(static_cast<int32_t>(y)) + 2 * c0;
                 for (int64_t b = 0; b < count; ++b) {
-                    to[2 * b] = re[y * kBatch + b];
-                    to[2 * b + 1] = im[y * kBatch + b];
+                    to[2 * b] = re[y * kColumnBatch + b];
+                    to[2 * b + 1] = im[y * kColumnBatch + b];
                 }
             }
         }
