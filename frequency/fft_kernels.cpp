@@ -12,6 +12,11 @@
 #include <cstring>
 #include <utility>
 
+// The lanes of a butterfly's run never overlap its outputs (the passes go
+// from one buffer to the other), which the compiler cannot prove by itself:
+// without this it kept the loops scalar.
+#define LUMARIN_FFT_LANES _Pragma("GCC ivdep")
+
 namespace LUMARIN_FREQUENCY_ISA_NAMESPACE {
 
 namespace {
@@ -45,6 +50,7 @@ void Radix2(const FftPass& pass, const PassData& d) {
         double* __restrict y1r = y0r + run;
         double* __restrict y1i = y0i + run;
         const double wr = pass.twiddleRe[p], wi = pass.twiddleIm[p];
+        LUMARIN_FFT_LANES
         for (int64_t t = 0; t < run; ++t) {
             y0r[t] = x0r[t] + x1r[t];
             y0i[t] = x0i[t] + x1i[t];
@@ -68,6 +74,7 @@ void Radix4(const FftPass& pass, const PassData& d) {
         const double w1r = w[0], w2r = w[1], w3r = w[2];
         const double w1i = wi[0], w2i = wi[1], w3i = wi[2];
         const int64_t s = run * m;
+        LUMARIN_FFT_LANES
         for (int64_t t = 0; t < run; ++t) {
             const double a0r = xr[t], a0i = xi[t];
             const double a1r = xr[t + s], a1i = xi[t + s];
@@ -116,6 +123,7 @@ void RadixOdd(const FftPass& pass, const PassData& d, const double* cosTable,
             wi[k] = pass.twiddleIm[(P - 1) * p + k - 1];
         }
         const int64_t s = run * m;
+        LUMARIN_FFT_LANES
         for (int64_t t = 0; t < run; ++t) {
             const double a0r = xr[t], a0i = xi[t];
             double spr[H], spi[H], smr[H], smi[H];
