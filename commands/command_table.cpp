@@ -25,7 +25,8 @@ std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
     for (auto family :
          {PointCommands(), AutoThresholdCommands(), FilterCommands(), LargeFilterCommands(),
-          GeometryCommands(), CropCommands(), AnalysisCommands(), LevelsCommands()})
+          GeometryCommands(), CropCommands(), AnalysisCommands(), LevelsCommands(),
+          FrequencyCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }

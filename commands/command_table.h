@@ -113,6 +113,7 @@ std::span<const ProcessingCommand> LevelsCommands();
 // mnemonic) and a slot's label with its range.
 const wchar_t* MenuLabel(const ProcessingCommand& command);
 const wchar_t* SlotLabel(const ParamSlotSpec& slot);
+std::span<const ProcessingCommand> FrequencyCommands();
 
 // Number of enabled slots: how many values a batch name takes.
 int EnabledSlotCount(const ProcessingCommand& command);

@@ -30,7 +30,8 @@ StepClass ClassifyStep(const ProcessingCommand& command) {
         return StepClass::kGeometry;
     if (InFamily(command, AutoThresholdCommands()) || IsNamed(command, {"equalize", "levels"}))
         return StepClass::kHistogramGlobal;
-    if (IsNamed(command, {"label"})) return StepClass::kWholePicture;
+    if (IsNamed(command, {"label", "spectrum", "lowpass", "highpass", "bandpass"}))
+        return StepClass::kWholePicture;
     if (IsNamed(command, {"flip-vertical", "flip-horizontal"})) return StepClass::kGeometry;
     return StepClass::kPointwise;
 }

@@ -27,7 +27,8 @@ enum class StepClass {
     // no block-wise form gives the same bytes.
     kSequenceBound,
     // Depends on the whole picture in a way that no reduction of its blocks
-    // gives: labelling numbers the objects in the order of one scan of it.
+    // gives: labelling numbers the objects in the order of one scan of it,
+    // and the frequency steps transform it whole.
     kWholePicture,
 };
 

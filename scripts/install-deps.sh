@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libopencv-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xdotool x11-utils xclip imagemagick fonts-ipafont
-  zip unzip python3
+  zip unzip python3 python3-numpy
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil python3-yaml
   libtiff-dev libgif-dev libwebp-dev pkg-config
   python3-numpy python3-scipy python3-skimage

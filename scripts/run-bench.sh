@@ -22,6 +22,9 @@ if [[ ${1:-} == --smoke ]]; then
   args+=(--benchmark_min_time=0.01)
   convert_args=(--runs 1 --warmup 0)
 fi
+# The transform's peers at full size (bench/fft_peers_bench.py; the smoke run
+# times those that are there).
+[[ ${1:-} == --smoke ]] || "$root/scripts/install-deps.sh" python3-numpy python3-scipy python3-opencv python3-pyfftw
 for bench in "${benches[@]}"; do
   "$bench" "${args[@]}"
 done

@@ -127,6 +127,8 @@ const wchar_t* OwnWordValues(const ProcessingCommand& command) {
     if (name == "crop") return L"1,2,5,4";
     if (name == "label") return L"100,dark,4";
     if (name == "levels") return L"auto,1";
+    if (name == "lowpass" || name == "highpass") return L"3,butterworth,3";
+    if (name == "bandpass") return L"1.5,4,ideal";
     ADD_FAILURE() << name << " has a syntax of its own: give it values here";
     return L"";
 }

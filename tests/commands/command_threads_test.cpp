@@ -32,6 +32,7 @@ const wchar_t* const kOwnSyntaxSamples[] = {
     L"30",
     L"10,10,200,100",
     L"20,200,0.7",
+    L"3,9",
 };
 
 // Arguments inside every slot's range (not at its ends), or from the own

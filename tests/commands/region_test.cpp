@@ -51,7 +51,7 @@ TestImage Pasted(const TestImage& before, const TestImage& inside, const PixelRe
 // Values that a row with a syntax of its own accepts; a new such row whose
 // values none of these fit fails below until one is added here.
 const wchar_t* const kSampleValues[] = {
-    L"3", L"3x3:1,2,1,2,4,2,1,2,1", L"50%", L"90", L"1,1,4,4", L"5,3", L"auto"};
+    L"3", L"3x3:1,2,1,2,4,2,1,2,1", L"50%", L"90", L"1,1,4,4", L"5,3", L"auto", L"2,6"};
 
 bool ArgsFor(const ProcessingCommand& command, CommandArgs& args) {
     args = {{0, 0, 0}, 1234};

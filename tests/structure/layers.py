@@ -47,9 +47,9 @@ LAYERS = {
     "filters": BASE,
     # Resampling and rotation use the filters' choice of instruction set.
     "geometry": BASE | {"filters"},
-    # The frequency domain, a family like filters/, may use ops' tables and
-    # the filters' instruction-set choice.
-    "frequency": BASE | {"ops", "filters"},
+    # The frequency domain, a family like filters/, may use ops' tables, the
+    # filters' instruction-set choice and geometry's exact trigonometry.
+    "frequency": BASE | {"ops", "filters", "geometry"},
     # Labelling, objects and profiles stand beside ops' region statistics.
     "analysis": BASE | {"ops", "filters"},
     # The one table of steps calls every operation family.
