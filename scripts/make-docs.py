@@ -67,6 +67,8 @@ OPERATIONS = [
     "gamma", "levels", "equalize",
     "rotate90", "rotate270", "rotate180", "rotate", "resize",
 ]
+# The frequency domain.
+OPERATIONS += ["spectrum", "lowpass", "highpass", "bandpass"]
 # Crop, of the Edit menu, is shown with the selections.
 OPERATIONS.append("crop")
 OPERATIONS.append("label")
