@@ -158,9 +158,10 @@ TEST_F(CliFiles, EveryOperationOfTheTableRunsAsItsCommandDoes) {
         TestImage expected(source);
         CommandArgs args = {{0, 0, 0}, 99};
         const double values[] = {40, 30};
-        for (int i = 0; i < EnabledSlotCount(command); ++i) args.values[i] = values[i];
         if (command.parseValues != nullptr) {
             ASSERT_EQ(command.parseValues(OwnWordValues(command), true, args), "");
+        } else {
+            for (int i = 0; i < EnabledSlotCount(command); ++i) args.values[i] = values[i];
         }
         RunCommand(command, expected.record, args);
         EXPECT_TRUE(SamePixels(result, expected)) << ToUtf8(word);
