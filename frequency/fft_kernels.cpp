@@ -14,8 +14,14 @@
 
 // The lanes of a butterfly's run never overlap its outputs (the passes go
 // from one buffer to the other), which the compiler cannot prove by itself:
-// without this it kept the loops scalar.
+// without this it kept the loops scalar. clang builds only the fuzz targets,
+// under sanitizers that keep the loops scalar anyway: there the mark is left
+// out (the lanes' arithmetic, and so the bytes, are the same either way).
+#if defined(__clang__)
+#define LUMARIN_FFT_LANES
+#else
 #define LUMARIN_FFT_LANES _Pragma("GCC ivdep")
+#endif
 
 namespace LUMARIN_FREQUENCY_ISA_NAMESPACE {
 
