@@ -30,9 +30,9 @@ int RunMeasureObjects(CliArgs args) {
     if (const std::string problem = ReadOptions(args, kFormObjects, options); !problem.empty())
         return UsageError("measure", problem);
     std::vector<std::wstring>& words = options.words;
-    const auto marks = std::ranges::remove(words, std::wstring(L"--objects"));
-    if (marks.size() > 1) return UsageError("measure", "--objects given twice");
-    words.erase(marks.begin(), marks.end());
+    const auto marks = std::remove(words.begin(), words.end(), std::wstring(L"--objects"));
+    if (words.end() - marks > 1) return UsageError("measure", "--objects given twice");
+    words.erase(marks, words.end());
     if (words.empty()) return UsageError("measure", "needs an input file");
     if (words.size() > 1) return UsageError("measure", "takes one input file");
     ObjectRule rule;
