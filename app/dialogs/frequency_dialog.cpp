@@ -32,11 +32,13 @@ struct Offer {
     int type;
     std::wstring order;
 };
-Offer offers[] = {
-    {L"30", L"", 1, L"2"},
-    {L"30", L"", 1, L"2"},
-    {L"10", L"50", 1, L"2"},
+constexpr int kGaussType = 1;
+const Offer kDefaults[] = {
+    {L"30", L"", kGaussType, L"2"},
+    {L"30", L"", kGaussType, L"2"},
+    {L"10", L"50", kGaussType, L"2"},
 };
+Offer offers[] = {kDefaults[0], kDefaults[1], kDefaults[2]};
 
 Offer& OfferFor(Filter filter) {
     return offers[static_cast<int>(filter)];
@@ -74,7 +76,7 @@ void DropOuterRow(HWND dialog) {
 
 int ChosenType(HWND dialog) {
     const LRESULT chosen = SendDlgItemMessageW(dialog, IDC_FREQUENCY_TYPE, CB_GETCURSEL, 0, 0);
-    return chosen >= 0 && chosen <= kButterworth ? static_cast<int>(chosen) : 1;
+    return chosen >= 0 && chosen <= kButterworth ? static_cast<int>(chosen) : kGaussType;
 }
 
 // The order is Butterworth's only.
@@ -167,6 +169,10 @@ class FrequencyPage : public DialogPage {
 };
 
 }  // namespace
+
+void ForgetFrequencyDialogValues() {
+    for (int i = 0; i < 3; ++i) offers[i] = kDefaults[i];
+}
 
 bool RunFrequencyDialog(HINSTANCE instance, HWND owner, const ProcessingCommand& command,
                         CommandArgs& args) {

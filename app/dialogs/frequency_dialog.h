@@ -14,3 +14,6 @@
 // offered again the next time in this session, per filter.
 bool RunFrequencyDialog(HINSTANCE instance, HWND owner, const ProcessingCommand& command,
                         CommandArgs& args);
+
+// Offers the defaults again, as at the start of a session.
+void ForgetFrequencyDialogValues();
