@@ -137,9 +137,8 @@ class FrequencyPage : public DialogPage {
         if (band && !(IsPositive(taken.outer, outer) && outer > radius))
             return Refuse(dialog, IDC_FREQUENCY_OUTER, TextId::kFrequencyOuterRefused);
         int64_t order = 0;
-        if (taken.type == kButterworth &&
-            !(ParseWholeNumberText(taken.order, order) && order >= 1 &&
-              order <= kMaxButterworthOrder))
+        if (taken.type == kButterworth && !(ParseWholeNumberText(taken.order, order) &&
+                                            order >= 1 && order <= kMaxButterworthOrder))
             return Refuse(dialog, IDC_FREQUENCY_ORDER, TextId::kFrequencyOrderRefused);
         std::wstring word = taken.radius;
         if (band) word += L"," + taken.outer;

@@ -6,6 +6,7 @@
 // a selection only the rectangle changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,30 @@ bool Enabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
+// How much wider the type list's widest item is than the box that shows the
+// chosen one (pixels, in the list's font); 0 when every item fits.
+int TypeItemShortfall(HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_FREQUENCY_TYPE);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetComboBoxInfo(list, &info)) return 1000;
+    HDC dc = GetDC(list);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    int shortfall = 0;
+    const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t item[128] = {};
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, item, lstrlenW(item), &size);
+        shortfall = std::max<int>(shortfall, size.cx - (info.rcItem.right - info.rcItem.left));
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    return shortfall;
+}
+
 struct Filled {
     const wchar_t* radius;
     const wchar_t* outer;  // the band-pass only
@@ -109,14 +134,27 @@ TEST_F(FrequencyWindowTest, EachItemGivesTheBytesOfItsWord) {
     };
     const Case cases[] = {
         {IDM_SPECTRUM, "spectrum", {}, nullptr, nullptr},
-        {IDM_LOWPASS, "lowpass", {L"4.5", nullptr, kIdeal, nullptr}, L"4.5,ideal", L"ローパスフィルタ"},
+        {IDM_LOWPASS,
+         "lowpass",
+         {L"4.5", nullptr, kIdeal, nullptr},
+         L"4.5,ideal",
+         L"ローパスフィルタ"},
         {IDM_LOWPASS, "lowpass", {L" 3 ", nullptr, kGauss, nullptr}, L"3", L"ローパスフィルタ"},
-        {IDM_HIGHPASS, "highpass", {L"3", nullptr, kButterworth, L"4"}, L"3,butterworth,4",
+        {IDM_HIGHPASS,
+         "highpass",
+         {L"3", nullptr, kButterworth, L"4"},
+         L"3,butterworth,4",
          L"ハイパスフィルタ"},
-        {IDM_HIGHPASS, "highpass", {L"2.25", nullptr, kGauss, nullptr}, L"2.25",
+        {IDM_HIGHPASS,
+         "highpass",
+         {L"2.25", nullptr, kGauss, nullptr},
+         L"2.25",
          L"ハイパスフィルタ"},
         {IDM_BANDPASS, "bandpass", {L"2", L"9", kGauss, nullptr}, L"2,9", L"バンドパスフィルタ"},
-        {IDM_BANDPASS, "bandpass", {L"1.5", L"6", kButterworth, L"10"}, L"1.5,6,butterworth,10",
+        {IDM_BANDPASS,
+         "bandpass",
+         {L"1.5", L"6", kButterworth, L"10"},
+         L"1.5,6,butterworth,10",
          L"バンドパスフィルタ"},
     };
     for (const Case& c : cases) {
@@ -141,8 +179,8 @@ TEST_F(FrequencyWindowTest, TheDialogShowsTheRowsOfItsFilterAndTheOrderOnlyForBu
         int item;
         bool band;
     };
-    for (const Case c : {Case{IDM_LOWPASS, false}, Case{IDM_HIGHPASS, false},
-                         Case{IDM_BANDPASS, true}}) {
+    for (const Case c :
+         {Case{IDM_LOWPASS, false}, Case{IDM_HIGHPASS, false}, Case{IDM_BANDPASS, true}}) {
         DialogAnswerer answers;
         answers.Then(InspectThenPress(
             [&](HWND dialog) {
@@ -167,6 +205,7 @@ TEST_F(FrequencyWindowTest, TheDialogShowsTheRowsOfItsFilterAndTheOrderOnlyForBu
                     {IDC_FREQUENCY_TYPE_LABEL, IDC_FREQUENCY_TYPE},
                     {IDC_FREQUENCY_ORDER_LABEL, IDC_FREQUENCY_ORDER}};
                 EXPECT_EQ(LabelShortfall(dialog, rows), 0);
+                EXPECT_EQ(TypeItemShortfall(dialog), 0);
                 RECT order{}, ok{}, client{};
                 GetWindowRect(GetDlgItem(dialog, IDC_FREQUENCY_ORDER), &order);
                 GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
@@ -187,8 +226,8 @@ TEST_F(FrequencyWindowTest, ARefusedValueKeepsTheDialogAndRunsNothing) {
     struct Bad {
         int item;
         Filled typed;
-        int field;              // where the focus goes back
-        const wchar_t* named;   // in the warning
+        int field;             // where the focus goes back
+        const wchar_t* named;  // in the warning
     };
     const Bad bad[] = {
         {IDM_LOWPASS, {L"0", nullptr, kGauss, nullptr}, IDC_FREQUENCY_RADIUS, L"半径"},
@@ -301,9 +340,12 @@ TEST_F(FrequencyWindowTest, InsideASelectionOnlyTheRectangleChanges) {
             for (int x = 0; x < before.Width(); ++x) {
                 const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
                                     y < rect.y + rect.height;
-                const bool same = ImagePixel(app.document.current, x, y) == ImagePixel(before, x, y);
-                if (inside) changedInside |= !same;
-                else ASSERT_TRUE(same) << c.name << " changed " << x << "," << y;
+                const bool same =
+                    ImagePixel(app.document.current, x, y) == ImagePixel(before, x, y);
+                if (inside)
+                    changedInside |= !same;
+                else
+                    ASSERT_TRUE(same) << c.name << " changed " << x << "," << y;
             }
         }
         EXPECT_TRUE(changedInside) << c.name;
@@ -323,12 +365,12 @@ TEST_F(FrequencyWindowTest, TheDialogSpeaksTheCurrentLanguage) {
         SendDlgItemMessageW(dialog, IDC_FREQUENCY_TYPE, CB_GETLBTEXT, kButterworth,
                             reinterpret_cast<LPARAM>(item));
         EXPECT_STREQ(item, L"Butterworth");
-        const std::vector<LabelFieldRow> rows = {
-            {IDC_FREQUENCY_RADIUS_LABEL, IDC_FREQUENCY_RADIUS},
-            {IDC_FREQUENCY_OUTER_LABEL, IDC_FREQUENCY_OUTER},
-            {IDC_FREQUENCY_TYPE_LABEL, IDC_FREQUENCY_TYPE},
-            {IDC_FREQUENCY_ORDER_LABEL, IDC_FREQUENCY_ORDER}};
+        const std::vector<LabelFieldRow> rows = {{IDC_FREQUENCY_RADIUS_LABEL, IDC_FREQUENCY_RADIUS},
+                                                 {IDC_FREQUENCY_OUTER_LABEL, IDC_FREQUENCY_OUTER},
+                                                 {IDC_FREQUENCY_TYPE_LABEL, IDC_FREQUENCY_TYPE},
+                                                 {IDC_FREQUENCY_ORDER_LABEL, IDC_FREQUENCY_ORDER}};
         EXPECT_EQ(LabelShortfall(dialog, rows), 0);
+        EXPECT_EQ(TypeItemShortfall(dialog), 0);
         SetDlgItemTextW(dialog, IDC_FREQUENCY_RADIUS, L"0");
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);  // the warning comes and goes inside
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
