@@ -9,7 +9,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 import harness as h
@@ -27,22 +26,6 @@ class FrequencySession(h.DesktopSession):
         subprocess.run(["convert", "rose:", "-resize", "600%", "-type", "TrueColor",
                         "BMP3:" + cls.photo], check=True)
 
-    def choose(self, command_id):
-        keys, _ = self.menu[command_id]
-        h.key("alt+" + h.xdotool_key_name(keys[0]))
-        for k in keys[1:]:
-            h.key(h.xdotool_key_name(k))
-
-    def assert_image_shows(self, app, window, pixels, label):
-        width, height, rgb = pixels
-        left, top = window["client"][0], window["client"][1]
-        for _ in range(30):
-            shot = app.screenshot(label)
-            if shot.region(left, top, width, height) == rgb:
-                return shot
-            time.sleep(0.3)
-        self.fail("the image region of %s does not show the expected pixels" % shot.path)
-
     def run_item(self, name, path, command_id, title, keys, word):
         """keys: what the user presses in the dialog, in order: a text to type
         or ("key", name)."""
@@ -50,7 +33,17 @@ class FrequencySession(h.DesktopSession):
         self.addCleanup(app.kill)
         window = app.main_window()
         app.screenshot("before")
-        self.choose(command_id)
+        if title:
+            self.choose(command_id)
+        else:
+            # The submenu open, as the user sees it, before its item is chosen.
+            keys, _ = self.menu[command_id]
+            h.key("alt+" + h.xdotool_key_name(keys[0]))
+            for k in keys[1:-1]:
+                h.key(h.xdotool_key_name(k))
+            app.settle()
+            app.screenshot("menu")
+            h.key(h.xdotool_key_name(keys[-1]))
         if title:
             app.wait_for(lambda w: w.get("title") == title, what="the dialog " + title)
             for k in keys:
