@@ -53,3 +53,16 @@ constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_
 #define IDC_KERNEL_DIVISOR 1402
 #define IDC_KERNEL_OFFSET 1403
 #define IDC_KERNEL_HELP 1404
+
+// The frequency filters' dialog (low-pass, high-pass, band-pass): the radius
+// (the inner radius of a band), the outer radius (a band only), the type and
+// the order (Butterworth only).
+#define IDD_FREQUENCY_DIALOG 130
+#define IDC_FREQUENCY_RADIUS_LABEL 1701
+#define IDC_FREQUENCY_RADIUS 1702
+#define IDC_FREQUENCY_OUTER_LABEL 1703
+#define IDC_FREQUENCY_OUTER 1704
+#define IDC_FREQUENCY_TYPE_LABEL 1705
+#define IDC_FREQUENCY_TYPE 1706
+#define IDC_FREQUENCY_ORDER_LABEL 1707
+#define IDC_FREQUENCY_ORDER 1708

@@ -8,6 +8,7 @@
 
 #include "app/state/app_state.h"
 #include "app/dialogs/dialogs.h"
+#include "app/dialogs/frequency_dialog.h"
 #include "app/dialogs/kernel_dialog.h"
 #include "app/document/document.h"
 #include "app/operation/operation_run.h"
@@ -39,6 +40,8 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
     if (name == "rotate") return RunRotateDialog(app.instance, window, image, args);
     if (name == "resize") return RunResizeDialog(app.instance, window, image, args);
     if (name == "kernel") return AskForKernel(app.instance, window, args);
+    if (name == "lowpass" || name == "highpass" || name == "bandpass")
+        return RunFrequencyDialog(app.instance, window, command, args);
     return false;
 }
 

@@ -74,6 +74,12 @@
 #define IDM_FILTER_UNSHARP 40207
 #define IDM_FILTER_KERNEL 40208
 
+/* Image menu: the frequency domain. */
+#define IDM_SPECTRUM 40210
+#define IDM_LOWPASS 40211
+#define IDM_HIGHPASS 40212
+#define IDM_BANDPASS 40213
+
 /* Image menu: analysis (objects) and levels (brightness and contrast). */
 #define IDM_LABEL 40220
 #define IDM_LEVELS 40230

@@ -297,3 +297,26 @@ class DesktopSession(unittest.TestCase):
         cls.display.start()
         cls.addClassCleanup(cls.display.stop)
         probe_windows()  # brings the virtual desktop up before the first test
+
+    menu = None
+
+    def choose(self, command_id):
+        """Chooses menu item command_id by its mnemonic keys, as a user types them."""
+        if type(self).menu is None:
+            type(self).menu = menu_commands()
+        keys, _ = type(self).menu[command_id]
+        key("alt+" + xdotool_key_name(keys[0]))
+        for k in keys[1:]:
+            key(xdotool_key_name(k))
+
+    def assert_image_shows(self, app, window, pixels, label):
+        """Takes screenshots until the window's image region shows pixels
+        (width, height, rgb), for a few seconds; fails if it never does."""
+        width, height, rgb = pixels
+        left, top = window["client"][0], window["client"][1]
+        for _ in range(30):
+            shot = app.screenshot(label)
+            if shot.region(left, top, width, height) == rgb:
+                return shot
+            time.sleep(0.3)
+        self.fail("the image region of %s does not show the expected pixels" % shot.path)

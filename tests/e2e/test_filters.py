@@ -10,7 +10,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 import harness as h
@@ -29,22 +28,6 @@ class FilterSession(h.DesktopSession):
         app = h.App(name, [h.windows_path(path)])
         self.addCleanup(app.kill)
         return app
-
-    def choose(self, command_id):
-        keys, _ = self.menu[command_id]
-        h.key("alt+" + h.xdotool_key_name(keys[0]))
-        for k in keys[1:]:
-            h.key(h.xdotool_key_name(k))
-
-    def assert_image_shows(self, app, window, pixels, label):
-        width, height, rgb = pixels
-        left, top = window["client"][0], window["client"][1]
-        for _ in range(30):
-            shot = app.screenshot(label)
-            if shot.region(left, top, width, height) == rgb:
-                return shot
-            time.sleep(0.3)
-        self.fail("the image region of %s does not show the expected pixels" % shot.path)
 
     def run_with_values(self, name, path, command_id, values, word):
         app = self.start(name, path)

@@ -36,8 +36,8 @@ NOISE = {40108, 40112, 40114}
 # Commands that act on the selection: run after Ctrl+A, as this batch word.
 AFTER_SELECT_ALL = {40180: "crop=0,0,400,300"}
 # The rotation by an angle and the resize ask through dialogs of their own
-# (test_geometry_* below).
-OWN_DIALOGS = {40193, 40194}
+# (test_geometry_* below), the frequency filters through theirs (test_frequency).
+OWN_DIALOGS = {40193, 40194, 40211, 40212, 40213}
 BACKGROUND = (164, 164, 175)
 
 

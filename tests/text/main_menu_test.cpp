@@ -178,8 +178,6 @@ TEST(MainMenu, EveryCommandRowIsItsItemWithItsLabel) {
         }
     }
     for (const ProcessingCommand& command : ProcessingCommands()) {
-        // The frequency rows (40210 - 40213) get their menu with their dialogs.
-        if (command.id >= 40210 && command.id <= 40213) continue;
         EXPECT_TRUE(inMenu.contains(command.id)) << command.batchName;
     }
 }

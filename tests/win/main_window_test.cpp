@@ -74,12 +74,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
     EXPECT_EQ(grayed, 0) << "no item is grayed or checked in the resource";
     // A row's label is the item's text without the key shown after a tab.
     auto withoutKey = [](const std::wstring& label) { return label.substr(0, label.find(L'\t')); };
-    // The frequency rows (40210 - 40213) get their menu with their dialogs.
-    auto inMenu = [](const ProcessingCommand& command) {
-        return command.id < 40210 || command.id > 40213;
-    };
     for (const ProcessingCommand& command : ProcessingCommands()) {
-        if (!inMenu(command)) continue;
         ASSERT_EQ(labels.count(command.id), 1u) << "id " << command.id;
         EXPECT_EQ(withoutKey(labels[command.id]), MenuLabel(command)) << "id " << command.id;
     }
@@ -119,8 +114,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
         }
     }
     // Every menu item is either a processing command or one of the above.
-    std::size_t tableRowsInMenu = 0;
-    for (const ProcessingCommand& command : ProcessingCommands()) tableRowsInMenu += inMenu(command);
+    std::size_t tableRowsInMenu = ProcessingCommands().size();
     if (FindCommandById(40180) != nullptr) --tableRowsInMenu;  // crop, counted with Edit's items
     EXPECT_EQ(labels.size(), tableRowsInMenu + otherCommands.size());
     const wchar_t* bar[] = {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"画像処理(&I)",
