@@ -15,11 +15,13 @@
 #include "app/operation/operation_run.h"
 #include "app/operation/processing.h"
 #include "app/resources/menu_ids.h"
+#include "app/selection/analysis_commands.h"
 #include "app/selection/selection_commands.h"
 #include "app/settings/app_settings.h"
 #include "app/settings/recent_menu.h"
 #include "app/settings/window_memory.h"
 #include "app/side_windows/full_screen.h"
+#include "app/side_windows/objects_window.h"
 #include "app/side_windows/results_window.h"
 #include "app/display/view_commands.h"
 #include "lumarin_version.h"
@@ -161,6 +163,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
     // clang-format on
     if (RunFolderCommand(window, id)) return 0;
     if (RunSelectionCommand(window, id)) return 0;
+    if (RunAnalysisCommand(window, id)) return 0;
     if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
@@ -215,6 +218,7 @@ LRESULT OnClose(HWND window) {
     // The menu back on the window, which destroys it with itself.
     LeaveFullScreen(window);
     ReleaseResults();
+    ReleaseObjects();
     DropDocument();
     ReleaseCanvas(app.canvas);
     DestroyWindow(window);

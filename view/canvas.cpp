@@ -159,6 +159,7 @@ void RenderImage(Canvas& canvas, const ImageRecord& image,
                           rows, pixels, &info, DIB_RGB_COLORS);
     }
     DrawSelectionOutline(canvas, image, selection);
+    DrawHighlightOutline(canvas, image);
 }
 
 void PaintCanvas(const Canvas& canvas, HWND window) {

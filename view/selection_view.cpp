@@ -39,8 +39,11 @@ void DrawEdge(HDC dc, HBRUSH dark, HBRUSH light, bool horizontal, int64_t at, in
 
 }  // namespace
 
-void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image,
-                          const std::optional<PixelRect>& selection) {
+namespace {
+
+void DrawOutline(Canvas& canvas, const ImageRecord& image,
+                 const std::optional<PixelRect>& selection, COLORREF darkColour,
+                 COLORREF lightColour) {
     if (!selection.has_value()) return;
     const ContentRect on =
         RectOnContent(*selection, canvas.viewport.zoom, image.Width(), image.Height());
@@ -52,13 +55,29 @@ void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image,
     const int64_t bottom = on.bottom - scrollY;
     const int width = canvas.layout.visibleWidth;
     const int height = canvas.layout.visibleHeight;
-    ScopedBrush dark(CreateSolidBrush(RGB(0, 0, 0)));
-    ScopedBrush light(CreateSolidBrush(RGB(255, 255, 255)));
+    ScopedBrush dark(CreateSolidBrush(darkColour));
+    ScopedBrush light(CreateSolidBrush(lightColour));
     HDC dc = canvas.dc;
     DrawEdge(dc, dark.get(), light.get(), true, top, left, right, scrollX, width, height);
     DrawEdge(dc, dark.get(), light.get(), true, bottom - 1, left, right, scrollX, width, height);
     DrawEdge(dc, dark.get(), light.get(), false, left, top, bottom, scrollY, height, width);
     DrawEdge(dc, dark.get(), light.get(), false, right - 1, top, bottom, scrollY, height, width);
+}
+
+}  // namespace
+
+void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image,
+                          const std::optional<PixelRect>& selection) {
+    DrawOutline(canvas, image, selection, RGB(0, 0, 0), RGB(255, 255, 255));
+}
+
+void DrawHighlightOutline(Canvas& canvas, const ImageRecord& image) {
+    // A box of a picture since changed in size is not drawn.
+    const std::optional<PixelRect>& box = canvas.highlight;
+    if (!box.has_value() || box->x < 0 || box->y < 0 || box->width <= 0 || box->height <= 0 ||
+        box->x + box->width > image.Width() || box->y + box->height > image.Height())
+        return;
+    DrawOutline(canvas, image, canvas.highlight, RGB(255, 0, 0), RGB(255, 255, 0));
 }
 
 int SelectionLineTop(int canvasHeight) {

@@ -20,6 +20,10 @@ constexpr int kSelectionDash = 4;
 void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image,
                           const std::optional<PixelRect>& selection);
 
+// The same outline of canvas.highlight in red and yellow, so that it shows
+// beside the selection's black and white.
+void DrawHighlightOutline(Canvas& canvas, const ImageRecord& image);
+
 // The top of the selection's line in a canvas of that height: under the
 // five file lines, moved up as far as needed to stay clear of the coordinate
 // line above the readout.

@@ -11,6 +11,7 @@
 #include "app/dialogs/kernel_dialog.h"
 #include "app/document/document.h"
 #include "app/operation/operation_run.h"
+#include "app/selection/analysis_commands.h"
 #include "app/selection/selection_commands.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
@@ -39,6 +40,7 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
     if (name == "rotate") return RunRotateDialog(app.instance, window, image, args);
     if (name == "resize") return RunResizeDialog(app.instance, window, image, args);
     if (name == "kernel") return AskForKernel(app.instance, window, args);
+    if (name == "label") return AskForLabel(window, args);
     return false;
 }
 

@@ -33,6 +33,7 @@ struct AppState {
     SelectionDrag drag;
     FullScreenRecord fullScreen;
     ResultsRecord results;
+    ObjectsRecord objects;
     SettingsStore settings;
 };
 

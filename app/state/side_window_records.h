@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/object_rule.h"
+#include "image/pixel_rect.h"
 #include "viewport/view_geometry.h"
 
 struct FullScreenRecord {
@@ -24,4 +26,14 @@ struct FullScreenRecord {
 struct ResultsRecord {
     std::vector<std::vector<std::wstring>> rows;
     HWND window = nullptr;  // while it is open
+};
+
+// The objects of the last 粒子解析 with their boxes, the window that lists
+// them, and the rule the objects dialog last took (the labelling's too),
+// kept for the session.
+struct ObjectsRecord {
+    std::vector<std::vector<std::wstring>> rows;
+    std::vector<PixelRect> boxes;  // one per row
+    HWND window = nullptr;         // while it is open
+    ObjectRule rule;
 };
