@@ -273,6 +273,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_HSCROLL:
         case WM_VSCROLL:       return OnScroll(window, ReadScrollBar(lParam), wParam);
         case WM_KEYDOWN:       return OnKeyDown(window, wParam, lParam);
+        case WM_SYSKEYUP:      if (OnSelectionAltRelease(wParam)) return 0; break;
         case WM_DROPFILES:     return OnDropFiles(window, ReadDropHandle(wParam));
         case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);
