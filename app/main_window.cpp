@@ -22,6 +22,7 @@
 #include "app/settings/window_memory.h"
 #include "app/side_windows/full_screen.h"
 #include "app/side_windows/objects_window.h"
+#include "app/side_windows/profile_window.h"
 #include "app/side_windows/results_window.h"
 #include "app/display/view_commands.h"
 #include "lumarin_version.h"
@@ -219,6 +220,7 @@ LRESULT OnClose(HWND window) {
     LeaveFullScreen(window);
     ReleaseResults();
     ReleaseObjects();
+    ReleaseProfile();
     DropDocument();
     ReleaseCanvas(app.canvas);
     DestroyWindow(window);

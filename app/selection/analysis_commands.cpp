@@ -10,6 +10,7 @@
 #include "app/document/document.h"
 #include "app/resources/menu_ids.h"
 #include "app/side_windows/objects_window.h"
+#include "app/side_windows/profile_window.h"
 #include "app/state/app_state.h"
 #include "work/work_context.h"
 
@@ -33,6 +34,9 @@ bool RunAnalysisCommand(HWND window, int id) {
     switch (id) {
         case IDM_ANALYZE_PARTICLES:
             AnalyzeParticles(window);
+            return true;
+        case IDM_PLOT_PROFILE:
+            ShowProfileWindow(app.instance, window);
             return true;
     }
     return false;

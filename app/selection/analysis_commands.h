@@ -1,5 +1,5 @@
 // The analysis commands of the main window: 粒子解析 (the objects dialog,
-// then the objects window), and the values of the label step, asked in the
+// then the objects window), プロファイル (the profile window), and the values of the label step, asked in the
 // same dialog.
 #pragma once
 

@@ -34,6 +34,7 @@ struct AppState {
     FullScreenRecord fullScreen;
     ResultsRecord results;
     ObjectsRecord objects;
+    ProfileRecord profile;
     SettingsStore settings;
 };
 

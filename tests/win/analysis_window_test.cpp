@@ -16,7 +16,9 @@
 #include "app/dialogs/dialog_ids.h"
 #include "app/resources/menu_ids.h"
 #include "app/side_windows/table_window.h"
+#include "app/document/document.h"
 #include "app/side_windows/objects_window.h"
+#include "app/side_windows/profile_window.h"
 #include "commands/command_table.h"
 #include "image/wide_text.h"
 #include "ops/auto_threshold.h"
@@ -111,6 +113,7 @@ class AnalysisWindowTest : public MainWindowTest {
     }
     void TearDown() override {
         ReleaseObjects();
+        ReleaseProfile();
         MainWindowTest::TearDown();
     }
 
@@ -274,6 +277,39 @@ TEST_F(AnalysisWindowTest, LabellingAsksTheFirstPartOfTheDialogAndRunsTheLabelSt
     EXPECT_EQ(std::vector<uint8_t>(app.document.current.red,
                                    app.document.current.red + kWidth * kHeight),
               before);
+}
+
+TEST_F(AnalysisWindowTest, TheProfileWindowPlotsTheLineCopiesItsCsvAndFollowsTheSelection) {
+    SetLineSelection(window, PixelLine{3, 5, 60, 40});
+    Command(IDM_PLOT_PROFILE);
+    HWND profile = FindProfileWindow();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(IsWindowVisible(profile));
+    UpdateWindow(profile);
+    SendMessageW(profile, WM_COMMAND, kProfileCopyId, 0);
+    const std::string line = BatchOutput(L"profile \"" + path_ + L"\" 3,5,60,40");
+    EXPECT_EQ(line.substr(0, 17), "i,x,y,R,G,B,Gray\n");
+    EXPECT_EQ(WithoutCarriageReturns(ClipboardText(window)), line);
+
+    // The value under the mouse: a point in the middle of the plot.
+    RECT client{};
+    GetClientRect(profile, &client);
+    EXPECT_EQ(ProfileHoverText(), L"");
+    SendMessageW(profile, WM_MOUSEMOVE, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
+    const std::wstring hover = ProfileHoverText();
+    EXPECT_NE(hover.find(L"Gray"), std::wstring::npos) << ToUtf8(hover);
+
+    // A rectangle in its place: the column means, as --region gives them.
+    SetSelection(window, PixelRect{10, 5, 30, 20});
+    EXPECT_TRUE(FollowSelectionInProfile());
+    EXPECT_FALSE(FollowSelectionInProfile());
+    EXPECT_EQ(WithoutCarriageReturns(ProfileText()),
+              BatchOutput(L"profile \"" + path_ + L"\" --region 10,5,30,20"));
+    // A step on the picture: the profile of the new pixels.
+    Command(FindCommandByName("invert")->id);
+    EXPECT_TRUE(FollowSelectionInProfile());
+    EXPECT_NE(WithoutCarriageReturns(ProfileText()),
+              BatchOutput(L"profile \"" + path_ + L"\" --region 10,5,30,20"));
 }
 
 }  // namespace
