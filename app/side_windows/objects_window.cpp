@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kColumnWidth = 64;
-constexpr int kWidth = 800;  // the window's first size
+constexpr int kColumnWidth = 76;
+constexpr int kWidth = 950;  // the window's first size: every column in view
 constexpr int kHeight = 260;
 
 ObjectsRecord& Objects() {
