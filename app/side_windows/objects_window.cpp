@@ -105,7 +105,7 @@ void ShowObjects(HINSTANCE instance, HWND owner, const std::vector<ImageObject>&
     } else {
         // The window fills its list from the rows as it is created.
         record.window =
-            CreateTableWindow(instance, owner, kObjectsWindowClass, ObjectsWndProc,
+            CreateSideWindow(instance, owner, kObjectsWindowClass, ObjectsWndProc,
                               Text(TextId::kObjectsWindowTitle), ObjectsMenu(), kWidth, kHeight);
         if (record.window == nullptr) return;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/line_profile.h"
+#include "app/side_windows/table_window.h"
 #include "app/state/app_state.h"
 #include "clipboard/clipboard_win.h"
 #include "text/text.h"
@@ -270,32 +271,11 @@ LRESULT CALLBACK ProfileWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 HWND CreateProfileWindow(HINSTANCE instance, HWND owner) {
-    WNDCLASSEXW known{};
-    known.cbSize = sizeof known;
-    if (!GetClassInfoExW(instance, kProfileWindowClass, &known)) {
-        WNDCLASSEXW registration{};
-        registration.cbSize = sizeof registration;
-        registration.style = CS_HREDRAW | CS_VREDRAW;
-        registration.lpfnWndProc = ProfileWndProc;
-        registration.hInstance = instance;
-        registration.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32515));  // the cross
-        registration.lpszClassName = kProfileWindowClass;
-        RegisterClassExW(&registration);
-    }
     HMENU menu = CreateMenu();
     AppendMenuW(menu, MF_STRING, kProfileCopyId, Text(TextId::kSideWindowCopy));
-    // Right of the main window where the work area has room, else as far right as it has.
-    RECT ownerRect{};
-    GetWindowRect(owner, &ownerRect);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    const int left = std::max<int>(work.left, std::min<int>(ownerRect.right, work.right - kWidth));
-    const int top = std::max<int>(work.top, std::min<int>(ownerRect.top, work.bottom - kHeight));
-    return CreateWindowExW(WS_EX_TOOLWINDOW, kProfileWindowClass,
-                           Text(TextId::kProfileWindowTitle), WS_OVERLAPPEDWINDOW, left, top,
-                           kWidth, kHeight, owner, menu, instance, nullptr);
+    return CreateSideWindow(instance, owner, kProfileWindowClass, ProfileWndProc,
+                            Text(TextId::kProfileWindowTitle), menu, kWidth, kHeight,
+                            SideWindowPlace::kRight);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ HMENU ResultsMenu() {
 }
 
 HWND CreateResultsWindow(HINSTANCE instance, HWND owner) {
-    return CreateTableWindow(instance, owner, kResultsWindowClass, ResultsWndProc, L"計測結果",
+    return CreateSideWindow(instance, owner, kResultsWindowClass, ResultsWndProc, L"計測結果",
                              ResultsMenu(), kWidth, kHeight);
 }
 

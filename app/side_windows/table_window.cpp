@@ -76,8 +76,9 @@ std::wstring TableText(HWND list, const std::vector<std::wstring>& header,
     return text;
 }
 
-HWND CreateTableWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClass,
-                       WNDPROC procedure, const wchar_t* title, HMENU menu, int width, int height) {
+HWND CreateSideWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClass,
+                      WNDPROC procedure, const wchar_t* title, HMENU menu, int width, int height,
+                      SideWindowPlace place) {
     WNDCLASSEXW known{};
     known.cbSize = sizeof known;
     if (!GetClassInfoExW(instance, windowClass, &known)) {
@@ -98,8 +99,11 @@ HWND CreateTableWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClas
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const int top = std::max<int>(work.top, std::min<int>(ownerRect.bottom, work.bottom - height));
-    const int left = std::max<int>(work.left, std::min<int>(ownerRect.left, work.right - width));
+    const bool below = place == SideWindowPlace::kBelow;
+    const int top = std::max<int>(
+        work.top, std::min<int>(below ? ownerRect.bottom : ownerRect.top, work.bottom - height));
+    const int left = std::max<int>(
+        work.left, std::min<int>(below ? ownerRect.left : ownerRect.right, work.right - width));
     return CreateWindowExW(WS_EX_TOOLWINDOW, windowClass, title, WS_OVERLAPPEDWINDOW, left, top,
                            width, height, owner, menu, instance, nullptr);
 }

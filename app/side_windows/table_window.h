@@ -1,8 +1,8 @@
 // The parts that the windows of tables beside the main one share (the
 // measure results, the objects of 粒子解析): a report-view list view that
 // fills the client area, its rows, Ctrl+C and Ctrl+A in it, the
-// tab-separated text that コピー puts on the clipboard, and the window's
-// place below the main window.
+// tab-separated text that コピー puts on the clipboard; and the place of a
+// window beside the main one (the profile window's too).
 #pragma once
 
 #include <windows.h>
@@ -33,7 +33,11 @@ bool TableKeyAsksCopy(HWND window, const NMHDR* header);
 std::wstring TableText(HWND list, const std::vector<std::wstring>& header,
                        const std::vector<std::vector<std::wstring>>& rows, bool selectedOnly);
 // A tool window of windowClass (registered on first use with procedure)
-// below owner where the work area has room, else as low as it has: never
-// over the view that the next selection is drawn on, if it can be helped.
-HWND CreateTableWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClass,
-                       WNDPROC procedure, const wchar_t* title, HMENU menu, int width, int height);
+// below owner (or right of it) where the work area has room, else as low
+// (as far right) as it has: never over the view that the next selection is
+// drawn on, if it can be helped. The table windows stand below the main
+// window, the profile window right of it.
+enum class SideWindowPlace { kBelow, kRight };
+HWND CreateSideWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClass,
+                      WNDPROC procedure, const wchar_t* title, HMENU menu, int width, int height,
+                      SideWindowPlace place = SideWindowPlace::kBelow);
