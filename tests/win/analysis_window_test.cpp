@@ -13,6 +13,7 @@
 
 #include "analysis/object_table.h"
 #include "analysis/objects.h"
+#include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "app/resources/menu_ids.h"
 #include "app/side_windows/table_window.h"
@@ -23,6 +24,7 @@
 #include "image/wide_text.h"
 #include "ops/auto_threshold.h"
 #include "ops/region_stats.h"
+#include "text/text.h"
 #include "tests/win/app_test_fixture.h"
 
 namespace {
@@ -310,6 +312,52 @@ TEST_F(AnalysisWindowTest, TheProfileWindowPlotsTheLineCopiesItsCsvAndFollowsThe
     EXPECT_TRUE(FollowSelectionInProfile());
     EXPECT_NE(WithoutCarriageReturns(ProfileText()),
               BatchOutput(L"profile \"" + path_ + L"\" --region 10,5,30,20"));
+}
+
+TEST_F(AnalysisWindowTest, TheDialogSpeaksEnglishAndItsLabelsFit) {
+    SetLanguage(Language::kEnglish);
+    DialogAnswerer answers;
+    answers.Then(InspectThenPress(
+        [](HWND dialog) {
+            wchar_t text[128] = {};
+            GetDlgItemTextW(dialog, IDC_OBJECTS_THRESHOLD_LABEL, text, 128);
+            EXPECT_EQ(std::wstring(text), Text(TextId::kObjectsThreshold));
+            GetDlgItemTextW(dialog, IDC_OBJECTS_DARK, text, 128);
+            EXPECT_EQ(std::wstring(text), L"&Dark (below the threshold)");
+            EXPECT_EQ(LabelShortfall(dialog, {{IDC_OBJECTS_THRESHOLD_LABEL, IDC_OBJECTS_THRESHOLD},
+                                              {IDC_OBJECTS_MIN_AREA_LABEL, IDC_OBJECTS_MIN_AREA}}),
+                      0);
+            // The fields stand right of their labels, inside the dialog.
+            RECT label{}, field{}, client{};
+            GetWindowRect(GetDlgItem(dialog, IDC_OBJECTS_MIN_AREA_LABEL), &label);
+            GetWindowRect(GetDlgItem(dialog, IDC_OBJECTS_MIN_AREA), &field);
+            EXPECT_LE(label.right, field.left);
+            GetClientRect(dialog, &client);
+            MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            EXPECT_LE(field.right, client.right);
+            // Each choice's text fits its button beside the round box.
+            HDC dc = GetDC(dialog);
+            HGDIOBJ previous =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+            for (int id : {IDC_OBJECTS_LIGHT, IDC_OBJECTS_DARK, IDC_OBJECTS_EIGHT, IDC_OBJECTS_FOUR}) {
+                GetDlgItemTextW(dialog, id, text, 128);
+                std::wstring shown = text;
+                std::erase(shown, L'&');
+                SIZE extent{};
+                GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+                RECT button{};
+                GetWindowRect(GetDlgItem(dialog, id), &button);
+                EXPECT_LE(extent.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4, button.right - button.left)
+                    << ToUtf8(shown);
+            }
+            SelectObject(dc, previous);
+            ReleaseDC(dialog, dc);
+        },
+        IDCANCEL));
+    Command(IDM_ANALYZE_PARTICLES);
+    SetLanguage(Language::kJapanese);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].caption, L"Analyze Particles");
 }
 
 }  // namespace
