@@ -129,6 +129,13 @@ class AnalysisSession(h.DesktopSession):
         app.settle()
         alt_drag(window, 100, 130, 200, 130)  # across the coin at (150, 130)
         app.settle()
+        # The release of Alt left the menu bar alone: Down opens no menu.
+        h.key("Down")
+        app.settle(0.5)
+        menus = [w for w in h.probe_windows() if w.get("class") == "#32768"]
+        if menus:
+            h.key("Escape", "Escape")
+        self.assertEqual(menus, [], "the menu bar took the keyboard after Alt and a drag")
         h.key("ctrl+k")
         profile = app.wait_for(lambda w: w.get("title") == "プロファイル", what="the profile window")
         app.settle()
