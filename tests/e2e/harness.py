@@ -297,3 +297,19 @@ class DesktopSession(unittest.TestCase):
         cls.display.start()
         cls.addClassCleanup(cls.display.stop)
         probe_windows()  # brings the virtual desktop up before the first test
+
+
+class MenuSession(DesktopSession):
+    """A DesktopSession whose tests choose main-menu items as a user does,
+    through the mnemonics of the menu read once from Lumarin.exe."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.menu = menu_commands()
+
+    def choose(self, command_id):
+        keys, _ = self.menu[command_id]
+        key("alt+" + xdotool_key_name(keys[0]))
+        for k in keys[1:]:
+            key(xdotool_key_name(k))

@@ -40,12 +40,7 @@ def alt_drag(window, x0, y0, x1, y1):
     subprocess.run(["xdotool", "mouseup", "1", "keyup", "alt"], check=True)
 
 
-class AnalysisSession(h.DesktopSession):
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.menu = h.menu_commands()
+class AnalysisSession(h.MenuSession):
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="lumarin-e2e-analysis ")
@@ -57,12 +52,6 @@ class AnalysisSession(h.DesktopSession):
         app = h.App(name, [h.windows_path(self.coins)])
         self.addCleanup(app.kill)
         return app
-
-    def choose(self, command_id):
-        keys, _ = self.menu[command_id]
-        h.key("alt+" + h.xdotool_key_name(keys[0]))
-        for k in keys[1:]:
-            h.key(h.xdotool_key_name(k))
 
     def batch(self, *args):
         done = h.run_wine([h.BATCH] + list(args))
