@@ -15,11 +15,14 @@
 #include "app/operation/operation_run.h"
 #include "app/operation/processing.h"
 #include "app/resources/menu_ids.h"
+#include "app/selection/analysis_commands.h"
 #include "app/selection/selection_commands.h"
 #include "app/settings/app_settings.h"
 #include "app/settings/recent_menu.h"
 #include "app/settings/window_memory.h"
 #include "app/side_windows/full_screen.h"
+#include "app/side_windows/objects_window.h"
+#include "app/side_windows/profile_window.h"
 #include "app/side_windows/results_window.h"
 #include "app/display/view_commands.h"
 #include "lumarin_version.h"
@@ -161,6 +164,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
     // clang-format on
     if (RunFolderCommand(window, id)) return 0;
     if (RunSelectionCommand(window, id)) return 0;
+    if (RunAnalysisCommand(window, id)) return 0;
     if (RunViewCommand(window, id)) return 0;
     // Processing commands come from the command table; anything else is not ours.
     if (RunProcessingCommand(window, id)) return 0;
@@ -215,6 +219,8 @@ LRESULT OnClose(HWND window) {
     // The menu back on the window, which destroys it with itself.
     LeaveFullScreen(window);
     ReleaseResults();
+    ReleaseObjects();
+    ReleaseProfile();
     DropDocument();
     ReleaseCanvas(app.canvas);
     DestroyWindow(window);
@@ -269,6 +275,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_HSCROLL:
         case WM_VSCROLL:       return OnScroll(window, ReadScrollBar(lParam), wParam);
         case WM_KEYDOWN:       return OnKeyDown(window, wParam, lParam);
+        case WM_SYSKEYUP:      if (OnSelectionAltRelease(wParam)) return 0; break;
         case WM_DROPFILES:     return OnDropFiles(window, ReadDropHandle(wParam));
         case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);
         case WM_INITMENUPOPUP: return OnInitMenuPopup(window);

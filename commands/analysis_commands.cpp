@@ -98,6 +98,7 @@ constexpr ProcessingCommand LabelRow() {
     command.parseValues = ParseLabel;
     command.formatValues = FormatLabel;
     command.valuesSynopsis = "T[,dark][,4]";
+    command.ownDialog = true;  // the window asks T, dark and the connectivity
     return command;
 }
 

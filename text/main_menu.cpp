@@ -169,6 +169,8 @@ constexpr MenuEntry kMainMenu[] = {
     End(),
     Popup(kMenuAnalysis),
     Item(kCommandLabel, IDM_LABEL),
+    Item(kCommandAnalyzeParticles, IDM_ANALYZE_PARTICLES),
+    Item(kCommandPlotProfile, IDM_PLOT_PROFILE, L"Ctrl+K"),
     End(),
     Popup(kMenuFrequency),
     Item(kCommandSpectrum, IDM_SPECTRUM),

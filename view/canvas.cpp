@@ -110,7 +110,7 @@ void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, i
 }
 
 void RenderImage(Canvas& canvas, const ImageRecord& image,
-                 const std::optional<PixelRect>& selection) {
+                 const std::optional<PixelRect>& selection, const std::optional<PixelLine>& line) {
     const int width = image.Width();
     const int height = image.Height();
     if (width <= 0 || height <= 0 || image.red == nullptr) return;
@@ -159,6 +159,8 @@ void RenderImage(Canvas& canvas, const ImageRecord& image,
                           rows, pixels, &info, DIB_RGB_COLORS);
     }
     DrawSelectionOutline(canvas, image, selection);
+    DrawLineSelection(canvas, image, line);
+    DrawHighlightOutline(canvas, image);
 }
 
 void PaintCanvas(const Canvas& canvas, HWND window) {

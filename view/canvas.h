@@ -15,6 +15,7 @@
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
 #include "view/canvas_record.h"
+#include "viewport/selection_line.h"
 #include "viewport/view_geometry.h"
 
 // The start canvas of 665 x 400 (view 400 x 400) at 100 %. Its content is
@@ -40,10 +41,11 @@ void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, i
 // Lays out the view (LayOutImageView), then draws the visible part of image
 // at the viewport's zoom and scroll, the top of the picture at the top, with
 // the view background around it and under the scroll bars, and the outline
-// of selection (the document's, in image pixels; none without one) over it.
-// With no image it draws nothing.
+// of selection (the document's, in image pixels; none without one) over it,
+// or the dashed line of a line selection. With no image it draws nothing.
 void RenderImage(Canvas& canvas, const ImageRecord& image,
-                 const std::optional<PixelRect>& selection);
+                 const std::optional<PixelRect>& selection,
+                 const std::optional<PixelLine>& line = std::nullopt);
 // WM_PAINT: copies the whole canvas to the client area, whatever was invalid.
 void PaintCanvas(const Canvas& canvas, HWND window);
 // Resizes window, at its present top-left corner, so that its client area is

@@ -9,6 +9,9 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "image/pixel_rect.h"
 #include "viewport/view_geometry.h"
 
 // The view's background, also the readout's cells outside the image.
@@ -43,6 +46,9 @@ struct Canvas {
     // Full screen: no panel (the view is the whole canvas), a black
     // background, and a picture smaller than the view in its middle.
     bool fullScreen;
+    // A rectangle of the picture outlined apart from the selection (the box
+    // of the object chosen in the objects window), in image pixels.
+    std::optional<PixelRect> highlight;
 };
 
 // The colour around the picture and under the scroll bars.

@@ -99,7 +99,7 @@ void DrawPanelBackground(Canvas& canvas) {
 }
 
 void DrawFileInfo(Canvas& canvas, const ImageRecord& image,
-                  const std::optional<PixelRect>& selection) {
+                  const std::optional<PixelRect>& selection, const std::optional<PixelLine>& line) {
     if (canvas.fullScreen) return;
     wchar_t lines[kInfoLineCount][kInfoLineCapacity];
     FormatFileInfoLines(image, lines);
@@ -111,7 +111,7 @@ void DrawFileInfo(Canvas& canvas, const ImageRecord& image,
     for (int i = 0; i < kInfoLineCount; ++i)
         WriteText(dc, canvas.viewWidth + kInfoTextX, kInfoFirstLineY + i * kInfoLineSpacing,
                   lines[i]);
-    DrawSelectionLine(canvas, selection);
+    DrawSelectionLine(canvas, selection, line);
 }
 
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {

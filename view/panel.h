@@ -12,6 +12,7 @@
 #include "image/pixel_rect.h"
 #include "view/canvas_record.h"
 #include "view/panel_layout.h"
+#include "viewport/selection_line.h"
 #include "viewport/zoom.h"
 
 constexpr int kTitleCapacity = 128;  // characters including the null
@@ -27,7 +28,8 @@ void DrawPanelBackground(Canvas& canvas);
 // The five lines for image at the panel's top, over whatever is there, and
 // the line of selection under them (selection_view.h).
 void DrawFileInfo(Canvas& canvas, const ImageRecord& image,
-                  const std::optional<PixelRect>& selection);
+                  const std::optional<PixelRect>& selection,
+                  const std::optional<PixelLine>& line = std::nullopt);
 // The coordinate line and the 7 x 7 cells around the image pixel under
 // (x, y), in client (= canvas) coordinates, at the canvas's zoom and scroll;
 // the coordinates shown are the image's. Cells outside image show the

@@ -10,6 +10,7 @@
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
 #include "view/canvas_record.h"
+#include "viewport/selection_line.h"
 
 // The length of each dash in view pixels.
 constexpr int kSelectionDash = 4;
@@ -20,10 +21,21 @@ constexpr int kSelectionDash = 4;
 void DrawSelectionOutline(Canvas& canvas, const ImageRecord& image,
                           const std::optional<PixelRect>& selection);
 
+// The line selection from the centre of one end pixel to the other's, one
+// view pixel wide, in black and white dashes of kSelectionDash pixels counted
+// along the line; nothing without one.
+void DrawLineSelection(Canvas& canvas, const ImageRecord& image,
+                       const std::optional<PixelLine>& line);
+
+// The same outline of canvas.highlight in red and yellow, so that it shows
+// beside the selection's black and white.
+void DrawHighlightOutline(Canvas& canvas, const ImageRecord& image);
+
 // The top of the selection's line in a canvas of that height: under the
 // five file lines, moved up as far as needed to stay clear of the coordinate
 // line above the readout.
 int SelectionLineTop(int canvasHeight);
 // Wipes the line's place in the panel and writes "選択範囲： X, Y, W x H"
-// there while there is a selection.
-void DrawSelectionLine(Canvas& canvas, const std::optional<PixelRect>& selection);
+// there while there is a selection, or "線： X1, Y1 - X2, Y2 (長さ L)" for a line.
+void DrawSelectionLine(Canvas& canvas, const std::optional<PixelRect>& selection,
+                       const std::optional<PixelLine>& line = std::nullopt);

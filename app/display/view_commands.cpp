@@ -64,7 +64,8 @@ void UpdateTitle(HWND window) {
 // The image, the bars, the title when the zoom is no longer before, and with
 // readout the readout for what now lies under the cursor.
 void RedrawView(HWND window, Zoom before, bool readout) {
-    RenderImage(app.canvas, app.document.current, app.document.selection.rect);
+    RenderImage(app.canvas, app.document.current, app.document.selection.rect,
+                app.document.selection.line);
     SyncScrollBars(window);
     if (!(app.canvas.viewport.zoom == before)) UpdateTitle(window);
     if (readout && app.canvas.readoutShown)
@@ -197,7 +198,8 @@ void OnViewSize(HWND window, WPARAM type) {
     ResizeCanvas(app.canvas, window, client.right, client.bottom);
     DrawPanelBackground(app.canvas);
     if (ImageHasPixels())
-        DrawFileInfo(app.canvas, app.document.current, app.document.selection.rect);
+        DrawFileInfo(app.canvas, app.document.current, app.document.selection.rect,
+                     app.document.selection.line);
     app.canvas.readoutShown = readoutShown;
     RedrawView(window, before, true);
 }
@@ -339,7 +341,8 @@ void ShowImageChange(HWND window, bool sizeChanged) {
         const Zoom before = app.canvas.viewport.zoom;
         const bool readoutShown = app.canvas.readoutShown;
         DrawPanelBackground(app.canvas);
-        DrawFileInfo(app.canvas, app.document.current, app.document.selection.rect);
+        DrawFileInfo(app.canvas, app.document.current, app.document.selection.rect,
+                     app.document.selection.line);
         app.canvas.readoutShown = readoutShown;
         RedrawView(window, before, true);
         UpdateTitle(window);

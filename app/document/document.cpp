@@ -41,8 +41,8 @@ bool SizeDiffers(const ImageRecord& image, SIZE before) {
 void DrawCurrentImage(HWND window) {
     const Document& document = TheDocument();
     DrawPanelBackground(app.canvas);
-    RenderImage(app.canvas, document.current, document.selection.rect);
-    DrawFileInfo(app.canvas, document.current, document.selection.rect);
+    RenderImage(app.canvas, document.current, document.selection.rect, document.selection.line);
+    DrawFileInfo(app.canvas, document.current, document.selection.rect, document.selection.line);
     ShowImageTitle(window);
 }
 
@@ -67,8 +67,11 @@ void RecordStep(const HistoryStep& step, const std::optional<PixelRect>& region)
 // and scroll (with the panel, readout and title when the size changed), and
 // the Edit menu's texts and gray states.
 void ShowStep(HWND window, bool sizeChanged, std::optional<PixelRect> selectionAfter) {
-    TheDocument().selection.rect = selectionAfter;
-    DrawSelectionLine(app.canvas, selectionAfter);
+    Selection& selection = TheDocument().selection;
+    selection.rect = selectionAfter;
+    // A line stays on a picture of the same size (the profile follows it).
+    if (sizeChanged || selectionAfter.has_value()) selection.line.reset();
+    DrawSelectionLine(app.canvas, selectionAfter, selection.line);
     ShowImageChange(window, sizeChanged);
     UpdateEditMenu(window);
 }
@@ -161,9 +164,26 @@ void SetSelection(HWND window, std::optional<PixelRect> selection) {
     const ImageRecord& image = TheDocument().current;
     if (selection.has_value() && !RectInsideImage(*selection, image.Width(), image.Height()))
         selection.reset();
-    TheDocument().selection.rect = selection;
+    TheDocument().selection = Selection{selection, std::nullopt};
     DrawSelectionLine(app.canvas, selection);
     ShowImageChange(window);  // the view again, with the outline
+    UpdateSelectionMenu(window);
+}
+
+const std::optional<PixelLine>& CurrentLine() {
+    return TheDocument().selection.line;
+}
+
+void SetLineSelection(HWND window, std::optional<PixelLine> line) {
+    const ImageRecord& image = TheDocument().current;
+    const auto inside = [&](int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && x < image.Width() && y < image.Height();
+    };
+    if (line.has_value() && !(inside(line->x1, line->y1) && inside(line->x2, line->y2)))
+        line.reset();
+    TheDocument().selection = Selection{std::nullopt, line};
+    DrawSelectionLine(app.canvas, std::nullopt, line);
+    ShowImageChange(window);  // the view again, with the line
     UpdateSelectionMenu(window);
 }
 

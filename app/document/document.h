@@ -19,6 +19,7 @@
 #include "codecs/image_file.h"
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
+#include "viewport/selection_line.h"
 
 // Top-level positions of the menu bar that act on an image.
 constexpr UINT kEditMenuPosition = 1;
@@ -67,6 +68,10 @@ const std::optional<PixelRect>& CurrentSelection();
 // Sets the selection (one outside the image counts as none) and shows it: the
 // view's outline, the panel's line and the Edit menu's gray states.
 void SetSelection(HWND window, std::optional<PixelRect> selection);
+// The line selection (none while a rectangle or nothing is selected), and
+// setting it in place of the rectangle, both ends inside the image.
+const std::optional<PixelLine>& CurrentLine();
+void SetLineSelection(HWND window, std::optional<PixelLine> line);
 
 // A step of the command table has run on a copy of the current image (with
 // args, as started): records the step, moves result in as the current image

@@ -12,6 +12,7 @@
 #include "app/dialogs/kernel_dialog.h"
 #include "app/document/document.h"
 #include "app/operation/operation_run.h"
+#include "app/selection/analysis_commands.h"
 #include "app/selection/selection_commands.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
@@ -42,6 +43,7 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
     if (name == "kernel") return AskForKernel(app.instance, window, args);
     if (name == "lowpass" || name == "highpass" || name == "bandpass")
         return RunFrequencyDialog(app.instance, window, command, args);
+    if (name == "label") return AskForLabel(window, args);
     return false;
 }
 

@@ -82,4 +82,6 @@
 
 /* Image menu: analysis (objects) and levels (brightness and contrast). */
 #define IDM_LABEL 40220
+#define IDM_ANALYZE_PARTICLES 40221
+#define IDM_PLOT_PROFILE 40222
 #define IDM_LEVELS 40230

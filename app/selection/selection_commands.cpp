@@ -36,10 +36,17 @@ bool InsideVisibleView(POINT point) {
            point.y < app.canvas.layout.visibleHeight;
 }
 
-// The rectangle from the press to the pixel under point.
+// The rectangle (or, begun with Alt, the line) from the press to the pixel
+// under point.
 void FollowPointer(HWND window, POINT point, bool square) {
     const ImagePoint current =
         DragPoint(app.canvas.viewport, ImageWidth(), ImageHeight(), point.x, point.y);
+    if (app.drag.line) {
+        const PixelLine line = DragLine(app.drag.press, current, square, ImageWidth(), ImageHeight());
+        if (CurrentLine() == line) return;
+        SetLineSelection(window, line);
+        return;
+    }
     const PixelRect rect =
         DragRectangle(app.drag.press, current, square, ImageWidth(), ImageHeight());
     if (CurrentSelection() == rect) return;
@@ -57,7 +64,13 @@ void KeepScrolling(HWND window, POINT point) {
 
 void EndDrag(HWND window) {
     if (app.drag.scrolling) KillTimer(window, kDragScrollTimer);
+    const bool swallow = app.drag.swallowAltRelease;
     app.drag = {};
+    app.drag.swallowAltRelease = swallow;
+}
+
+bool HasSelection() {
+    return CurrentSelection().has_value() || CurrentLine().has_value();
 }
 
 void Measure(HWND window) {
@@ -77,6 +90,7 @@ bool OnSelectionButtonDown(HWND window, WPARAM, LPARAM position) {
     if (!ImageLoaded() || !InsideVisibleView(point)) return false;
     app.drag = {};
     app.drag.active = true;
+    app.drag.line = GetKeyState(VK_MENU) < 0;
     app.drag.pressPoint = point;
     app.drag.press = DragPoint(app.canvas.viewport, ImageWidth(), ImageHeight(), point.x, point.y);
     SetCapture(window);
@@ -93,6 +107,7 @@ bool OnSelectionMouseMove(HWND window, WPARAM keys, LPARAM position) {
             std::abs(point.y - app.drag.pressPoint.y) >= GetSystemMetrics(SM_CYDRAG);
         if (!beyond) return true;
         app.drag.moved = true;
+        if (app.drag.line) app.drag.swallowAltRelease = true;
     }
     KeepScrolling(window, point);
     FollowPointer(window, point, (keys & MK_SHIFT) != 0);
@@ -105,7 +120,7 @@ bool OnSelectionButtonUp(HWND window, WPARAM keys, LPARAM position) {
     if (moved) FollowPointer(window, ReadPoint(position), (keys & MK_SHIFT) != 0);
     EndDrag(window);
     ReleaseCapture();
-    if (!moved && CurrentSelection().has_value()) SetSelection(window, std::nullopt);
+    if (!moved && HasSelection()) SetSelection(window, std::nullopt);
     return true;
 }
 
@@ -132,8 +147,14 @@ void OnSelectionCaptureLost(HWND window) {
     if (app.drag.active) EndDrag(window);
 }
 
+bool OnSelectionAltRelease(WPARAM key) {
+    if (key != VK_MENU || !app.drag.swallowAltRelease) return false;
+    app.drag.swallowAltRelease = false;
+    return true;
+}
+
 bool ClearSelectionByEscape(HWND window) {
-    if (!CurrentSelection().has_value()) return false;
+    if (!HasSelection()) return false;
     SetSelection(window, std::nullopt);
     return true;
 }

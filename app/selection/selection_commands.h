@@ -34,6 +34,10 @@ void OnSelectionCaptureLost(HWND window);
 
 // Esc: clears the selection; false when there was none.
 bool ClearSelectionByEscape(HWND window);
+// WM_SYSKEYUP: true (the message is answered) for the release of Alt after
+// Alt and a drag drew a line, which must not put the menu bar in keyboard
+// mode as a lone press and release of Alt does.
+bool OnSelectionAltRelease(WPARAM key);
 
 // IDM_EDIT_CROP, IDM_EDIT_SELECT_ALL, IDM_EDIT_DESELECT and IDM_IMAGE_MEASURE;
 // false for any other id.

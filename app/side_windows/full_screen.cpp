@@ -14,8 +14,8 @@ namespace {
 void DrawWholeView(HWND window) {
     const Document& document = app.document;
     DrawPanelBackground(app.canvas);
-    RenderImage(app.canvas, document.current, document.selection.rect);
-    DrawFileInfo(app.canvas, document.current, document.selection.rect);
+    RenderImage(app.canvas, document.current, document.selection.rect, document.selection.line);
+    DrawFileInfo(app.canvas, document.current, document.selection.rect, document.selection.line);
     ShowImageChange(window);
 }
 

@@ -5,15 +5,13 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-
+#include "app/side_windows/table_window.h"
 #include "app/state/app_state.h"
 #include "clipboard/clipboard_win.h"
 #include "ops/region_stats.h"
 
 namespace {
 
-constexpr int kListId = 100;
 constexpr int kColumnWidth = 72;
 constexpr int kFileColumnWidth = 120;
 constexpr int kWidth = 760;  // the window's first size
@@ -24,42 +22,15 @@ ResultsRecord& Results() {
 }
 
 HWND List(HWND window) {
-    return GetDlgItem(window, kListId);
-}
-
-void InsertRow(HWND list, int index, const std::vector<std::wstring>& cells) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = index;
-    item.pszText = const_cast<wchar_t*>(cells[0].c_str());
-    const int at =
-        static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    for (std::size_t column = 1; column < cells.size(); ++column) {
-        LVITEMW sub{};
-        sub.iSubItem = static_cast<int>(column);
-        sub.pszText = const_cast<wchar_t*>(cells[column].c_str());
-        SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(at),
-                     reinterpret_cast<LPARAM>(&sub));
-    }
+    return TableList(window);
 }
 
 void CreateList(HWND window) {
-    HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
-                                0, 0, 0, 0, window, reinterpret_cast<HMENU>(kListId),
-                                GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     const std::vector<std::wstring>& names = MeasureColumns();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        column.fmt = i == 1 ? LVCFMT_LEFT : LVCFMT_RIGHT;
-        column.cx = i == 1 ? kFileColumnWidth : kColumnWidth;
-        column.pszText = const_cast<wchar_t*>(names[i].c_str());
-        SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-    }
-    const auto& rows = Results().rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) InsertRow(list, static_cast<int>(i), rows[i]);
+    std::vector<TableColumn> columns;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        columns.push_back({names[i], i == 1 ? kFileColumnWidth : kColumnWidth, i == 1});
+    CreateTableList(window, columns, Results().rows);
 }
 
 void CopyRows(HWND window) {
@@ -72,16 +43,7 @@ void ClearRows(HWND window) {
 }
 
 LRESULT OnNotify(HWND window, const NMHDR* header) {
-    if (header->idFrom != kListId || header->code != LVN_KEYDOWN) return 0;
-    const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(header);
-    if (key->wVKey == 'C' && GetKeyState(VK_CONTROL) < 0) CopyRows(window);
-    if (key->wVKey == 'A' && GetKeyState(VK_CONTROL) < 0) {
-        LVITEMW all{};
-        all.stateMask = LVIS_SELECTED;
-        all.state = LVIS_SELECTED;
-        SendMessageW(List(window), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(&all));
-    }
+    if (TableKeyAsksCopy(window, header)) CopyRows(window);
     return 0;
 }
 
@@ -117,32 +79,8 @@ HMENU ResultsMenu() {
 }
 
 HWND CreateResultsWindow(HINSTANCE instance, HWND owner) {
-    static bool registered = false;
-    if (!registered) {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&controls);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = ResultsWndProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        windowClass.lpszClassName = kResultsWindowClass;
-        registered = RegisterClassExW(&windowClass) != 0;
-    }
-    // Below the main window where the work area has room, else as low as it
-    // has: never over the view that the next selection is drawn on, if it can
-    // be helped.
-    RECT ownerRect{};
-    GetWindowRect(owner, &ownerRect);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    const int top = std::max<int>(work.top, std::min<int>(ownerRect.bottom, work.bottom - kHeight));
-    const int left = std::max<int>(work.left, std::min<int>(ownerRect.left, work.right - kWidth));
-    return CreateWindowExW(WS_EX_TOOLWINDOW, kResultsWindowClass, L"計測結果", WS_OVERLAPPEDWINDOW,
-                           left, top, kWidth, kHeight, owner, ResultsMenu(), instance, nullptr);
+    return CreateSideWindow(instance, owner, kResultsWindowClass, ResultsWndProc, L"計測結果",
+                             ResultsMenu(), kWidth, kHeight);
 }
 
 }  // namespace
@@ -155,7 +93,7 @@ void AddResultRow(HINSTANCE instance, HWND owner, const std::vector<std::wstring
         results.window = CreateResultsWindow(instance, owner);
         if (results.window == nullptr) return;
     } else {
-        InsertRow(List(results.window), static_cast<int>(results.rows.size() - 1), cells);
+        InsertTableRow(List(results.window), static_cast<int>(results.rows.size() - 1), cells);
     }
     HWND list = List(results.window);
     SendMessageW(list, LVM_ENSUREVISIBLE, results.rows.size() - 1, FALSE);
@@ -175,21 +113,8 @@ HWND FindResultsWindow() {
 
 std::wstring ResultsText(bool selectedOnly) {
     const ResultsRecord& results = Results();
-    const auto& rows = results.rows;
-    std::vector<bool> chosen(rows.size(), true);
-    if (selectedOnly && results.window != nullptr) {
-        HWND list = List(results.window);
-        const auto selected =
-            static_cast<std::size_t>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0));
-        if (selected > 0)
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                chosen[i] =
-                    (SendMessageW(list, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-    }
-    std::wstring text = TabSeparated(MeasureColumns()) + L"\r\n";
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (chosen[i]) text += TabSeparated(rows[i]) + L"\r\n";
-    return text;
+    HWND list = results.window != nullptr ? List(results.window) : nullptr;
+    return TableText(list, MeasureColumns(), results.rows, selectedOnly);
 }
 
 void ReleaseResults() {

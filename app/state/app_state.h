@@ -33,6 +33,8 @@ struct AppState {
     SelectionDrag drag;
     FullScreenRecord fullScreen;
     ResultsRecord results;
+    ObjectsRecord objects;
+    ProfileRecord profile;
     SettingsStore settings;
 };
 

@@ -9,11 +9,13 @@
 #include "history/history.h"
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
+#include "viewport/selection_line.h"
 
-// What is selected on the image, in image pixels: a rectangle, or nothing.
-// (A line selection, for a profile, is a second shape beside the rectangle.)
+// What is selected on the image, in image pixels: a rectangle, a line (for
+// a profile), or nothing; never both.
 struct Selection {
     std::optional<PixelRect> rect;
+    std::optional<PixelLine> line;
 };
 
 struct Document {

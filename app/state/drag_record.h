@@ -13,4 +13,8 @@ struct SelectionDrag {
     ImagePoint press{};
     POINT pressPoint{};
     bool scrolling = false;
+    bool line = false;  // begun with Alt: a line selection
+    // A line was drawn while Alt was held: its release must not put the menu
+    // bar in keyboard mode. Outlives the drag until that release.
+    bool swallowAltRelease = false;
 };

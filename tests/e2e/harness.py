@@ -320,3 +320,12 @@ class DesktopSession(unittest.TestCase):
                 return shot
             time.sleep(0.3)
         self.fail("the image region of %s does not show the expected pixels" % shot.path)
+
+class MenuSession(DesktopSession):
+    """A DesktopSession whose tests choose main-menu items as a user does,
+    through the mnemonics of the menu read once from Lumarin.exe."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.menu = menu_commands()

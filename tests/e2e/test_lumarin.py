@@ -32,6 +32,8 @@ DIALOG_INPUT = {
 # The custom kernel's own dialog, taken as it opens (a 3 x 3 smoothing):
 # Alt+D moves to the divisor field, where Enter is OK.
 KERNEL_DIALOG = ("カスタムフィルタ", "kernel=3x3:1,2,1,2,4,2,1,2,1")
+# ラベリング asks its values in the objects dialog; Return takes the first ones.
+LABEL_DIALOG = ("ラベリング", "label")
 NOISE = {40108, 40112, 40114}
 # Commands that act on the selection: run after Ctrl+A, as this batch word.
 AFTER_SELECT_ALL = {40180: "crop=0,0,400,300"}
@@ -132,6 +134,12 @@ class LumarinSession(h.DesktopSession):
             app.wait_for(lambda w: w.get("title") == title, what="the kernel dialog")
             app.screenshot("dialog")
             h.key("alt+d")
+            h.key("Return")
+        elif command_id == 40220:
+            title, op = LABEL_DIALOG
+            app.wait_for(lambda w: w.get("title") == title, what="the labelling dialog")
+            app.screenshot("dialog")
+            before = time.time()
             h.key("Return")
         app.settle()
         after = time.time()

@@ -106,6 +106,8 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
         {40181, L"すべて選択(&A)\tCtrl+A"},
         {40182, L"選択解除(&D)\tEsc"},
         {40183, L"計測(&M)\tCtrl+M"},
+        {40221, L"粒子解析(&P)..."},
+        {40222, L"プロファイル(&F)\tCtrl+K"},
     };
     for (const auto& [id, label] : otherCommands) {
         EXPECT_EQ(labels[id], label) << "id " << id;
