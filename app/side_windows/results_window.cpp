@@ -10,6 +10,7 @@
 #include "app/state/app_state.h"
 #include "clipboard/clipboard_win.h"
 #include "ops/region_stats.h"
+#include "text/text.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ LRESULT CALLBACK ResultsWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 HMENU ResultsMenu() {
     HMENU menu = CreateMenu();
-    AppendMenuW(menu, MF_STRING, kResultsCopyId, L"コピー(&C)");
-    AppendMenuW(menu, MF_STRING, kResultsClearId, L"消去(&E)");
+    AppendMenuW(menu, MF_STRING, kResultsCopyId, Text(TextId::kResultsCopy));
+    AppendMenuW(menu, MF_STRING, kResultsClearId, Text(TextId::kResultsClear));
     return menu;
 }
 
@@ -141,7 +142,8 @@ HWND CreateResultsWindow(HINSTANCE instance, HWND owner) {
     const RECT& work = monitor.rcWork;
     const int top = std::max<int>(work.top, std::min<int>(ownerRect.bottom, work.bottom - kHeight));
     const int left = std::max<int>(work.left, std::min<int>(ownerRect.left, work.right - kWidth));
-    return CreateWindowExW(WS_EX_TOOLWINDOW, kResultsWindowClass, L"計測結果", WS_OVERLAPPEDWINDOW,
+    return CreateWindowExW(WS_EX_TOOLWINDOW, kResultsWindowClass, Text(TextId::kResultsTitle),
+                           WS_OVERLAPPEDWINDOW,
                            left, top, kWidth, kHeight, owner, ResultsMenu(), instance, nullptr);
 }
 
@@ -197,4 +199,15 @@ void ReleaseResults() {
     if (results.window != nullptr) DestroyWindow(results.window);
     results.window = nullptr;
     results.rows.clear();
+}
+
+void RetranslateResultsWindow() {
+    HWND window = FindResultsWindow();
+    if (window == nullptr) return;
+    SetWindowTextW(window, Text(TextId::kResultsTitle));
+    HMENU old = GetMenu(window);
+    SetMenu(window, ResultsMenu());
+    if (old != nullptr) DestroyMenu(old);
+    DrawMenuBar(window);
+    InvalidateRect(window, nullptr, TRUE);
 }
