@@ -17,7 +17,7 @@
 #include "app/resources/menu_ids.h"
 #include "app/selection/selection_commands.h"
 #include "app/settings/app_settings.h"
-#include "app/settings/language_menu.h"
+#include "app/language_menu.h"
 #include "app/settings/recent_menu.h"
 #include "app/settings/window_memory.h"
 #include "app/side_windows/full_screen.h"

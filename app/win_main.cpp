@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/settings/app_settings.h"
-#include "app/settings/language_menu.h"
+#include "app/language_menu.h"
 #include "image/memory.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {

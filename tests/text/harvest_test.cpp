@@ -159,7 +159,9 @@ TEST(Harvest, EveryJapaneseLiteralIsPartOfATextOfTheTable) {
     std::vector<std::string> texts;
     for (const TextEntry& entry : TextEntries()) texts.push_back(Normalized(entry.japanese));
     const std::vector<Literal> literals = JapaneseLiteralsOfTheSources();
-    ASSERT_GT(literals.size(), 100u);  // the scan does see the sources
+    // The scan does see the sources: the dialog templates' Japanese look
+    // (dialogs.rc) alone holds some forty literals.
+    ASSERT_GT(literals.size(), 30u);
     for (const Literal& literal : literals) {
         bool notText = false;
         for (const char* name : kNotTexts) notText |= literal.text == name;

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "app/settings/app_settings.h"
-#include "app/settings/language_menu.h"
+#include "app/language_menu.h"
 #include "image/wide_text.h"
 #include "text/main_menu.h"
 #include "text/menu_ids.h"

@@ -12,7 +12,7 @@
 
 #include "app/document/document.h"
 #include "app/settings/app_settings.h"
-#include "app/settings/language_menu.h"
+#include "app/language_menu.h"
 #include "app/side_windows/results_window.h"
 #include "image/file_info.h"
 #include "text/menu_ids.h"

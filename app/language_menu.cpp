@@ -1,5 +1,5 @@
 // The window's language and its menu (language_menu.h).
-#include "app/settings/language_menu.h"
+#include "app/language_menu.h"
 
 #include <vector>
 
