@@ -103,6 +103,30 @@ TEST_F(BatchTool, InfoPrintsTheFiveLines) {
     EXPECT_EQ(run.err, "");
 }
 
+// LUMARIN_LANG=en: the same five lines in English, the failures' words in
+// English, and ops' labels; what scripts read (the operation words, the exit
+// codes) stays the same.
+TEST_F(BatchTool, SpeaksEnglishWhenLumarinLangSaysSo) {
+    const std::wstring five = Write("five.bmp", EightBitFixture());
+    const ProgramRun info = RunProgram(BatchProgram(), {L"info", five}, scratch_.path(), "en");
+    EXPECT_EQ(info.exitCode, kExitOk);
+    EXPECT_EQ(info.out, Text({"File name: five.bmp", "Size: 1,102 bytes", "Width: 5 pixels",
+                              "Height: 3 pixels", "Bit depth: 8"}));
+    const ProgramRun missing =
+        RunProgram(BatchProgram(), {L"info", Path("none.bmp")}, scratch_.path(), "en");
+    EXPECT_EQ(missing.exitCode, kExitFileError);
+    EXPECT_EQ(missing.err.rfind("The BMP file could not be opened.", 0), 0u) << missing.err;
+    const ProgramRun ops = RunProgram(BatchProgram(), {L"ops"}, scratch_.path(), "en");
+    const ProgramRun japaneseOps = RunProgram(BatchProgram(), {L"ops"}, scratch_.path(), "ja");
+    EXPECT_EQ(ops.exitCode, kExitOk);
+    EXPECT_NE(ops.out.find("gray-ntsc\t"), std::string::npos);
+    EXPECT_NE(ops.out.find("gray-ntsc\tNTSC Weighted Average\t"), std::string::npos)
+        << ops.out.substr(0, 400);
+    EXPECT_NE(japaneseOps.out.find("gray-ntsc\tNTSC加重平均\t"), std::string::npos);
+    EXPECT_NE(japaneseOps.out.find("gray-ntsc\t"), std::string::npos);
+    EXPECT_NE(ops.out, japaneseOps.out);
+}
+
 TEST_F(BatchTool, InfoTakesAJapaneseFileName) {
     const ProgramRun run = Run({L"info", Write("画像.bmp", EightBitFixture())});
     EXPECT_EQ(run.exitCode, kExitOk);
