@@ -1,8 +1,6 @@
 // The window's language and its menu (language_menu.h).
 #include "app/language_menu.h"
 
-#include <vector>
-
 #include "app/document/document.h"
 #include "app/document/edit_commands.h"
 #include "app/resources/menu_ids.h"
@@ -14,6 +12,7 @@
 #include "text/language_rules.h"
 #include "text/language_system.h"
 #include "text/main_menu.h"
+#include "view/menu_bar.h"
 
 void ChooseWindowLanguage() {
     SetLanguage(WindowLanguage(AppSettings().language, DisplayLanguageId().value_or(0)));
@@ -21,34 +20,12 @@ void ChooseWindowLanguage() {
 
 HMENU CreateMainMenu() {
     const Language language = CurrentLanguage();
-    std::vector<HMENU> open = {CreateMenu()};
-    for (const MenuEntry& entry : MainMenu()) {
-        switch (entry.kind) {
-            case MenuEntryKind::kItem:
-                AppendMenuW(open.back(), MF_STRING, static_cast<UINT_PTR>(entry.id),
-                            MenuItemText(entry, language).c_str());
-                break;
-            case MenuEntryKind::kSeparator:
-                AppendMenuW(open.back(), MF_SEPARATOR, 0, nullptr);
-                break;
-            case MenuEntryKind::kPopup: {
-                HMENU popup = CreatePopupMenu();
-                AppendMenuW(open.back(), MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
-                            Text(entry.text, language));
-                open.push_back(popup);
-                break;
-            }
-            case MenuEntryKind::kEnd:
-                // The description is checked to be balanced; the bar never closes.
-                if (open.size() > 1) open.pop_back();
-                break;
-        }
-    }
+    HMENU bar = CreateMenuBar(MainMenu(), language);
     const UINT checked = language == Language::kJapanese ? IDM_VIEW_LANGUAGE_JAPANESE
                                                          : IDM_VIEW_LANGUAGE_ENGLISH;
-    CheckMenuRadioItem(open.front(), IDM_VIEW_LANGUAGE_JAPANESE, IDM_VIEW_LANGUAGE_ENGLISH,
-                       checked, MF_BYCOMMAND);
-    return open.front();
+    CheckMenuRadioItem(bar, IDM_VIEW_LANGUAGE_JAPANESE, IDM_VIEW_LANGUAGE_ENGLISH, checked,
+                       MF_BYCOMMAND);
+    return bar;
 }
 
 void SwitchLanguage(HWND window, Language language) {
