@@ -166,4 +166,31 @@ TEST_F(EnglishWindowTest, TheSettingsKeyDecidesOverTheDisplayLanguageAndHostileV
     }
 }
 
+// The Help menu opens the English documents; where one is missing the message
+// names it, even with the Japanese one beside the program (no fallback).
+TEST_F(EnglishWindowTest, HelpNamesTheMissingEnglishDocument) {
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    std::wstring folder = module;
+    folder.erase(folder.find_last_of(L'\\') + 1);
+    for (const wchar_t* name : {L"ImageProcessing-en.html", L"Readme-en.txt"})
+        DeleteFileW((folder + name).c_str());
+    WriteBytes(folder + L"ImageProcessing.html", {'h', 'i'});
+    WriteBytes(folder + L"Readme.txt", {'h', 'i'});
+    Create();
+    const std::pair<int, const wchar_t*> cases[] = {
+        {IDM_HELP_IMAGE_PROCESSING, L"Cannot open ImageProcessing-en.html."},
+        {IDM_HELP_README, L"Cannot open Readme-en.txt."},
+    };
+    for (const auto& [id, text] : cases) {
+        DialogAnswerer answers;
+        answers.Then(PressButton(IDOK));
+        Command(id);
+        ASSERT_EQ(answers.seen().size(), 1u) << id;
+        EXPECT_EQ(answers.seen()[0].text, text);
+    }
+    DeleteFileW((folder + L"ImageProcessing.html").c_str());
+    DeleteFileW((folder + L"Readme.txt").c_str());
+}
+
 }  // namespace
