@@ -20,6 +20,7 @@
 #include "image/codec.h"
 #include "image/wide_text.h"
 #include "tests/cli/run_program.h"
+#include "text/text.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
 #include "tests/support/test_images.h"
@@ -189,7 +190,9 @@ TEST_P(BatchToolFails, WithItsExitCodeAndMessage) {
         EXPECT_EQ(run.err, std::string(c.err.text) + kEol + ToUtf8(args[c.err.named]) + ": " +
                                c.err.reason + kEol);
     } else {
-        EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(TextUtf8(TextId::kBatchUsageHeading, Language::kJapanese)),
+                  std::string::npos)
+            << run.err;
     }
     EXPECT_EQ(folder_.Names(), before) << "a failed command writes no file";
 }
@@ -446,7 +449,16 @@ TEST_F(BatchTool, HelpPrintsTheWholeUsageOnStandardOutputAndExits0) {
     const ProgramRun help = Run({L"--help"});
     EXPECT_EQ(help.exitCode, kExitOk);
     EXPECT_EQ(help.err, "");
-    EXPECT_NE(help.out.find("usage:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("使い方:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("オプション:"), std::string::npos) << help.out;
+    // In English the same lines, and the options' names the same in both.
+    const ProgramRun english = RunProgram(BatchProgram(), {L"--help"}, scratch_.path(), "en");
+    EXPECT_EQ(english.out.rfind("usage:\n", 0), 0u) << english.out;
+    EXPECT_NE(english.out.find("\noptions:\n"), std::string::npos);
+    EXPECT_NE(english.out.find("  --skip-existing       skip an input whose output is there"),
+              std::string::npos)
+        << english.out;
+    EXPECT_NE(help.out.find("  --skip-existing       出力があって"), std::string::npos);
     for (const wchar_t* spelling : {L"-h", L"help"}) {
         const ProgramRun same = Run({spelling});
         EXPECT_EQ(same.exitCode, kExitOk) << ToUtf8(spelling);
