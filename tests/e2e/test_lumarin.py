@@ -43,7 +43,7 @@ BACKGROUND = (164, 164, 175)
 
 def batch_names():
     """Menu id -> batch name, from lumarin-batch's own list of the command table."""
-    out = h.run_wine([h.BATCH, "ops"]).stdout.decode("utf-8")
+    out = h.run_wine([h.BATCH, "ops", "--ids"]).stdout.decode("utf-8")
     names = {}
     for line in out.splitlines():
         fields = line.split()
