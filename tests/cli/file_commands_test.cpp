@@ -453,8 +453,8 @@ TEST_F(BatchTool, HelpPrintsTheWholeUsageOnStandardOutputAndExits0) {
     EXPECT_NE(help.out.find("オプション:"), std::string::npos) << help.out;
     // In English the same lines, and the options' names the same in both.
     const ProgramRun english = RunProgram(BatchProgram(), {L"--help"}, scratch_.path(), "en");
-    EXPECT_EQ(english.out.rfind("usage:\n", 0), 0u) << english.out;
-    EXPECT_NE(english.out.find("\noptions:\n"), std::string::npos);
+    EXPECT_EQ(english.out.rfind(std::string("usage:") + kEol, 0), 0u) << english.out;
+    EXPECT_NE(english.out.find(std::string(kEol) + "options:" + kEol), std::string::npos);
     EXPECT_NE(english.out.find("  --skip-existing       skip an input whose output is there"),
               std::string::npos)
         << english.out;

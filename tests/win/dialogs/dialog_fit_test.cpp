@@ -1,10 +1,13 @@
 // Every dialog in both languages: each control's text, measured in the
 // control's own font, fits the control's size, and every control lies inside
 // the dialog. A label longer than its column must have widened the column
-// (the frame's layout); any other text must fit its template.
+// (the frame's layout); any other text must fit its template. ctest runs
+// these at 96 dots per inch and again at 144 (dialogs_fit_test_144dpi, in a
+// Wine prefix of its own with LUMARIN_EXPECT_DPI=144).
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -95,6 +98,15 @@ std::vector<std::string> TextProblems(HWND dialog) {
                                std::to_string(height));
     }
     return problems;
+}
+
+// The screen has the dots per inch that the run asks for.
+TEST(DialogFitScreen, HasTheDotsPerInchOfTheRun) {
+    const char* expected = std::getenv("LUMARIN_EXPECT_DPI");
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(dpi, expected != nullptr ? std::atoi(expected) : 96);
 }
 
 class DialogFitTest : public ::testing::TestWithParam<Language> {
