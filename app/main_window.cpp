@@ -18,6 +18,7 @@
 #include "app/selection/analysis_commands.h"
 #include "app/selection/selection_commands.h"
 #include "app/settings/app_settings.h"
+#include "app/language_menu.h"
 #include "app/settings/recent_menu.h"
 #include "app/settings/window_memory.h"
 #include "app/side_windows/full_screen.h"
@@ -139,8 +140,8 @@ void OpenFromDialog(HWND window) {
 }
 
 void ShowAbout(HWND window) {
-    MessageBoxW(window, L"Lumarin Version " LUMARIN_VERSION_WSTRING L"\nLumarin プロジェクト",
-                L"バージョン情報", MB_ICONINFORMATION);
+    const std::wstring text = FormatText(TextId::kAboutText, {LUMARIN_VERSION_WSTRING});
+    MessageBoxW(window, text.c_str(), Text(TextId::kAboutTitle), MB_ICONINFORMATION);
 }
 
 LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
@@ -156,12 +157,13 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
         case IDM_EDIT_PASTE:            PasteImage(window); return 0;
         case IDM_EDIT_COPY_COMMAND:     CopySessionCommand(window); return 0;
         case IDM_EDIT_SHOW_ORIGINAL:    ShowOriginalImage(window); return 0;
-        case IDM_HELP_IMAGE_PROCESSING: ShowHelpDocument(window, L"ImageProcessing.html"); return 0;
-        case IDM_HELP_README:           ShowHelpDocument(window, L"Readme.txt"); return 0;
+        case IDM_HELP_IMAGE_PROCESSING: ShowHelpDocument(window, Text(TextId::kHelpImageProcessingFile)); return 0;
+        case IDM_HELP_README:           ShowHelpDocument(window, Text(TextId::kHelpReadmeFile)); return 0;
         case IDM_HELP_ABOUT:            ShowAbout(window); return 0;
         case IDM_VIEW_FULL_SCREEN:      ToggleFullScreen(window); return 0;
     }
     // clang-format on
+    if (RunLanguageCommand(window, id)) return 0;
     if (RunFolderCommand(window, id)) return 0;
     if (RunSelectionCommand(window, id)) return 0;
     if (RunAnalysisCommand(window, id)) return 0;
@@ -303,7 +305,8 @@ ATOM RegisterMainWindowClass(HINSTANCE instance) {
     windowClass.hCursor = static_cast<HCURSOR>(LoadImageW(
         nullptr, MAKEINTRESOURCEW(32512), IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszMenuName = MAKEINTRESOURCEW(IDR_MAIN_MENU);
+    // The menu is built per window, in the current language.
+    windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = kMainWindowClass;
     // The default icon size here too, not the small-icon size.
     windowClass.hIconSm = icon;
@@ -311,9 +314,12 @@ ATOM RegisterMainWindowClass(HINSTANCE instance) {
 }
 
 HWND CreateMainWindowHidden(HINSTANCE instance) {
-    return CreateWindowExW(0, kMainWindowClass, L"Lumarin", kMainWindowStyle, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
-                           nullptr);
+    HMENU menu = CreateMainMenu();
+    HWND window = CreateWindowExW(0, kMainWindowClass, L"Lumarin", kMainWindowStyle, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu,
+                                  instance, nullptr);
+    if (window == nullptr) DestroyMenu(menu);
+    return window;
 }
 
 HWND CreateMainWindow(HINSTANCE instance, int showCommand) {

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "app/resources/menu_ids.h"
+#include "text/text.h"
 
 void StoreCommandLinePath(AppState& state, const wchar_t* commandLine) {
     int count = 0;
@@ -30,7 +31,8 @@ int RunMessageLoop(HINSTANCE instance, HWND mainWindow) {
         const BOOL result = GetMessageW(&message, nullptr, 0, 0);
         if (result == 0) return static_cast<int>(message.wParam);
         if (result == -1) {
-            MessageBoxW(nullptr, L"GetMessageエラー", L"Error", MB_OK);
+            MessageBoxW(nullptr, Text(TextId::kMessageLoopError), Text(TextId::kMessageLoopErrorTitle),
+                        MB_OK);
             return -1;
         }
         // The window destroys itself before WM_QUIT arrives: keys go to it only

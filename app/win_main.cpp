@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/settings/app_settings.h"
+#include "app/language_menu.h"
 #include "image/memory.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
@@ -14,6 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     StoreCommandLinePath(app, GetCommandLineW());
     app.instance = instance;
     LoadAppSettings(DefaultSettingsPath());
+    ChooseWindowLanguage();
     if (RegisterMainWindowClass(instance) == 0) return 0;
     HWND window = CreateMainWindow(instance, showCommand);
     if (window == nullptr) return 0;

@@ -3,6 +3,7 @@
 
 #include "commands/step_syntax.h"
 #include "image/wide_text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct OptionSpec {
     const char* missing;  // what a missing value needs: "a number"
     bool once;            // given twice is a usage problem
     unsigned forms;       // OptionForm bits
-    const char* help;     // the usage's description; "\n" starts a further line
+    TextId help;          // the usage's description; "\n" starts a further line
 };
 
 constexpr unsigned kApply = kFormApplyOne | kFormApplyMany;
@@ -43,48 +44,42 @@ constexpr unsigned kApply = kFormApplyOne | kFormApplyMany;
 // In the order of the usage text.
 constexpr OptionSpec kOptions[] = {
     {OptionId::kOutDir, "-o", "--out-dir", "DIR", "a value", true, kFormApplyMany,
-     "the output folder, made if missing"},
+     TextId::kBatchHelpOutDir},
     {OptionId::kJobs, "-j", "--jobs", "N", "a number", true, kFormApplyMany,
-     "files at once (default: one per logical processor)"},
+     TextId::kBatchHelpJobs},
     {OptionId::kRecursive, "-r", "--recursive", nullptr, nullptr, false, kFormApplyMany,
-     "the subfolders of input folders too, mirrored under DIR"},
+     TextId::kBatchHelpRecursive},
     {OptionId::kFormat, nullptr, "--format", "bmp|png|jpg", "a value", true, kFormApplyMany,
-     "the output format (default: BMP for a BMP input, else PNG)"},
+     TextId::kBatchHelpFormat},
     {OptionId::kQuality, nullptr, "--quality", "Q", "a number", false, kFormConvert | kApply,
-     "a JPEG output's quality, 1 to 100 (default 90)"},
+     TextId::kBatchHelpQuality},
     {OptionId::kSeed, nullptr, "--seed", "N", "a number", false, kApply,
-     "the noise seed (default: one from the clock, which the many-files\n"
-     "form names in its summary)"},
+     TextId::kBatchHelpSeed},
     {OptionId::kFsync, nullptr, "--fsync", nullptr, nullptr, false, kFormApplyMany,
-     "every output on the disk when the run returns (default: each\n"
-     "output complete or absent, written back by the system)"},
+     TextId::kBatchHelpFsync},
     {OptionId::kInputsFrom, nullptr, "--inputs-from", "FILE", "a value", false, kFormApplyMany,
-     "more inputs, one per line, UTF-8 (- for standard input);\n"
-     "with a list, -- and the inputs after it may be left out"},
+     TextId::kBatchHelpInputsFrom},
     {OptionId::kNull, "-0", "--null", nullptr, nullptr, false, kFormApplyMany,
-     "the lists' names end in NUL, as find -print0 writes them"},
+     TextId::kBatchHelpNull},
     {OptionId::kShard, nullptr, "--shard", "K/N", "a value", true, kFormApplyMany,
-     "only the inputs at positions K, K+N, K+2N ... of the whole\n"
-     "list sorted by path: N tasks cover every input once"},
+     TextId::kBatchHelpShard},
     {OptionId::kSkipExisting, nullptr, "--skip-existing", nullptr, nullptr, false, kFormApplyMany,
-     "skip an input whose output is there and not older than it"},
+     TextId::kBatchHelpSkipExisting},
     {OptionId::kReport, nullptr, "--report", "FILE", "a value", true, kFormApplyMany,
-     "one JSON line per input as it ends (- for standard output)"},
+     TextId::kBatchHelpReport},
     {OptionId::kThreads, nullptr, "--threads", "N", "a number", true, kApply | kFormObjects,
-     "threads for one file's operations (default: one per logical\n"
-     "processor for one file, 1 for many)"},
+     TextId::kBatchHelpThreads},
     {OptionId::kRegion, nullptr, "--region", "X,Y,W,H", "X,Y,W,H", false,
      kFormMeasure | kFormObjects | kFormProfile,
-     "measure only this rectangle (x, y from the top-left corner); with\n"
-     "profile, the means of its columns"},
+     TextId::kBatchHelpRegion},
     {OptionId::kThreshold, nullptr, "--threshold", "T", "a number", true, kFormObjects,
-     "the foreground: Gray at least T, 0 to 255 (default 128)"},
+     TextId::kBatchHelpThreshold},
     {OptionId::kDark, nullptr, "--dark", nullptr, nullptr, true, kFormObjects,
-     "the foreground: Gray below T (dark objects on a light ground)"},
+     TextId::kBatchHelpDark},
     {OptionId::kConnectivity, nullptr, "--connectivity", "4|8", "a value", true, kFormObjects,
-     "pixels of an object touch through 4 or 8 neighbours (default 8)"},
+     TextId::kBatchHelpConnectivity},
     {OptionId::kMinArea, nullptr, "--min-area", "A", "a number", true, kFormObjects,
-     "leave out objects of fewer than A pixels (default 1)"},
+     TextId::kBatchHelpMinArea},
 };
 
 std::string NameOf(const OptionSpec& spec) {
@@ -108,10 +103,17 @@ bool ParseShard(const std::wstring& text, unsigned& shard, unsigned& count) {
     return true;
 }
 
+// "X needs a value" and the like: missing names what the option takes.
+std::string NeedsValue(const std::string& option, std::string_view missing) {
+    if (missing == "a value") return FormatTextUtf8(TextId::kBatchNeedsValue, {option});
+    if (missing == "a number") return FormatTextUtf8(TextId::kBatchNeedsNumber, {option});
+    return FormatTextUtf8(TextId::kBatchNeedsWhat, {option, missing});
+}
+
 std::string TakesNumber(const char* name, uint32_t least, uint32_t most,
                         const std::wstring& value) {
-    return std::string(name) + " takes a whole number from " + std::to_string(least) + " to " +
-           std::to_string(most) + ", not '" + ToUtf8(value) + "'";
+    return FormatTextUtf8(TextId::kBatchWholeNumberRange,
+                          {name, std::to_string(least), std::to_string(most), ToUtf8(value)});
 }
 
 // Stores the value of one option; returns its problem, or an empty string.
@@ -132,7 +134,7 @@ std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOption
         case OptionId::kFormat:
             options.formatGiven = true;
             if (!ParseOutputFormat(value, options.format))
-                return "--format takes bmp, png or jpg, not '" + ToUtf8(value) + "'";
+                return FormatTextUtf8(TextId::kBatchFormatValues, {ToUtf8(value)});
             return {};
         case OptionId::kQuality:
             if (!ParseWholeNumber(value, kMinJpegQuality, kMaxJpegQuality, number))
@@ -155,8 +157,7 @@ std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOption
             return {};
         case OptionId::kShard:
             if (!ParseShard(value, options.shard, options.shardCount))
-                return "--shard takes K/N, whole numbers with 1 <= K <= N, not '" + ToUtf8(value) +
-                       "'";
+                return FormatTextUtf8(TextId::kBatchShardValues, {ToUtf8(value)});
             return {};
         case OptionId::kSkipExisting:
             options.skipExisting = true;
@@ -173,8 +174,7 @@ std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOption
         case OptionId::kRegion: {
             PixelRect rect;
             if (!ParseStepRect(value, rect))
-                return "--region takes X,Y,W,H (whole numbers, W and H at least 1), not '" +
-                       ToUtf8(value) + "'";
+                return FormatTextUtf8(TextId::kBatchRegionValues, {ToUtf8(value)});
             options.region = rect;
             return {};
         }
@@ -187,7 +187,7 @@ std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOption
             return {};
         case OptionId::kConnectivity:
             if (value != L"4" && value != L"8")
-                return "--connectivity takes 4 or 8, not '" + ToUtf8(value) + "'";
+                return FormatTextUtf8(TextId::kBatchConnectivityValues, {ToUtf8(value)});
             options.connectivity = value == L"4" ? 4 : 8;
             return {};
         case OptionId::kMinArea:
@@ -236,7 +236,7 @@ std::string ReadOptions(CliArgs args, OptionForm form, BatchOptions& options) {
         const OptionSpec* spec = Find(arg, form, withValue);
         if (spec == nullptr) {
             if (form == kFormApplyMany && arg.size() > 1 && arg[0] == L'-')
-                return "unknown option '" + ToUtf8(arg) + "'";
+                return FormatTextUtf8(TextId::kBatchUnknownOption, {ToUtf8(arg)});
             options.words.push_back(arg);
             continue;
         }
@@ -245,14 +245,15 @@ std::string ReadOptions(CliArgs args, OptionForm form, BatchOptions& options) {
             value = arg.substr(std::string_view(spec->longName).size() + 1);
             // An empty path or name is missing; an empty number is a wrong one.
             if (value.empty() && std::string_view(spec->missing) == "a value")
-                return ToUtf8(arg) + " needs a value";
+                return FormatTextUtf8(TextId::kBatchNeedsValue, {ToUtf8(arg)});
         } else if (spec->value != nullptr) {
             if (i + 1 == args.size() || args[i + 1] == L"--")
-                return ToUtf8(arg) + " needs " + spec->missing;
+                return NeedsValue(ToUtf8(arg), spec->missing);
             value = args[++i];
         }
         const std::size_t index = static_cast<std::size_t>(spec - kOptions);
-        if (spec->once && given[index]) return NameOf(*spec) + " given twice";
+        if (spec->once && given[index])
+            return FormatTextUtf8(TextId::kBatchGivenTwice, {NameOf(*spec)});
         given[index] = true;
         if (std::string problem = Store(*spec, value, options); !problem.empty()) return problem;
     }
@@ -283,7 +284,7 @@ std::string OptionHelp() {
         name += spec.longName;
         if (spec.value != nullptr) name += std::string(" ") + spec.value;
         name += name.size() + 1 < kColumn ? std::string(kColumn - name.size(), ' ') : " ";
-        std::string_view help = spec.help;
+        std::string_view help = TextUtf8(spec.help);
         text += name;
         for (;;) {
             const std::size_t cut = help.find('\n');
@@ -319,15 +320,15 @@ std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
     bool endOfOptions = false;
     for (const std::wstring& arg : args) endOfOptions = endOfOptions || arg == L"--";
     const bool listed = !options.inputLists.empty();
-    if (options.outDir.empty()) return "the inputs after -- need an output folder: -o DIR";
-    if (!endOfOptions && !listed) return "put -- between the operations and the input files";
-    if (options.words.empty()) return "needs operations before --";
+    if (options.outDir.empty()) return TextUtf8(TextId::kBatchNeedsOutDir);
+    if (!endOfOptions && !listed) return TextUtf8(TextId::kBatchNeedsSeparator);
+    if (options.words.empty()) return TextUtf8(TextId::kBatchNeedsOperations);
     if (options.inputs.empty() && !listed)
-        return "needs input files or folders after --, or --inputs-from FILE";
-    if (options.nulSeparated && !listed) return "-0 is for the lists of --inputs-from";
+        return TextUtf8(TextId::kBatchNeedsInputs);
+    if (options.nulSeparated && !listed) return TextUtf8(TextId::kBatchNullNeedsList);
     int fromStandardInput = 0;
     for (const std::wstring& list : options.inputLists) fromStandardInput += list == L"-";
-    if (fromStandardInput > 1) return "--inputs-from - given twice";
+    if (fromStandardInput > 1) return FormatTextUtf8(TextId::kBatchGivenTwice, {"--inputs-from -"});
     return {};
 }
 

@@ -8,16 +8,8 @@
 #include "codecs/bmp.h"
 #include "codecs/failure_text.h"
 #include "image/wide_text.h"
+#include "text/text.h"
 
-namespace {
-
-constexpr wchar_t kUnsupportedText[] = L"未対応のファイル形式です。\n";
-constexpr wchar_t kBmpCannotOpenText[] = L"BMPファイルのオープンに失敗しました。\n";
-constexpr wchar_t kBmpWriteFailedText[] = L"BMPファイルの書き込みに失敗しました。\n";
-constexpr wchar_t kImageCannotOpenText[] = L"画像ファイルのオープンに失敗しました。\n";
-constexpr wchar_t kImageWriteFailedText[] = L"画像ファイルの書き込みに失敗しました。\n";
-
-}  // namespace
 
 int LoadOrReport(ImageRecord& image, const std::wstring& path, bool nameInMessage) {
     ResetImage(image);
@@ -33,11 +25,11 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path, bool nameInMessag
     }
     if (result == kImageDecoded) return kExitOk;
     const bool refused = result == kImageRefused;
-    const wchar_t* text = refused ? kUnsupportedText
-                          : kind == ImageFileKind::kBmp || kind == ImageFileKind::kUnknown
-                              ? kBmpCannotOpenText
-                              : kImageCannotOpenText;
-    PrintErr(std::wstring(text) +
+    const TextId text = refused ? TextId::kUnsupportedFormat
+                        : kind == ImageFileKind::kBmp || kind == ImageFileKind::kUnknown
+                            ? TextId::kBmpOpenFailed
+                            : TextId::kImageOpenFailed;
+    PrintErr(std::wstring(Text(text)) + L"\n" +
              (nameInMessage ? FailureLine(failure, path) : FailureReason(failure)) + L"\n");
     return refused ? kExitRefused : kExitFileError;
 }
@@ -45,10 +37,10 @@ int LoadOrReport(ImageRecord& image, const std::wstring& path, bool nameInMessag
 std::wstring SaveFailureText(ImageSaveResult result, OutputFormat format,
                              const FileFailure& failure, const std::wstring& path) {
     const bool bmp = format == OutputFormat::kBmp;
-    const wchar_t* text = result == ImageSaveResult::kCannotCreate
-                              ? (bmp ? kBmpCannotOpenText : kImageCannotOpenText)
-                              : (bmp ? kBmpWriteFailedText : kImageWriteFailedText);
-    return text + FailureLine(failure, path) + L"\n";
+    const TextId text = result == ImageSaveResult::kCannotCreate
+                            ? (bmp ? TextId::kBmpOpenFailed : TextId::kImageOpenFailed)
+                            : (bmp ? TextId::kBmpWriteFailed : TextId::kImageWriteFailed);
+    return std::wstring(Text(text)) + L"\n" + FailureLine(failure, path) + L"\n";
 }
 
 int SaveOrReport(ImageRecord& image, const std::wstring& path, OutputFormat format,

@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/operation_plan.h"
 #include "image/wide_text.h"
+#include "text/text.h"
 #include "lumarin_version.h"
 
 int RunInfo(CliArgs args);
@@ -84,22 +85,14 @@ std::string SynopsisLine(const Subcommand& sub) {
 }  // namespace
 
 std::string UsageText() {
-    std::string text = "usage:\n";
+    std::string text = std::string(TextUtf8(TextId::kBatchUsageHeading)) + "\n";
     for (const Subcommand& sub : kSubcommands)
         if (sub.synopsis != nullptr) text += SynopsisLine(sub);
-    text +=
-        "apply runs the operations in order on IN and writes OUT, whose extension chooses\n"
-        "its format; with -o, every INPUT (a file, or a folder for the files in it that can\n"
-        "be read, by name) is read, processed and written to DIR/<its name>.<format>,\n"
-        "several at once\n"
-        "a noise operation draws from its own @SEED, else from --seed, else from the clock\n"
-        "an operation ending in @region=X,Y,W,H changes only that rectangle of the image\n"
-        "options:\n";
+    text += TextUtf8(TextId::kBatchUsageApply);
+    text += std::string(TextUtf8(TextId::kBatchUsageOptions)) + "\n";
     text += OptionHelp();
-    text +=
-        "exit code: 0 all done; 1 a file refused; 2 a file not read or written;\n"
-        "  3 a usage error or outputs that collide or would replace an input; 130 Ctrl+C\n"
-        "valid operations:\n";
+    text += TextUtf8(TextId::kBatchUsageExitCodes);
+    text += std::string(TextUtf8(TextId::kBatchValidOperations)) + "\n";
     return text + OperationList();
 }
 
@@ -116,6 +109,7 @@ int CliMain(CliArgs args) {
     const std::string name = ToUtf8(args[0]);
     for (const Subcommand& sub : kSubcommands)
         if (name == sub.name) return sub.run(args.subspan(1));
-    PrintErr("lumarin-batch: unknown command '" + name + "'\n" + UsageText());
+    PrintErr("lumarin-batch: " + FormatTextUtf8(TextId::kBatchUnknownCommand, {name}) + "\n" +
+             UsageText());
     return kExitUsage;
 }

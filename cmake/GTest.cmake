@@ -23,7 +23,9 @@ function(lumarin_add_test name)
     # One wine process per test program: starting wine per test case costs more
     # than the tests themselves.
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    # Wine takes the display language from LC_ALL: the tests read the
+    # Japanese window and messages (the English ones have runs of their own).
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT LC_ALL=ja_JP.UTF-8)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
       PROPERTIES TIMEOUT 600)

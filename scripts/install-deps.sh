@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libopencv-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xdotool x11-utils xclip imagemagick fonts-ipafont
-  zip unzip python3 python3-numpy
+  zip unzip python3 python3-numpy locales
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil python3-yaml
   libtiff-dev libgif-dev libwebp-dev pkg-config
   python3-numpy python3-scipy python3-skimage
@@ -46,3 +46,12 @@ if command -v update-alternatives >/dev/null; then
     fi
   done
 fi
+
+# Wine takes the display language from LC_ALL, and hands X11 window titles
+# without their Japanese when the glibc locale is missing: the window tests
+# run in ja_JP.UTF-8 and en_US.UTF-8, so both are generated (once).
+for loc in ja_JP en_US; do
+  if ! locale -a 2>/dev/null | grep -qix "$loc.utf-\?8"; then
+    "${sudo_cmd[@]}" localedef -i "$loc" -f UTF-8 "$loc.UTF-8"
+  fi
+done

@@ -41,6 +41,8 @@ unzip -q "$zip" -d "$work/Lumarin"
 export LUMARIN_WINEPREFIX=$work/prefix
 "$root/scripts/wine-prefix.sh"
 source "$root/scripts/wine-env.sh"
+# The checks below read lumarin-batch's and the window's Japanese.
+export LUMARIN_LANG=ja LC_ALL=ja_JP.UTF-8
 
 cd "$work/Lumarin"
 info=$(wine lumarin-batch.exe info sample.bmp | tr -d '\r')

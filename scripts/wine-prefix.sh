@@ -5,7 +5,8 @@
 # fonts of Debian's fonts-ipafont. Does nothing when the prefix is ready.
 # With LUMARIN_WINE_DESKTOP=WIDTHxHEIGHT every program of the prefix runs in
 # one virtual desktop of that size (title bars drawn by Wine; the end-to-end
-# tests use their own prefix for this).
+# tests use their own prefix for this). With LUMARIN_WINE_DPI=N the prefix's
+# screen has N dots per inch (the dialogs' test at 144 uses a prefix of its own).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
@@ -32,7 +33,7 @@ wineserver -w
 
 # Font replacements, as a UTF-16 .reg file: the face names are Japanese.
 reg=$(mktemp --suffix=.reg)
-python3 - "$reg" "${LUMARIN_WINE_DESKTOP:-}" <<'PY'
+python3 - "$reg" "${LUMARIN_WINE_DESKTOP:-}" "${LUMARIN_WINE_DPI:-}" <<'PY'
 import sys
 rows = {
     "ＭＳ Ｐゴシック": "IPAPGothic",
@@ -57,6 +58,11 @@ desktop = sys.argv[2] if len(sys.argv) > 2 else ""
 if desktop:
     text += "\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n" + '"Desktop"="Default"\r\n'
     text += "\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n" + f'"Default"="{desktop}"\r\n'
+dpi = sys.argv[3] if len(sys.argv) > 3 else ""
+if dpi:
+    text += "\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n" + f'"LogPixels"=dword:{int(dpi):08x}\r\n'
+    text += ("\r\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]\r\n"
+             + f'"LogPixels"=dword:{int(dpi):08x}\r\n')
 open(sys.argv[1], "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
 PY
 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1

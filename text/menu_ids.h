@@ -2,9 +2,8 @@
    description (main_menu.cpp) names them, and so can the resource script's
    accelerators and the command rows, since this header is plain #defines
    that the resource compiler reads too. The values are those the window has
-   always used (app/resources/menu_ids.h holds the same definitions until the
-   window takes its menu from main_menu.cpp; a native test compares the two
-   with the resource script's menu). */
+   always used; the window builds its menu from main_menu.cpp at run time,
+   and app/resources/menu_ids.h includes this header for the accelerators. */
 #pragma once
 
 #define IDM_FILE_OPEN 40005
@@ -26,6 +25,9 @@
 #define IDM_VIEW_ACTUAL_SIZE 40152
 #define IDM_VIEW_FIT 40153
 #define IDM_VIEW_FULL_SCREEN 40154
+/* View > Language: one item per language. */
+#define IDM_VIEW_LANGUAGE_JAPANESE 40155
+#define IDM_VIEW_LANGUAGE_ENGLISH 40156
 
 /* The recent files' items take the ten ids from IDM_FILE_RECENT_FIRST. */
 #define IDM_FILE_NEXT 40160

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/dialogs/dialog_texts.h"
 #include "commands/geometry_args.h"
 
 namespace {
@@ -96,6 +97,8 @@ void OnPaint(HWND dialog, DialogPage& page) {
 INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
     SetWindowLongPtrW(dialog, GWLP_USERDATA, initParam);
     const DialogFrame& frame = *reinterpret_cast<const DialogFrame*>(initParam);
+    // The template's texts in the current language, then a caption given at run time.
+    ApplyDialogTexts(dialog, frame.templateId);
     if (frame.title != nullptr) SetWindowTextW(dialog, frame.title);
     HWND focus = frame.page->OnInit(dialog);
     // The texts are the page's now: the rows make room for them.

@@ -32,6 +32,13 @@ constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_
 #define IDC_ROTATE_RED 1207
 #define IDC_ROTATE_GREEN 1208
 #define IDC_ROTATE_BLUE 1209
+#define IDC_ROTATE_ANGLE_LABEL 1210
+#define IDC_ROTATE_INTERPOLATION 1211
+#define IDC_ROTATE_CANVAS 1212
+#define IDC_ROTATE_BACKGROUND 1213
+#define IDC_ROTATE_RED_LABEL 1214
+#define IDC_ROTATE_GREEN_LABEL 1215
+#define IDC_ROTATE_BLUE_LABEL 1216
 
 // The resize dialog.
 #define IDD_RESIZE_DIALOG 121
@@ -46,6 +53,9 @@ constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_
 #define IDC_RESIZE_BILINEAR 1309
 #define IDC_RESIZE_BICUBIC 1310
 #define IDC_RESIZE_LANCZOS 1311
+#define IDC_RESIZE_WIDTH_LABEL 1312
+#define IDC_RESIZE_HEIGHT_LABEL 1313
+#define IDC_RESIZE_FILTER 1314
 
 // The custom kernel dialog: the coefficient rows, the divisor and the offset.
 #define IDD_KERNEL_DIALOG 122
@@ -53,6 +63,9 @@ constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_
 #define IDC_KERNEL_DIVISOR 1402
 #define IDC_KERNEL_OFFSET 1403
 #define IDC_KERNEL_HELP 1404
+#define IDC_KERNEL_COEFFICIENTS 1405
+#define IDC_KERNEL_DIVISOR_LABEL 1406
+#define IDC_KERNEL_OFFSET_LABEL 1407
 
 // The frequency filters' dialog (low-pass, high-pass, band-pass): the radius
 // (the inner radius of a band), the outer radius (a band only), the type and

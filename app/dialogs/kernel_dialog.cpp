@@ -9,6 +9,7 @@
 #include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "commands/kernel_syntax.h"
+#include "text/text.h"
 
 namespace {
 
@@ -24,16 +25,15 @@ std::wstring RowsProblem(const KernelRows& rows) {
         case KernelRowsProblem::kNone:
             return {};
         case KernelRowsProblem::kEmpty:
-            return L"係数を入力してください。";
+            return Text(TextId::kKernelEmpty);
         case KernelRowsProblem::kNotANumber:
-            return L"係数の" + std::to_wstring(rows.row) +
-                   L"行目に数値として読めないものがあります。";
+            return FormatText(TextId::kKernelNotNumber, {std::to_wstring(rows.row)});
         case KernelRowsProblem::kUnevenRow:
-            return L"係数の" + std::to_wstring(rows.row) + L"行目の個数が1行目と違います。";
+            return FormatText(TextId::kKernelRowLength, {std::to_wstring(rows.row)});
         case KernelRowsProblem::kWidth:
-            return L"1行の係数の個数は1～15の奇数にしてください。";
+            return Text(TextId::kKernelWidthRefused);
         case KernelRowsProblem::kHeight:
-            return L"係数の行数は1～15の奇数にしてください。";
+            return Text(TextId::kKernelHeightRefused);
     }
     return {};
 }
@@ -63,15 +63,14 @@ class KernelPage : public DialogPage {
         const std::wstring divisorText =
             FieldText(dialog, IDC_KERNEL_DIVISOR, kNumberTextCapacity, kBlanks);
         if (!divisorText.empty() && !ParseKernelNumber(divisorText, divisor))
-            return Refuse(dialog, IDC_KERNEL_DIVISOR, L"除数が数値として読めません。");
-        if (divisor == 0) return Refuse(dialog, IDC_KERNEL_DIVISOR, L"除数に0は指定できません。");
+            return Refuse(dialog, IDC_KERNEL_DIVISOR, Text(TextId::kKernelDivisorNotNumber));
+        if (divisor == 0) return Refuse(dialog, IDC_KERNEL_DIVISOR, Text(TextId::kKernelDivisorZero));
         double offset = 0;
         const std::wstring offsetText =
             FieldText(dialog, IDC_KERNEL_OFFSET, kNumberTextCapacity, kBlanks);
         if (!offsetText.empty() &&
             (!ParseKernelNumber(offsetText, offset) || offset < -255 || offset > 255))
-            return Refuse(dialog, IDC_KERNEL_OFFSET,
-                          L"オフセットは-255～255の数値にしてください。");
+            return Refuse(dialog, IDC_KERNEL_OFFSET, Text(TextId::kKernelOffsetRefused));
         kernel_.width = rows.width;
         kernel_.height = rows.height;
         kernel_.coefficients = rows.coefficients;

@@ -14,6 +14,7 @@
 #include "app/dialogs/dialogs.h"
 #include "commands/geometry_args.h"
 #include "codecs/decoded_image.h"
+#include "text/text.h"
 
 namespace {
 
@@ -116,9 +117,9 @@ void OnUnit(HWND dialog, ResizeState& state, bool percent) {
 HWND FillDialog(HWND dialog, ResizeState& state) {
     const int32_t w = SourceSide(state, false);
     const int32_t h = SourceSide(state, true);
-    wchar_t current[96];
-    std::swprintf(current, 96, L"現在のサイズ: %d x %d ピクセル", w, h);
-    SetDlgItemTextW(dialog, IDC_RESIZE_CURRENT, current);
+    const std::wstring current =
+        FormatText(TextId::kResizeCurrent, {std::to_wstring(w), std::to_wstring(h)});
+    SetDlgItemTextW(dialog, IDC_RESIZE_CURRENT, current.c_str());
     SetBox(dialog, state, IDC_RESIZE_WIDTH, std::to_wstring(w));
     SetBox(dialog, state, IDC_RESIZE_HEIGHT, std::to_wstring(h));
     CheckRadioButton(dialog, IDC_RESIZE_PIXELS, IDC_RESIZE_PERCENT, IDC_RESIZE_PIXELS);
@@ -132,9 +133,7 @@ HWND FillDialog(HWND dialog, ResizeState& state) {
 
 bool TakeValues(HWND dialog, ResizeState& state) {
     const wchar_t* const sideMessage =
-        state.percent ? L"幅と高さは 0 より大きいパーセントで、変更後の大きさが 1 から 65535 "
-                        L"ピクセルになるように入力してください。"
-                      : L"幅と高さは 1 から 65535 までの整数 (ピクセル) で入力してください。";
+        Text(state.percent ? TextId::kResizePercentRefused : TextId::kResizePixelsRefused);
     int64_t sides[2] = {};
     const int ids[2] = {IDC_RESIZE_WIDTH, IDC_RESIZE_HEIGHT};
     for (int i = 0; i < 2; ++i) {
@@ -145,12 +144,9 @@ bool TakeValues(HWND dialog, ResizeState& state) {
         }
     }
     if (!ImageSizeProblem(sides[0], sides[1]).empty()) {
-        wchar_t message[160];
-        std::swprintf(message, 160,
-                      L"変更後の画像 (%lld x %lld ピクセル) が大きすぎます。画像は %llu "
-                      L"ピクセルまでです。",
-                      static_cast<long long>(sides[0]), static_cast<long long>(sides[1]),
-                      static_cast<unsigned long long>(kMaxImagePixels));
+        const std::wstring message =
+            FormatText(TextId::kResizeTooLarge, {std::to_wstring(sides[0]), std::to_wstring(sides[1]),
+                                                 std::to_wstring(kMaxImagePixels)});
         RefuseField(dialog, IDC_RESIZE_WIDTH, message);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "app/dialogs/dialogs.h"
 #include "commands/geometry_args.h"
 #include "codecs/decoded_image.h"
+#include "text/text.h"
 
 namespace {
 
@@ -34,13 +35,11 @@ class RotatePage : public DialogPage {
     bool OnOk(HWND dialog) override {
         RotationSpec rotation = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
         if (!DecimalFieldInRange(dialog, IDC_ROTATE_ANGLE, -360.0, 360.0, rotation.degrees))
-            return Refuse(dialog, IDC_ROTATE_ANGLE,
-                          L"角度は -360 から 360 までの数値で入力してください。");
+            return Refuse(dialog, IDC_ROTATE_ANGLE, Text(TextId::kRotateAngleRefused));
         for (int c = 0; c < 3; ++c) {
             int64_t value = 0;
             if (!WholeFieldInRange(dialog, kColourIds[c], 0, 255, value))
-                return Refuse(dialog, kColourIds[c],
-                              L"背景色の R, G, B は 0 から 255 までの整数で入力してください。");
+                return Refuse(dialog, kColourIds[c], Text(TextId::kRotateColourRefused));
             rotation.background[c] = static_cast<uint8_t>(value);
         }
         if (IsDlgButtonChecked(dialog, IDC_ROTATE_NEAREST) == BST_CHECKED)
@@ -51,12 +50,9 @@ class RotatePage : public DialogPage {
         const GeometrySize size =
             RotatedSize(image_.Width(), image_.Height(), rotation.degrees, rotation.keepCanvas);
         if (!ImageSizeProblem(size.width, size.height).empty()) {
-            wchar_t message[160];
-            std::swprintf(message, 160,
-                          L"回転後の画像 (%lld x %lld ピクセル) が大きすぎます。"
-                          L"画像は %llu ピクセルまでです。",
-                          static_cast<long long>(size.width), static_cast<long long>(size.height),
-                          static_cast<unsigned long long>(kMaxImagePixels));
+            const std::wstring message = FormatText(
+                TextId::kRotateTooLarge, {std::to_wstring(size.width), std::to_wstring(size.height),
+                                          std::to_wstring(kMaxImagePixels)});
             return Refuse(dialog, IDC_ROTATE_ANGLE, message);
         }
         const uint32_t seed = args_.seed;

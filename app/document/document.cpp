@@ -261,10 +261,18 @@ void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation)
 void EnableImageMenus(HWND window, bool enable) {
     HMENU menu = GetMenu(window);
     const UINT state = enable ? MF_ENABLED : MF_GRAYED;
-    EnableMenuItem(menu, kViewMenuPosition, MF_BYPOSITION | state);
+    // The View menu stays open for its language submenu; its zoom items gray.
+    for (UINT id : {IDM_VIEW_ZOOM_IN, IDM_VIEW_ZOOM_OUT, IDM_VIEW_ACTUAL_SIZE, IDM_VIEW_FIT,
+                    IDM_VIEW_FULL_SCREEN})
+        EnableMenuItem(menu, id, MF_BYCOMMAND | state);
     EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
     EnableFileItems(window);
     // The Edit menu stays open for pasting; its items gray one by one.
     UpdateEditMenu(window);
+}
+
+void RedrawDocumentTexts(HWND window) {
+    if (ImageLoaded()) DrawCurrentImage(window);
+    InvalidateRect(window, nullptr, FALSE);
 }

@@ -93,6 +93,9 @@ void RedoNextStep(HWND window);
 // The one place that brings the window up to date after a new image or a save.
 void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation = false);
 
-// Grays or enables the View and Image menus, Save As and the Edit items that
-// need an image.
+// Grays or enables the Image menu, the View menu's zoom items, Save As and
+// the Edit items that need an image.
 void EnableImageMenus(HWND window, bool enable);
+
+// The panel and the title drawn again in the current language (its switch).
+void RedrawDocumentTexts(HWND window);

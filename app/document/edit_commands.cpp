@@ -10,20 +10,13 @@
 #include "app/display/wait_cursor.h"
 #include "clipboard/clipboard_win.h"
 #include "history/command_line.h"
+#include "text/text.h"
 
 namespace {
 
 constexpr wchar_t kCaption[] = L"Lumarin";
-constexpr wchar_t kUndoLabel[] = L"元に戻す(&U)";
-constexpr wchar_t kRedoLabel[] = L"やり直し(&R)";
 constexpr wchar_t kUndoKeys[] = L"\tCtrl+Z";
 constexpr wchar_t kRedoKeys[] = L"\tCtrl+Y";
-constexpr wchar_t kNoFileText[] =
-    L"クリップボードから貼り付けた画像にはファイルがないため、コマンドにできません。"
-    L"先に名前を付けて保存してください。";
-constexpr wchar_t kUnquotableText[] =
-    L"ファイルのパスに % ! $ ` \" などの文字があるか、パスが \\\\ で始まるか \\ で終わるため、"
-    L"コマンドにできません。";
 
 constexpr std::size_t kMaxBudget = std::size_t{2} << 30;
 
@@ -99,10 +92,10 @@ void CopySessionCommand(HWND window) {
             UpdateEditMenu(window);  // the bitmap there is gone
             return;
         case CommandLineResult::kNoFile:
-            MessageBoxW(window, kNoFileText, kCaption, MB_ICONWARNING);
+            MessageBoxW(window, Text(TextId::kCopyCommandNoFile), kCaption, MB_ICONWARNING);
             return;
         case CommandLineResult::kUnquotable:
-            MessageBoxW(window, kUnquotableText, kCaption, MB_ICONWARNING);
+            MessageBoxW(window, Text(TextId::kCopyCommandUnquotable), kCaption, MB_ICONWARNING);
             return;
     }
 }
@@ -113,9 +106,9 @@ void UpdateEditMenu(HWND window) {
     const bool loaded = ImageLoaded();
     const HistoryStep* undo = loaded ? UndoStep(app.document.history) : nullptr;
     const HistoryStep* redo = loaded ? RedoStep(app.document.history) : nullptr;
-    SetItem(menu, IDM_EDIT_UNDO, StepItemText(window, kUndoLabel, undo, kUndoKeys),
+    SetItem(menu, IDM_EDIT_UNDO, StepItemText(window, Text(TextId::kMenuEditUndo), undo, kUndoKeys),
             undo != nullptr);
-    SetItem(menu, IDM_EDIT_REDO, StepItemText(window, kRedoLabel, redo, kRedoKeys),
+    SetItem(menu, IDM_EDIT_REDO, StepItemText(window, Text(TextId::kMenuEditRedo), redo, kRedoKeys),
             redo != nullptr);
     EnableItem(menu, IDM_EDIT_COPY, loaded);
     EnableItem(menu, IDM_EDIT_PASTE, ClipboardHasBitmap());

@@ -13,9 +13,6 @@
 #include "commands/command_table.h"
 #include "history/history.h"
 
-// What the clipboard's image shows instead of a file name.
-constexpr wchar_t kClipboardImageName[] = L"クリップボード";
-
 // The document's history.
 const History& AppHistory();
 // The budget of the history's copies: a quarter of physical memory, at most

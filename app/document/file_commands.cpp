@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "app/state/app_state.h"
 #include "app/dialogs/dialogs.h"
@@ -21,17 +23,11 @@
 #include "clipboard/clipboard_win.h"
 #include "codecs/bmp.h"
 #include "codecs/image_file.h"
+#include "text/text.h"
 
 namespace {
 
 constexpr wchar_t kCaption[] = L"Lumarin";
-constexpr wchar_t kUnsupportedFormatText[] = L"未対応のファイル形式です。";
-constexpr wchar_t kOpenFailedText[] = L"BMPファイルのオープンに失敗しました。";
-constexpr wchar_t kWriteFailedText[] = L"BMPファイルの書き込みに失敗しました。";
-// The same for the files of other formats.
-constexpr wchar_t kImageOpenFailedText[] = L"画像ファイルのオープンに失敗しました。";
-constexpr wchar_t kImageWriteFailedText[] = L"画像ファイルの書き込みに失敗しました。";
-
 // The version 4 layout of OPENFILENAMEW, without the members Windows 2000
 // added; 76 bytes in a 32-bit build.
 constexpr DWORD kOpenFileNameSize =
@@ -87,11 +83,11 @@ bool OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
     if (result != kImageDecoded) {
         ClearImage(record);
         if (result == kImageCannotOpen) {
-            ShowFileFailure(bmp ? kOpenFailedText : kImageOpenFailedText);
+            ShowFileFailure(Text(bmp ? TextId::kBmpOpenFailed : TextId::kImageOpenFailed));
             // At start-up there is nothing yet to keep.
             if (duringCreation) ExitProcess(static_cast<UINT>(-1));
         } else {
-            MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
+            MessageBoxW(window, Text(TextId::kUnsupportedFormat), kCaption, MB_ICONWARNING);
         }
         return false;
     }
@@ -113,7 +109,7 @@ void PasteImage(HWND window) {
         // What cannot be read is told as for a file; a clipboard that
         // emptied meanwhile is not worth a word.
         if (result == kImageRefused)
-            MessageBoxW(window, kUnsupportedFormatText, kCaption, MB_ICONWARNING);
+            MessageBoxW(window, Text(TextId::kUnsupportedFormat), kCaption, MB_ICONWARNING);
         return;
     }
     // Asked once there is an image to take the current one's place.
@@ -121,27 +117,44 @@ void PasteImage(HWND window) {
         ClearImage(record);
         return;
     }
-    CopyPath(record.path, kClipboardImageName);
+    CopyPath(record.path, Text(TextId::kClipboardImageName));
     AdoptImage(window, record, DocumentSource::kClipboard, false);
 }
 
+// A file dialog's filter: each name of the table with its patterns, each
+// ended by a null, and the list by a second.
+std::wstring FileFilter(std::initializer_list<std::pair<TextId, const wchar_t*>> types) {
+    std::wstring filter;
+    for (const auto& [name, patterns] : types) {
+        filter += Text(name);
+        filter += L'\0';
+        filter += patterns;
+        filter += L'\0';
+    }
+    return filter;
+}
+
 bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner) {
-    return RunFileDialog(pathBuffer, owner,
-                         L"画像ファイル (*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff)\0"
-                         L"*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff\0"
-                         L"ビットマップファイル(*.bmp)\0*.bmp\0"
-                         L"PNG (*.png)\0*.png\0"
-                         L"JPEG (*.jpg;*.jpeg)\0*.jpg;*.jpeg\0"
-                         L"すべてのファイル (*.*)\0*.*\0",
-                         L"ファイルを開く", kOpenFlags, GetOpenFileNameW);
+    const std::wstring filter = FileFilter({
+        {TextId::kFilterImageFiles, L"*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff"},
+        {TextId::kFilterBitmapFiles, L"*.bmp"},
+        {TextId::kFilterPngFiles, L"*.png"},
+        {TextId::kFilterJpegFiles, L"*.jpg;*.jpeg"},
+        {TextId::kFilterAllFiles, L"*.*"},
+    });
+    return RunFileDialog(pathBuffer, owner, filter.c_str(), Text(TextId::kOpenDialogTitle),
+                         kOpenFlags, GetOpenFileNameW);
 }
 
 bool ChooseSavePath(HWND owner, OutputFormat& chosenType) {
     DWORD index = 1;
-    if (!RunFileDialog(app.commandLinePath, owner,
-                       L"24 ビット ビットマップ(*.bmp)\0*.bmp\0PNG (*.png)\0*.png\0"
-                       L"JPEG (*.jpg;*.jpeg)\0*.jpg;*.jpeg\0",
-                       L"ファイルの保存", kSaveFlags, GetSaveFileNameW, &index))
+    const std::wstring filter = FileFilter({
+        {TextId::kFilterBitmap24, L"*.bmp"},
+        {TextId::kFilterPngFiles, L"*.png"},
+        {TextId::kFilterJpegFiles, L"*.jpg;*.jpeg"},
+    });
+    if (!RunFileDialog(app.commandLinePath, owner, filter.c_str(), Text(TextId::kSaveDialogTitle),
+                       kSaveFlags, GetSaveFileNameW, &index))
         return false;
     chosenType =
         index == 2 ? OutputFormat::kPng : (index == 3 ? OutputFormat::kJpeg : OutputFormat::kBmp);
@@ -151,7 +164,7 @@ bool ChooseSavePath(HWND owner, OutputFormat& chosenType) {
 bool AskJpegQuality(HWND owner, int& quality) {
     // The dialog's boxes start empty, and an empty box reads as 0: the range
     // starts there, and 0 keeps the default.
-    SetParamSlot(app.params, 0, true, L"画質 (1～100、空欄は 90)", 0, kMaxJpegQuality);
+    SetParamSlot(app.params, 0, true, Text(TextId::kSlotJpegQuality), 0, kMaxJpegQuality);
     for (int i = 1; i < kParamSlotCount; ++i) SetParamSlot(app.params, i, false, L"", 0, 0);
     if (!RunParamDialog(app.instance, owner, app.params)) return false;
     const int typed = static_cast<int>(app.params.value[0]);
@@ -175,10 +188,10 @@ bool SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
         case ImageSaveResult::kSaved:
             break;
         case ImageSaveResult::kCannotCreate:
-            ShowFileFailure(bmp ? kOpenFailedText : kImageOpenFailedText);
+            ShowFileFailure(Text(bmp ? TextId::kBmpOpenFailed : TextId::kImageOpenFailed));
             return false;
         case ImageSaveResult::kWriteFailed:
-            ShowFileFailure(bmp ? kWriteFailedText : kImageWriteFailedText);
+            ShowFileFailure(Text(bmp ? TextId::kBmpWriteFailed : TextId::kImageWriteFailed));
             return false;
     }
 
@@ -193,17 +206,18 @@ bool SaveImageAs(HWND window) {
     OutputFormat format = chosenType;
     if (!ResolveSaveFormat(app.commandLinePath, chosenType, format)) {
         // The name with its extension added is longer than a path may be.
-        ShowFileFailure(format == OutputFormat::kBmp ? kOpenFailedText : kImageOpenFailedText);
+        ShowFileFailure(Text(format == OutputFormat::kBmp ? TextId::kBmpOpenFailed
+                                                         : TextId::kImageOpenFailed));
         return false;
     }
     // The dialog asked about replacing the name as typed; a name that got
     // its extension here is asked about in the dialog's own words.
     if (typed != app.commandLinePath &&
         GetFileAttributesW(app.commandLinePath) != INVALID_FILE_ATTRIBUTES) {
-        const std::wstring question = std::wstring(PathFindFileNameW(app.commandLinePath)) +
-                                      L" は既に存在します。\n上書きしますか?";
-        if (MessageBoxW(window, question.c_str(), L"ファイルの保存", MB_YESNO | MB_ICONWARNING) !=
-            IDYES)
+        const std::wstring question =
+            FormatText(TextId::kOverwritePrompt, {PathFindFileNameW(app.commandLinePath)});
+        if (MessageBoxW(window, question.c_str(), Text(TextId::kSaveDialogTitle),
+                        MB_YESNO | MB_ICONWARNING) != IDYES)
             return false;
     }
     int quality = kDefaultJpegQuality;
@@ -214,7 +228,7 @@ bool SaveImageAs(HWND window) {
 bool ConfirmDropUnsavedSteps(HWND window) {
     if (!DocumentHasUnsavedSteps()) return true;
     const std::wstring name = NameOfPath(app.document.current.path);
-    const std::wstring question = name + L" への変更を保存しますか?";
+    const std::wstring question = FormatText(TextId::kSavePrompt, {name});
     switch (MessageBoxW(window, question.c_str(), kCaption, MB_YESNOCANCEL | MB_ICONWARNING)) {
         case IDYES:
             break;
@@ -264,7 +278,6 @@ INT_PTR OpenHelpDocument(const wchar_t* fileName) {
 
 void ShowHelpDocument(HWND window, const wchar_t* fileName) {
     if (static_cast<UINT_PTR>(OpenHelpDocument(fileName)) > 32) return;
-    wchar_t text[kPathCapacity + 16];
-    std::swprintf(text, sizeof text / sizeof text[0], L"%ls が開けません。", fileName);
-    MessageBoxW(window, text, kCaption, MB_ICONWARNING);
+    const std::wstring text = FormatText(TextId::kHelpDocumentMissing, {fileName});
+    MessageBoxW(window, text.c_str(), kCaption, MB_ICONWARNING);
 }

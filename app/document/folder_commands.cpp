@@ -10,6 +10,7 @@
 #include "app/settings/app_settings.h"
 #include "app/settings/recent_menu.h"
 #include "app/display/view_commands.h"
+#include "text/text.h"
 
 namespace {
 
@@ -69,8 +70,7 @@ void OpenRecentFile(HWND window, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= files.size()) return;
     const std::wstring path = files[static_cast<std::size_t>(index)];
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const std::wstring text =
-            path + L"\nが見つかりません。最近使ったファイルの一覧から削除します。";
+        const std::wstring text = FormatText(TextId::kRecentFileMissing, {path});
         MessageBoxW(window, text.c_str(), kCaption, MB_ICONWARNING);
         ForgetRecentFile(window, path);
         return;

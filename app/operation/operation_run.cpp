@@ -18,6 +18,7 @@
 #include "app/document/edit_commands.h"
 #include "app/state/operation_state.h"
 #include "app/display/wait_cursor.h"
+#include "text/text.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ void ShowProgress(HWND window, Run& run) {
     SendMessageW(run.bar, PBM_SETPOS, percent, 0);
     const std::wstring now = WindowTitle(window);
     if (now != run.shownTitle) run.title = now;
-    run.shownTitle = L"処理中 " + std::to_wstring(percent) + L"% (Esc で中止) - " + run.title;
+    run.shownTitle =
+        FormatText(TextId::kWorkingTitle, {std::to_wstring(percent), run.title});
     SetWindowTextW(window, run.shownTitle.c_str());
 }
 

@@ -20,6 +20,7 @@
 #include "ops/histogram.h"
 #include "ops/random_source.h"
 #include "view/canvas.h"
+#include "text/text.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void ShowHistogram(HWND window) {
         return;
     }
     ComputeHistogram(app.document.current, *selection, app.histogram);
-    const std::wstring title = L"ヒストグラム - " + FormatSelectionLine(*selection);
+    const std::wstring title = FormatText(TextId::kHistogramSelectionTitle, {FormatSelectionLine(*selection)});
     ShowHistogramWindow(app.instance, window, app.histogram, title.c_str());
 }
 

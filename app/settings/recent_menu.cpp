@@ -2,6 +2,7 @@
 #include "app/settings/recent_menu.h"
 
 #include "app/resources/menu_ids.h"
+#include "text/text.h"
 #include "app/settings/app_settings.h"
 #include "settings/recent_files.h"
 
@@ -36,7 +37,8 @@ void RebuildRecentMenu(HWND window) {
     while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
     const auto& files = AppSettings().recentFiles;
     if (files.empty()) {
-        AppendMenuW(menu, MF_STRING | MF_GRAYED, IDM_FILE_RECENT_NONE, L"(なし)");
+        AppendMenuW(menu, MF_STRING | MF_GRAYED, IDM_FILE_RECENT_NONE,
+                    Text(TextId::kMenuFileRecentNone));
         return;
     }
     for (std::size_t i = 0; i < files.size() && i < kRecentFileCount; ++i)

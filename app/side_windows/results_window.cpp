@@ -9,6 +9,7 @@
 #include "app/state/app_state.h"
 #include "clipboard/clipboard_win.h"
 #include "ops/region_stats.h"
+#include "text/text.h"
 
 namespace {
 
@@ -73,13 +74,13 @@ LRESULT CALLBACK ResultsWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 HMENU ResultsMenu() {
     HMENU menu = CreateMenu();
-    AppendMenuW(menu, MF_STRING, kResultsCopyId, L"コピー(&C)");
-    AppendMenuW(menu, MF_STRING, kResultsClearId, L"消去(&E)");
+    AppendMenuW(menu, MF_STRING, kResultsCopyId, Text(TextId::kResultsCopy));
+    AppendMenuW(menu, MF_STRING, kResultsClearId, Text(TextId::kResultsClear));
     return menu;
 }
 
 HWND CreateResultsWindow(HINSTANCE instance, HWND owner) {
-    return CreateSideWindow(instance, owner, kResultsWindowClass, ResultsWndProc, L"計測結果",
+    return CreateSideWindow(instance, owner, kResultsWindowClass, ResultsWndProc, Text(TextId::kResultsTitle),
                              ResultsMenu(), kWidth, kHeight);
 }
 
@@ -122,4 +123,15 @@ void ReleaseResults() {
     if (results.window != nullptr) DestroyWindow(results.window);
     results.window = nullptr;
     results.rows.clear();
+}
+
+void RetranslateResultsWindow() {
+    HWND window = FindResultsWindow();
+    if (window == nullptr) return;
+    SetWindowTextW(window, Text(TextId::kResultsTitle));
+    HMENU old = GetMenu(window);
+    SetMenu(window, ResultsMenu());
+    if (old != nullptr) DestroyMenu(old);
+    DrawMenuBar(window);
+    InvalidateRect(window, nullptr, TRUE);
 }

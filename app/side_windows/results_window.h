@@ -26,5 +26,7 @@ HWND FindResultsWindow();
 // any are selected, tab-separated, each line ended by CR LF: what コピー puts on
 // the clipboard.
 std::wstring ResultsText(bool selectedOnly);
+// The window's title and menu in the current language (the language's switch).
+void RetranslateResultsWindow();
 // Closes the window and forgets the rows (the main window's close).
 void ReleaseResults();

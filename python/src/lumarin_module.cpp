@@ -46,6 +46,8 @@
 #include "ops/levels.h"
 #include "ops/random_source.h"
 #include "ops/region_stats.h"
+#include "text/language_system.h"
+#include "text/text.h"
 #include "work/work_context.h"
 
 namespace py = pybind11;
@@ -759,6 +761,8 @@ py::array_t<uint8_t> RotateBlockOf(const py::array& window, const std::string& w
 
 PYBIND11_MODULE(_lumarin, m) {
     m.doc() = "Lumarin's operations on numpy arrays (the compiled part of lumarin)";
+    // The messages in lumarin-batch's language, chosen as it chooses it.
+    SetLanguage(BatchLanguage(CurrentBatchEnvironment()));
     m.attr("version") = LUMARIN_VERSION_STRING;
     m.attr("max_pixels") = kMaxImagePixels;
     m.def("apply", &Apply, py::arg("image"), py::arg("steps"), py::arg("threads") = py::none(),

@@ -17,6 +17,7 @@
 #include "ops/binarize_gamma.h"
 #include "ops/noise.h"
 #include "tests/support/test_images.h"
+#include "text/text.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,10 @@ class CliFiles : public testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        SetLanguage(Language::kJapanese);
+    }
 
     std::wstring Path(const char* name) const { return (dir_ / name).wstring(); }
 
@@ -206,6 +210,9 @@ struct UsageCase {
 };
 
 TEST_F(CliFiles, UsageErrorsNameTheOperationListTheNamesAndWriteNothing) {
+    // CliMain runs in this process: the usage problems are read in English
+    // (the fixture's end goes back to Japanese).
+    SetLanguage(Language::kEnglish);
     const std::wstring in = Write("in.bmp", Strip());
     const std::wstring out = Path("out.bmp");
     const UsageCase cases[] = {

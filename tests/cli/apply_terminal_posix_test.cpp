@@ -22,6 +22,10 @@
 
 namespace {
 
+// The children read their Japanese messages: every lumarin-batch started
+// from here inherits LUMARIN_LANG=ja.
+const bool kJapaneseChildren = setenv("LUMARIN_LANG", "ja", 1) == 0;
+
 namespace fs = std::filesystem;
 using test_support::TempFolder;
 using test_support::Utf8;

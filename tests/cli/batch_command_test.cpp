@@ -29,8 +29,8 @@ using Names = std::vector<std::string>;
 
 class ManyFiles : public ::testing::Test {
   protected:
-    ProgramRun Run(const std::vector<std::wstring>& args) {
-        return RunProgram(batch_test::BatchProgram(), args, scratch_.path());
+    ProgramRun Run(const std::vector<std::wstring>& args, const char* language = "ja") {
+        return RunProgram(batch_test::BatchProgram(), args, scratch_.path(), language);
     }
     // "apply -o OUT" + words, with "@name" standing for a path in the test folder.
     ProgramRun Apply(const std::vector<std::wstring>& words) {
@@ -68,7 +68,8 @@ TEST_P(ManyFilesUsage, IsRefusedWithExit3AndWritesNothing) {
     test_support::WriteBytes(folder_ / "plain-file", {1, 2, 3});
     std::vector<std::wstring> args = {L"apply"};
     for (const std::wstring& arg : c.args) args.push_back(Expand(arg));
-    const ProgramRun run = Run(args);
+    // The problems are read in English.
+    const ProgramRun run = Run(args, "en");
     EXPECT_EQ(run.exitCode, kExitUsage);
     EXPECT_NE(run.err.find(c.mentioned), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("apply -o DIR"), std::string::npos) << "the usage: " << run.err;

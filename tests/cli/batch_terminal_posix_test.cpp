@@ -3,6 +3,7 @@
 // SIGKILL in the middle of a run and --skip-existing after it, a list of
 // inputs on standard input, and outputs that would replace an input through
 // a symbolic or hard link.
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -24,6 +25,10 @@
 #include "tests/cli/batch_fixtures.h"
 
 namespace {
+
+// The children read their Japanese messages: every lumarin-batch started
+// from here inherits LUMARIN_LANG=ja.
+const bool kJapaneseChildren = setenv("LUMARIN_LANG", "ja", 1) == 0;
 
 namespace fs = std::filesystem;
 using batch_test::FilesUnder;

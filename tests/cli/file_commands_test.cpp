@@ -20,6 +20,7 @@
 #include "codecs/codec.h"
 #include "image/wide_text.h"
 #include "tests/cli/run_program.h"
+#include "text/text.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
 #include "tests/support/test_images.h"
@@ -103,6 +104,30 @@ TEST_F(BatchTool, InfoPrintsTheFiveLines) {
     EXPECT_EQ(run.err, "");
 }
 
+// LUMARIN_LANG=en: the same five lines in English, the failures' words in
+// English, and ops' labels; what scripts read (the operation words, the exit
+// codes) stays the same.
+TEST_F(BatchTool, SpeaksEnglishWhenLumarinLangSaysSo) {
+    const std::wstring five = Write("five.bmp", EightBitFixture());
+    const ProgramRun info = RunProgram(BatchProgram(), {L"info", five}, scratch_.path(), "en");
+    EXPECT_EQ(info.exitCode, kExitOk);
+    EXPECT_EQ(info.out, Text({"File name: five.bmp", "Size: 1,102 bytes", "Width: 5 pixels",
+                              "Height: 3 pixels", "Bit depth: 8"}));
+    const ProgramRun missing =
+        RunProgram(BatchProgram(), {L"info", Path("none.bmp")}, scratch_.path(), "en");
+    EXPECT_EQ(missing.exitCode, kExitFileError);
+    EXPECT_EQ(missing.err.rfind("The BMP file could not be opened.", 0), 0u) << missing.err;
+    const ProgramRun ops = RunProgram(BatchProgram(), {L"ops"}, scratch_.path(), "en");
+    const ProgramRun japaneseOps = RunProgram(BatchProgram(), {L"ops"}, scratch_.path(), "ja");
+    EXPECT_EQ(ops.exitCode, kExitOk);
+    EXPECT_NE(ops.out.find("gray-ntsc\t"), std::string::npos);
+    EXPECT_NE(ops.out.find("gray-ntsc\tNTSC Weighted Average\t"), std::string::npos)
+        << ops.out.substr(0, 400);
+    EXPECT_NE(japaneseOps.out.find("gray-ntsc\tNTSC加重平均\t"), std::string::npos);
+    EXPECT_NE(japaneseOps.out.find("gray-ntsc\t"), std::string::npos);
+    EXPECT_NE(ops.out, japaneseOps.out);
+}
+
 TEST_F(BatchTool, InfoTakesAJapaneseFileName) {
     const ProgramRun run = Run({L"info", Write("画像.bmp", EightBitFixture())});
     EXPECT_EQ(run.exitCode, kExitOk);
@@ -165,7 +190,9 @@ TEST_P(BatchToolFails, WithItsExitCodeAndMessage) {
         EXPECT_EQ(run.err, std::string(c.err.text) + kEol + ToUtf8(args[c.err.named]) + ": " +
                                c.err.reason + kEol);
     } else {
-        EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(TextUtf8(TextId::kBatchUsageHeading, Language::kJapanese)),
+                  std::string::npos)
+            << run.err;
     }
     EXPECT_EQ(folder_.Names(), before) << "a failed command writes no file";
 }
@@ -422,7 +449,16 @@ TEST_F(BatchTool, HelpPrintsTheWholeUsageOnStandardOutputAndExits0) {
     const ProgramRun help = Run({L"--help"});
     EXPECT_EQ(help.exitCode, kExitOk);
     EXPECT_EQ(help.err, "");
-    EXPECT_NE(help.out.find("usage:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("使い方:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("オプション:"), std::string::npos) << help.out;
+    // In English the same lines, and the options' names the same in both.
+    const ProgramRun english = RunProgram(BatchProgram(), {L"--help"}, scratch_.path(), "en");
+    EXPECT_EQ(english.out.rfind(std::string("usage:") + kEol, 0), 0u) << english.out;
+    EXPECT_NE(english.out.find(std::string(kEol) + "options:" + kEol), std::string::npos);
+    EXPECT_NE(english.out.find("  --skip-existing       skip an input whose output is there"),
+              std::string::npos)
+        << english.out;
+    EXPECT_NE(help.out.find("  --skip-existing       出力があって"), std::string::npos);
     for (const wchar_t* spelling : {L"-h", L"help"}) {
         const ProgramRun same = Run({spelling});
         EXPECT_EQ(same.exitCode, kExitOk) << ToUtf8(spelling);

@@ -13,6 +13,8 @@ struct ProgramRun {
     std::string err;  // standard error
 };
 
-// Runs program with args; scratch is a folder for the captured output.
+// Runs program with args; scratch is a folder for the captured output. The
+// child speaks language (its LUMARIN_LANG): the tests read lumarin-batch's
+// Japanese messages unless they ask for "en".
 ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
-                      const std::filesystem::path& scratch);
+                      const std::filesystem::path& scratch, const char* language = "ja");

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "image/wide_text.h"
 #include "tests/cli/run_program.h"
@@ -21,7 +22,7 @@ std::string Slurp(const std::filesystem::path& path) {
 }  // namespace
 
 ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
-                      const std::filesystem::path& scratch) {
+                      const std::filesystem::path& scratch, const char* language) {
     const std::string outPath = (scratch / "stdout.txt").string();
     const std::string errPath = (scratch / "stderr.txt").string();
     std::vector<std::string> words{ToUtf8(program)};
@@ -37,7 +38,14 @@ ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstrin
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // The process's environment with LUMARIN_LANG given.
+    std::vector<std::string> variables{std::string("LUMARIN_LANG=") + language};
+    for (char** v = environ; *v != nullptr; ++v)
+        if (std::string_view(*v).rfind("LUMARIN_LANG=", 0) != 0) variables.push_back(*v);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return {-1000, "", ""};
     int status = 0;

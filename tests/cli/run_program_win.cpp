@@ -42,7 +42,7 @@ HANDLE Inheritable(const std::filesystem::path& path) {
 }  // namespace
 
 ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstring>& args,
-                      const std::filesystem::path& scratch) {
+                      const std::filesystem::path& scratch, const char* language) {
     // Fresh names for every run: under Wine the child's copies of the handles
     // can outlive its exit by a moment, so a file just used may still be busy.
     static int runs = 0;
@@ -64,6 +64,9 @@ ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstrin
     // Under Wine on a loaded machine a start fails now and then for no reason
     // of the program's; a few tries keep that from passing for its result.
     BOOL started = FALSE;
+    // The child inherits LUMARIN_LANG from this process's environment.
+    const std::wstring lumarinLang(language, language + std::char_traits<char>::length(language));
+    SetEnvironmentVariableW(L"LUMARIN_LANG", lumarinLang.c_str());
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
         if (attempt > 0) Sleep(200);
         started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,

@@ -34,9 +34,15 @@ current_desktop = DESKTOP
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
 
 
-def wine_env():
+# Wine takes the display language from LC_ALL: the tests read the Japanese
+# window unless one asks for English (ENGLISH) for its run of Lumarin.
+JAPANESE = "ja_JP.UTF-8"
+ENGLISH = "en_US.UTF-8"
+
+
+def wine_env(locale=JAPANESE):
     env = dict(os.environ)
-    env.update(WINEPREFIX=PREFIX, WINEDEBUG="-all", WINEARCH="win64",
+    env.update(WINEPREFIX=PREFIX, WINEDEBUG="-all", WINEARCH="win64", LC_ALL=locale,
                WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d")
     return env
 
@@ -99,8 +105,9 @@ class Display:
             self.xvfb.wait()
 
 
-def run_wine(args, timeout=60):
-    return subprocess.run(["wine"] + args, env=wine_env(), capture_output=True, timeout=timeout)
+def run_wine(args, timeout=60, locale=JAPANESE):
+    return subprocess.run(["wine"] + args, env=wine_env(locale), capture_output=True,
+                          timeout=timeout)
 
 
 def probe_windows():
@@ -131,10 +138,11 @@ def probe_windows():
     return windows
 
 
-def menu_commands(shortcuts=None):
-    """id -> (mnemonic keys, label path), read from Lumarin.exe's menu resource.
-    A dictionary passed as shortcuts receives id -> the key its label shows."""
-    out = run_wine([PROBE, "menu", windows_path(LUMARIN)]).stdout.decode("utf-8")
+def menu_commands(shortcuts=None, language="ja"):
+    """id -> (mnemonic keys, label path), from the main menu's description in
+    language ("ja" or "en"), as Lumarin.exe builds its menu. A dictionary
+    passed as shortcuts receives id -> the key its label shows."""
+    out = run_wine([PROBE, "menu", windows_path(LUMARIN), language]).stdout.decode("utf-8")
     table = {}
     for line in out.splitlines():
         ident, keys, path, shortcut = line.split("\t")
@@ -221,7 +229,7 @@ def read_bmp24(path):
 class App:
     """One run of Lumarin.exe."""
 
-    def __init__(self, test_name, args=(), keep_settings=False):
+    def __init__(self, test_name, args=(), keep_settings=False, locale=JAPANESE):
         # Every run starts as a first run unless it asks for what the last one saved.
         if not keep_settings and os.path.exists(SETTINGS):
             os.remove(SETTINGS)
@@ -229,7 +237,7 @@ class App:
         shutil.rmtree(self.shots, ignore_errors=True)
         os.makedirs(self.shots, exist_ok=True)
         self.count = 0
-        self.process = subprocess.Popen(["wine", LUMARIN] + list(args), env=wine_env(),
+        self.process = subprocess.Popen(["wine", LUMARIN] + list(args), env=wine_env(locale),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def wait_for(self, predicate, timeout=30, what="window"):

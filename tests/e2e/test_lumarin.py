@@ -28,6 +28,7 @@ DIALOG_INPUT = {
     40205: (["2"], "open=2"),
     40206: (["2"], "close=2"),
     40207: (["2", "1.5"], "unsharp=2,1.5"),
+    40230: (["16", "235", "1.5"], "levels=16,235,1.5"),
 }
 # The custom kernel's own dialog, taken as it opens (a 3 x 3 smoothing):
 # Alt+D moves to the divisor field, where Enter is OK.

@@ -120,6 +120,14 @@ std::string Normalized(const std::string& text) {
     return out;
 }
 
+// A source file of the tree, whole.
+std::string ReadSource(const char* relative) {
+    std::ifstream file(std::filesystem::path(LUMARIN_SOURCE_DIR) / relative, std::ios::binary);
+    std::ostringstream source;
+    source << file.rdbuf();
+    return source.str();
+}
+
 // The literals of the C++ sources and resource scripts below folders.
 std::vector<Literal> SourceLiterals(std::initializer_list<const char*> folders) {
     namespace fs = std::filesystem;
@@ -159,7 +167,9 @@ TEST(Harvest, EveryJapaneseLiteralIsPartOfATextOfTheTable) {
     std::vector<std::string> texts;
     for (const TextEntry& entry : TextEntries()) texts.push_back(Normalized(entry.japanese));
     const std::vector<Literal> literals = JapaneseLiteralsOfTheSources();
-    ASSERT_GT(literals.size(), 100u);  // the scan does see the sources
+    // The scan does see the sources: the dialog templates' Japanese look
+    // (dialogs.rc) alone holds some forty literals.
+    ASSERT_GT(literals.size(), 30u);
     for (const Literal& literal : literals) {
         bool notText = false;
         for (const char* name : kNotTexts) notText |= literal.text == name;
@@ -176,8 +186,13 @@ TEST(Harvest, EveryJapaneseLiteralIsPartOfATextOfTheTable) {
 // output stays the same when it takes them from the table. Every piece of such
 // a text between its values stands in a literal of cli/ or commands/. (Until
 // the tool takes its texts from the table; then this test has done its work.)
+// The batch texts that the code does not take from the table yet: their
+// English is still written out in cli/ or commands/, word for word.
 TEST(Harvest, TheBatchToolsEnglishIsWhatItWritesToday) {
     const std::vector<Literal> literals = SourceLiterals({"cli", "commands"});
+    std::string code;
+    for (const char* file : {"cli/batch_options.cpp", "cli/dispatch.cpp", "cli/cli_files.cpp"})
+        code += ReadSource(file);
     // Their count stands in the text, where the code joins " value" or " values".
     const std::string_view kCountInText[] = {"kBatchTakesOneValue", "kBatchTakesValues"};
     for (const TextEntry& entry : TextEntries()) {
@@ -186,6 +201,8 @@ TEST(Harvest, TheBatchToolsEnglishIsWhatItWritesToday) {
         if (std::find(std::begin(kCountInText), std::end(kCountInText), name) !=
             std::end(kCountInText))
             continue;
+        // Taken from the table by its id: no copy of its words is left to match.
+        if (code.find("TextId::" + std::string(name)) != std::string::npos) continue;
         std::string pieces = Normalized(entry.english);
         for (std::size_t start = 0; start <= pieces.size();) {
             std::size_t end = pieces.find("{}", start);

@@ -1,16 +1,13 @@
-// The main menu's description: item for item the MENU of the resource script
-// in Japanese (until the window builds its menu from the description), every
-// processing item the command row of its id with the row's label, and the
-// checks of mnemonics and ids, shown to fail on crafted menus.
+// The main menu's description: every processing item the command row of its
+// id with the row's label, and the checks of mnemonics and ids, shown to fail
+// on crafted menus. (The window builds its menu from it; the window tests
+// read that menu back in both languages.)
 #include "text/main_menu.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,153 +17,6 @@
 namespace {
 
 using enum TextId;
-
-std::string ReadSourceFile(const std::string& relative) {
-    std::ifstream file(std::string(LUMARIN_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The #define NAME NUMBER lines of a header.
-std::map<std::string, int> Defines(const std::string& text) {
-    std::map<std::string, int> values;
-    std::istringstream lines(text);
-    std::string word, name;
-    int value = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream parts(line);
-        if (parts >> word >> name >> value && word == "#define") values[name] = value;
-    }
-    return values;
-}
-
-struct ParsedEntry {
-    MenuEntryKind kind;
-    std::wstring text;
-    int id;
-    bool operator==(const ParsedEntry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const ParsedEntry& e) {
-    return out << static_cast<int>(e.kind) << " \"" << ToUtf8(e.text) << "\" " << e.id;
-}
-
-std::string WithoutComment(const std::string& line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        if (!quoted && line[i] == '/' && line[i + 1] == '/') return line.substr(0, i);
-    }
-    return line;
-}
-
-// The quoted text from position i on, with the resource compiler's escapes
-// ("" for a quote, \t for a tab); i ends after the closing quote.
-std::wstring QuotedText(const std::string& line, std::size_t& i) {
-    std::string text;
-    i = line.find('"', i) + 1;
-    for (; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            if (i + 1 < line.size() && line[i + 1] == '"') {
-                text += '"';
-                ++i;
-                continue;
-            }
-            ++i;
-            break;
-        }
-        if (line[i] == '\\' && i + 1 < line.size()) {
-            ++i;
-            text += line[i] == 't' ? '\t' : line[i];
-            continue;
-        }
-        text += line[i];
-    }
-    return FromUtf8(text);
-}
-
-// The entries of the MENU block named menuName, with ids resolved through ids.
-std::vector<ParsedEntry> ParseRcMenu(const std::string& script, const std::string& menuName,
-                                     const std::map<std::string, int>& ids) {
-    std::vector<ParsedEntry> entries;
-    std::istringstream lines(script);
-    std::string line;
-    while (std::getline(lines, line) && line.rfind(menuName + " MENU", 0) != 0) {
-    }
-    int depth = 0;
-    while (std::getline(lines, line)) {
-        line = WithoutComment(line);
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first)) continue;
-        if (first == "BEGIN") {
-            ++depth;
-        } else if (first == "END") {
-            if (--depth == 0) break;
-            entries.push_back({MenuEntryKind::kEnd, L"", 0});
-        } else if (first == "POPUP") {
-            std::size_t i = 0;
-            entries.push_back({MenuEntryKind::kPopup, QuotedText(line, i), 0});
-        } else if (first == "MENUITEM") {
-            std::string second;
-            words >> second;
-            if (second == "SEPARATOR") {
-                entries.push_back({MenuEntryKind::kSeparator, L"", 0});
-                continue;
-            }
-            std::size_t i = 0;
-            std::wstring text = QuotedText(line, i);
-            std::string id = line.substr(line.find(',', i) + 1);
-            id.erase(0, id.find_first_not_of(" \t"));
-            id.erase(id.find_last_not_of(" \t\r") + 1);
-            const auto named = ids.find(id);
-            const int value = named != ids.end() ? named->second : std::stoi(id);
-            entries.push_back({MenuEntryKind::kItem, std::move(text), value});
-        }
-    }
-    return entries;
-}
-
-std::vector<ParsedEntry> Described(Language language) {
-    std::vector<ParsedEntry> entries;
-    for (const MenuEntry& e : MainMenu()) {
-        switch (e.kind) {
-            case MenuEntryKind::kItem:
-                entries.push_back({e.kind, MenuItemText(e, language), e.id});
-                break;
-            case MenuEntryKind::kPopup:
-                entries.push_back({e.kind, Text(e.text, language), 0});
-                break;
-            default:
-                entries.push_back({e.kind, L"", 0});
-        }
-    }
-    return entries;
-}
-
-TEST(MainMenu, IsTheResourceScriptsMenuItemForItemInJapanese) {
-    const std::string script = ReadSourceFile("app/resources/app.rc");
-    const auto ids = Defines(ReadSourceFile("app/resources/menu_ids.h"));
-    ASSERT_FALSE(ids.empty());
-    const std::vector<ParsedEntry> fromScript = ParseRcMenu(script, "IDR_MAIN_MENU", ids);
-    const std::vector<ParsedEntry> described = Described(Language::kJapanese);
-    ASSERT_GT(fromScript.size(), 100u);
-    for (std::size_t i = 0; i < std::min(fromScript.size(), described.size()); ++i)
-        ASSERT_EQ(described[i], fromScript[i]) << "entry " << i;
-    EXPECT_EQ(described.size(), fromScript.size());
-}
-
-TEST(MainMenu, IdsAreTheWindowsIds) {
-    // Both headers name the same ids alike, until the window's is this one.
-    const auto window = Defines(ReadSourceFile("app/resources/menu_ids.h"));
-    const auto text = Defines(ReadSourceFile("text/menu_ids.h"));
-    for (const auto& [name, value] : window) {
-        if (name.rfind("IDM_", 0) != 0) continue;
-        ASSERT_TRUE(text.contains(name)) << name;
-        EXPECT_EQ(text.at(name), value) << name;
-    }
-}
 
 TEST(MainMenu, EveryCommandRowIsItsItemWithItsLabel) {
     std::set<int> inMenu;

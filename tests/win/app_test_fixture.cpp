@@ -1,7 +1,13 @@
 // The fixture of the main window tests.
 #include "tests/win/app_test_fixture.h"
 
+#include <span>
+
 #include "app/settings/app_settings.h"
+#include "app/language_menu.h"
+#include "image/wide_text.h"
+#include "text/main_menu.h"
+#include "text/menu_ids.h"
 #include "view/panel.h"
 
 HFONT CreateInfoFont() {
@@ -97,6 +103,88 @@ Pixels ActualCoordinates(const Canvas& canvas) {
     return ReadCanvas(canvas).Crop(v + 10, t - 270, v + 185, t - 260);
 }
 
+void CollectLabels(HMENU menu, std::map<UINT, std::wstring>& labels, int& grayed) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t label[256] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STATE;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        // Separators are disabled by nature.
+        if (!(info.fType & MFT_SEPARATOR) && (info.fState & (MFS_GRAYED | MFS_CHECKED))) ++grayed;
+        if (info.hSubMenu != nullptr) {
+            CollectLabels(info.hSubMenu, labels, grayed);
+        } else if (!(info.fType & MFT_SEPARATOR)) {
+            GetMenuStringW(menu, static_cast<UINT>(i), label, 256, MF_BYPOSITION);
+            EXPECT_EQ(labels.count(info.wID), 0u) << "id " << info.wID << " stands twice";
+            labels[info.wID] = label;
+        }
+    }
+}
+
+namespace {
+
+// Walks menu along the description from position next on, one level.
+void ExpectLevel(HMENU menu, std::span<const MenuEntry> entries, std::size_t& next,
+                 Language language) {
+    int position = 0;
+    while (next < entries.size()) {
+        const MenuEntry& entry = entries[next++];
+        if (entry.kind == MenuEntryKind::kEnd) break;
+        const std::string where = "entry " + std::to_string(next - 1);
+        ASSERT_LT(position, GetMenuItemCount(menu)) << where;
+        wchar_t label[256] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+        GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
+        GetMenuStringW(menu, static_cast<UINT>(position), label, 256, MF_BYPOSITION);
+        ++position;
+        switch (entry.kind) {
+            case MenuEntryKind::kSeparator:
+                EXPECT_TRUE(info.fType & MFT_SEPARATOR) << where;
+                break;
+            case MenuEntryKind::kItem:
+                EXPECT_EQ(info.hSubMenu, nullptr) << where;
+                EXPECT_EQ(info.wID, static_cast<UINT>(entry.id)) << where;
+                // The recent files' placeholder is replaced at run time.
+                if (entry.id != IDM_FILE_RECENT_NONE) {
+                    std::wstring shown = label;
+                    // Undo and redo name their step after " - " at run time.
+                    const std::size_t step = shown.find(L" - ");
+                    if ((entry.id == IDM_EDIT_UNDO || entry.id == IDM_EDIT_REDO) &&
+                        step != std::wstring::npos)
+                        shown.erase(step, shown.find(L'\t') - step);
+                    EXPECT_EQ(shown, MenuItemText(entry, language)) << where;
+                }
+                break;
+            case MenuEntryKind::kPopup:
+                EXPECT_STREQ(label, Text(entry.text, language)) << where;
+                ASSERT_NE(info.hSubMenu, nullptr) << where;
+                // The recent files' submenu holds the files, not the description's items.
+                if (entry.text == TextId::kMenuFileRecent) {
+                    while (next < entries.size() && entries[next].kind != MenuEntryKind::kEnd)
+                        ++next;
+                    ++next;
+                } else {
+                    ExpectLevel(info.hSubMenu, entries, next, language);
+                }
+                break;
+            case MenuEntryKind::kEnd:
+                break;
+        }
+    }
+    EXPECT_EQ(position, GetMenuItemCount(menu));
+}
+
+}  // namespace
+
+void ExpectMenuIsTheDescription(HMENU menu, Language language) {
+    std::size_t next = 0;
+    ExpectLevel(menu, MainMenu(), next, language);
+    EXPECT_EQ(next, MainMenu().size());
+}
+
 void MainWindowTest::SetUpTestSuite() {
     static const ATOM registered = RegisterMainWindowClass(GetModuleHandleW(nullptr));
     ASSERT_NE(registered, 0);
@@ -106,6 +194,8 @@ void MainWindowTest::SetUp() {
     // What an earlier window remembered (its placement, the recent files)
     // would otherwise come back in this one.
     ResetAppSettings();
+    // The display language decides, as at a start without Lumarin.ini.
+    ChooseWindowLanguage();
     app.commandLinePath[0] = L'\0';
     app.hasCommandLineFile = false;
     app.instance = GetModuleHandleW(nullptr);
@@ -180,7 +270,9 @@ bool MainWindowTest::ImageMenusGrayed() const {
     // The Edit menu itself stays open, for pasting; its items that act on
     // an image gray one by one, with the View and Image menus.
     EXPECT_FALSE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
-    const bool view = GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED;
+    // The View menu stays open for its language submenu; its zoom items gray.
+    EXPECT_FALSE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED);
+    const bool view = GetMenuState(menu, 40150, MF_BYCOMMAND) & MF_GRAYED;
     const bool image = GetMenuState(menu, 3, MF_BYPOSITION) & MF_GRAYED;
     EXPECT_EQ(view, image);
     bool all = view && image;

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/state/app_state.h"
 #include "app/main_window.h"
+#include "text/text.h"
 #include "tests/win/win_test_support.h"
 
 // The font and the placement rules of the panel, restated from the design
@@ -27,6 +29,12 @@ Pixels ExpectedCell(uint32_t fill, const std::wstring (*texts)[3], COLORREF text
 Pixels ActualCell(const Canvas& canvas, int row, int column);
 Pixels ExpectedCoordinates(const std::wstring& text);
 Pixels ActualCoordinates(const Canvas& canvas);
+
+// Labels by id, over the whole menu tree; grayed counts the items grayed or checked.
+void CollectLabels(HMENU menu, std::map<UINT, std::wstring>& labels, int& grayed);
+// The menu bar entry for entry the main menu's description in language:
+// the submenus, the items' texts with their keys, the ids and separators.
+void ExpectMenuIsTheDescription(HMENU menu, Language language);
 
 class MainWindowTest : public ::testing::Test {
   protected:

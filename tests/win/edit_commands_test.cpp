@@ -16,6 +16,7 @@
 
 #include "app/message_loop.h"
 #include "app/resources/menu_ids.h"
+#include "text/text.h"
 #include "clipboard/dib_bytes.h"
 #include "commands/command_table.h"
 #include "codecs/bmp.h"
@@ -316,7 +317,7 @@ TEST_F(EditTest, EveryKeyOfTheTableBecomesItsCommand) {
         EXPECT_EQ(commands, std::vector<int>{c.id}) << c.what;
     }
     // What the keys did: two redone steps, then the copied image pasted.
-    EXPECT_EQ(std::wstring(app.document.current.path), kClipboardImageName);
+    EXPECT_EQ(std::wstring(app.document.current.path), Text(TextId::kClipboardImageName));
     // Keys without their modifier are only typing.
     commands.clear();
     EXPECT_FALSE(PressKey('Z', false));
@@ -403,7 +404,7 @@ TEST_F(EditTest, PasteMakesTheClipboardsBitmapTheLoadedImageOfEveryDepth) {
         }
         EXPECT_TRUE(SamePlanes(app.document.current, expected));
         EXPECT_TRUE(SamePlanes(app.document.original, expected));
-        EXPECT_EQ(std::wstring(app.document.current.path), kClipboardImageName);
+        EXPECT_EQ(std::wstring(app.document.current.path), Text(TextId::kClipboardImageName));
         EXPECT_EQ(Title(), L"Lumarin - クリップボード");
         EXPECT_EQ(app.canvas.viewWidth, std::max(300, expected.Width()));
         const std::wstring size =
@@ -467,7 +468,7 @@ TEST_F(EditTest, PasteTakesAPngWhenTheClipboardHoldsNoBitmap) {
         EXPECT_TRUE(SamePlanes(app.document.current, expected));
         EXPECT_TRUE(SamePlanes(app.document.original, expected));
         ExpectViewShows(expected, c.stem);
-        EXPECT_EQ(std::wstring(app.document.current.path), kClipboardImageName);
+        EXPECT_EQ(std::wstring(app.document.current.path), Text(TextId::kClipboardImageName));
         EXPECT_EQ(Title(), L"Lumarin - クリップボード");
         // 37 x 23: rows of 112 bytes, as a 24-bit BMP 2,630 bytes.
         EXPECT_TRUE(

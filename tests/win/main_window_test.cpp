@@ -1,4 +1,4 @@
-// The main window: creation, the menu resource, loads by drop and from the
+// The main window: creation, the menu, loads by drop and from the
 // command line, the canvas and window sizes, the title, the panel lines and
 // the pixel readout.
 #include <gtest/gtest.h>
@@ -45,80 +45,28 @@ TEST_F(MainWindowTest, CreationGivesA665By400ClientWithImageMenusGrayedAndAnEmpt
         for (int x = 0; x < 400; ++x) ASSERT_EQ(canvas.At(x, y), kBackground);
 }
 
-// Labels by id, over the whole menu tree.
-void CollectLabels(HMENU menu, std::map<UINT, std::wstring>& labels, int& grayed) {
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t label[256] = {};
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STATE;
-        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-        // Separators are disabled by nature.
-        if (!(info.fType & MFT_SEPARATOR) && (info.fState & (MFS_GRAYED | MFS_CHECKED))) ++grayed;
-        if (info.hSubMenu != nullptr) {
-            CollectLabels(info.hSubMenu, labels, grayed);
-        } else if (!(info.fType & MFT_SEPARATOR)) {
-            GetMenuStringW(menu, static_cast<UINT>(i), label, 256, MF_BYPOSITION);
-            EXPECT_EQ(labels.count(info.wID), 0u) << "id " << info.wID << " stands twice";
-            labels[info.wID] = label;
-        }
-    }
-}
-
 TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
-    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101));
+    Create();
+    HMENU menu = GetMenu(window);
     ASSERT_NE(menu, nullptr);
+    ExpectMenuIsTheDescription(menu, Language::kJapanese);
     std::map<UINT, std::wstring> labels;
     int grayed = 0;
     CollectLabels(menu, labels, grayed);
-    EXPECT_EQ(grayed, 0) << "no item is grayed or checked in the resource";
     // A row's label is the item's text without the key shown after a tab.
     auto withoutKey = [](const std::wstring& label) { return label.substr(0, label.find(L'\t')); };
     for (const ProcessingCommand& command : ProcessingCommands()) {
         ASSERT_EQ(labels.count(command.id), 1u) << "id " << command.id;
         EXPECT_EQ(withoutKey(labels[command.id]), MenuLabel(command)) << "id " << command.id;
     }
-    const std::map<UINT, std::wstring> otherCommands = {
-        {40005, L"開く(&O)...\tCtrl+O"},
-        {40009, L"名前を付けて保存(&A)...\tCtrl+S"},
-        {40008, L"終了(&X)"},
-        {40140, L"元に戻す(&U)\tCtrl+Z"},
-        {40141, L"やり直し(&R)\tCtrl+Y"},
-        {40142, L"コピー(&C)\tCtrl+C"},
-        {40143, L"貼り付け(&P)\tCtrl+V"},
-        {40144, L"操作をコマンドとしてコピー(&B)\tCtrl+Shift+C"},
-        {40012, L"元の画像を表示(&S)"},
-        {40137, L"画像処理の詳細を表示(&I)...\tF1"},
-        {40138, L"Readme.txtを表示(&R)..."},
-        {40075, L"バージョン情報(&A)..."},
-        {40150, L"拡大(&I)\tCtrl++"},
-        {40151, L"縮小(&O)\tCtrl+-"},
-        {40152, L"等倍(&A)\tCtrl+1"},
-        {40153, L"ウィンドウに合わせる(&F)\tCtrl+0"},
-        {40154, L"全画面表示(&U)\tF11"},
-        {40160, L"次の画像(&N)\tSpace"},
-        {40161, L"前の画像(&P)\tBackspace"},
-        {40162, L"最初の画像(&F)"},
-        {40163, L"最後の画像(&L)"},
-        {40164, L"再読み込み(&E)\tF5"},
-        {40169, L"(なし)"},
-        {40180, L"切り抜き(&T)\tCtrl+Shift+X"},
-        {40181, L"すべて選択(&A)\tCtrl+A"},
-        {40182, L"選択解除(&D)\tEsc"},
-        {40183, L"計測(&M)\tCtrl+M"},
-        {40221, L"粒子解析(&P)..."},
-        {40222, L"プロファイル(&F)\tCtrl+K"},
-    };
-    for (const auto& [id, label] : otherCommands) {
-        EXPECT_EQ(labels[id], label) << "id " << id;
-        if (id != 40180) {
-            EXPECT_EQ(FindCommandById(static_cast<int>(id)), nullptr) << "id " << id;
-        }
-    }
-    // Every menu item is either a processing command or one of the above.
-    std::size_t tableRowsInMenu = ProcessingCommands().size();
-    if (FindCommandById(40180) != nullptr) --tableRowsInMenu;  // crop, counted with Edit's items
-    EXPECT_EQ(labels.size(), tableRowsInMenu + otherCommands.size());
+    // A few items as the user knows them, and the language submenu, the
+    // current language checked.
+    EXPECT_EQ(labels[40005], L"開く(&O)...\tCtrl+O");
+    EXPECT_EQ(labels[40154], L"全画面表示(&U)\tF11");
+    EXPECT_EQ(labels[40155], L"日本語(&J)");
+    EXPECT_EQ(labels[40156], L"&English");
+    EXPECT_TRUE(GetMenuState(menu, 40155, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(menu, 40156, MF_BYCOMMAND) & MF_CHECKED);
     const wchar_t* bar[] = {L"ファイル(&F)", L"編集(&E)", L"表示(&V)", L"画像処理(&I)",
                             L"ヘルプ(&H)"};
     ASSERT_EQ(GetMenuItemCount(menu), 5);
@@ -127,7 +75,6 @@ TEST_F(MainWindowTest, EveryCommandOfTheTableStandsInTheMenuWithItsLabel) {
         GetMenuStringW(menu, static_cast<UINT>(i), label, 64, MF_BYPOSITION);
         EXPECT_STREQ(label, bar[i]);
     }
-    DestroyMenu(menu);
 }
 
 // What the window shows on the screen.

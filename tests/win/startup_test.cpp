@@ -130,7 +130,9 @@ TEST(Startup, ProgramCarriesItsIconVersionAndManifest) {
                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module, nullptr);
     EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(104), RT_GROUP_ICON), nullptr);
-    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(101), RT_MENU), nullptr);
+    // The menu is built at run time in the current language, not a resource.
+    EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(101), RT_MENU), nullptr);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(102), RT_ACCELERATOR), nullptr);
     EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(105), RT_DIALOG), nullptr);
     EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(106), RT_DIALOG), nullptr);
     HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);

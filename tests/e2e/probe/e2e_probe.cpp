@@ -1,7 +1,10 @@
 // lumarin-e2e-probe: what the end-to-end tests cannot see from X11 alone,
 // read from inside the Wine desktop. It only reads; it never sends input.
 //
-//   menu EXE           the menu tree of EXE's menu resource 101, one command
+//   menu EXE [ja|en]   the main window's menu tree, built from its description
+//                      as the window builds it, in the language given or else
+//                      the display language (EXE is not read; it names the
+//                      program the tree is of), one command
 //                      per line: id, the mnemonic keys from the menu bar down,
 //                      the labels joined by " > ", and the item's shortcut
 //                      key (what its label shows after a tab; may be empty)
@@ -12,8 +15,14 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "text/language_rules.h"
+#include "text/language_system.h"
+#include "text/main_menu.h"
+#include "view/menu_bar.h"
 
 namespace {
 
@@ -59,10 +68,12 @@ void PrintMenu(HMENU menu, const std::wstring& keys, const std::wstring& path) {
     }
 }
 
-int MenuCommand(const wchar_t* exe) {
-    HMODULE module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (module == nullptr) return 2;
-    HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(101));
+int MenuCommand(const wchar_t* language) {
+    const Language chosen =
+        language != nullptr ? (std::wstring(language) == L"en" ? Language::kEnglish
+                                                               : Language::kJapanese)
+                            : WindowLanguage(std::nullopt, DisplayLanguageId().value_or(0));
+    HMENU menu = CreateMenuBar(MainMenu(), chosen);
     if (menu == nullptr) return 3;
     PrintMenu(menu, L"", L"");
     DestroyMenu(menu);
@@ -109,11 +120,12 @@ BOOL CALLBACK PrintWindowLine(HWND window, LPARAM) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc >= 3 && std::wstring(argv[1]) == L"menu") return MenuCommand(argv[2]);
+    if (argc >= 3 && std::wstring(argv[1]) == L"menu")
+        return MenuCommand(argc >= 4 ? argv[3] : nullptr);
     if (argc >= 2 && std::wstring(argv[1]) == L"windows") {
         EnumWindows(PrintWindowLine, 0);
         return 0;
     }
-    std::fprintf(stderr, "usage: lumarin-e2e-probe menu EXE | windows\n");
+    std::fprintf(stderr, "usage: lumarin-e2e-probe menu EXE [ja|en] | windows\n");
     return 1;
 }
