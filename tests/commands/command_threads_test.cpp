@@ -76,9 +76,13 @@ bool CountsExactly(const ProcessingCommand& command) {
 
 // Odd sizes that make several bands: wide and short (blocks of one row),
 // square-ish, and tall and narrow. The noise draws from one sequence and
-// runs on one thread, so a smaller picture is enough for it.
+// runs on one thread, so a smaller picture is enough for it; so it is for the
+// frequency steps, whose transform splits rows and columns over the threads
+// at any size (tests/frequency runs them at 1009 x 997) and whose prime sizes
+// here would cost minutes under the sanitizers.
 const std::pair<int32_t, int32_t> kLargeSizes[] = {{70001, 37}, {1531, 1373}, {97, 20011}};
 const std::pair<int32_t, int32_t> kSeededSizes[] = {{301, 211}, {1, 37}};
+const std::pair<int32_t, int32_t> kTransformSizes[] = {{301, 211}, {1, 37}, {257, 3}};
 const unsigned kThreadCounts[] = {2, 3, 7, 16};
 
 // One random picture per size, made once: making them costs more than the operations.
@@ -101,7 +105,9 @@ TEST(CommandThreads, EveryOperationGivesTheSameBytesOnOneAndOnManyThreads) {
         ASSERT_TRUE(ArgumentsFor(command, args))
             << "no sample of kOwnSyntaxSamples fits this row: add one";
         using Sizes = std::span<const std::pair<int32_t, int32_t>>;
-        const Sizes sizes = command.usesSeed ? Sizes(kSeededSizes) : Sizes(kLargeSizes);
+        const Sizes sizes = command.usesSeed                         ? Sizes(kSeededSizes)
+                            : InFamily(command, FrequencyCommands()) ? Sizes(kTransformSizes)
+                                                                     : Sizes(kLargeSizes);
         for (const auto& [width, height] : sizes) {
             SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
             const TestImage& source = SourceOfSize(width, height);
