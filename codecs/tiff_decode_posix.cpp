@@ -267,8 +267,12 @@ bool ReadImage(TIFF* tif, const Layout& layout, ImageRecord& record, std::size_t
     const tmsize_t chunkRowBytes = layout.tiled ? TIFFTileRowSize(tif) : TIFFScanlineSize(tif);
     if (chunkBytes <= 0 || chunkRowBytes <= 0) return false;
     const ScratchBuffer chunk = AllocateScratch(static_cast<std::size_t>(chunkBytes));
+    // A band holds the rows of one row of tiles (or one strip) that lie in
+    // the picture: a tile may claim far more rows than the picture has.
+    const uint32_t bandRows =
+        layout.chunkHeight < layout.height ? layout.chunkHeight : layout.height;
     const ScratchBuffer band =
-        AllocateScratch(std::size_t{layout.width} * layout.chunkHeight * layout.samples);
+        AllocateScratch(std::size_t{layout.width} * bandRows * layout.samples);
     const ScratchBuffer rgb = AllocateScratch(std::size_t{layout.width} * 3);
     const int planes = layout.planar ? layout.samples : 1;
     for (uint32_t top = 0; top < layout.height; top += layout.chunkHeight) {
