@@ -78,7 +78,7 @@ Outcome DecodeExpectingRefusal(const std::vector<uint8_t>& bytes) {
     const auto copy = ExactCopy(bytes);
     ScopedImage image;
     return DecodeCodecImage(*image, copy.get(), bytes.size()) == kImageRefused ? kRefused
-                                                                              : kWrongPicture;
+                                                                               : kWrongPicture;
 }
 
 // Runs decode in a child under the capped address space; its exit code.
@@ -99,12 +99,18 @@ int RunCapped(Decode decode) {
 
 std::string Describe(int code) {
     switch (code) {
-        case kRightPicture: return "the right picture";
-        case kRefused: return "a refusal";
-        case kWrongPicture: return "a wrong result";
-        case kNoLimit: return "no address-space limit could be set";
-        case 255: return "out of memory";
-        default: return "exit code " + std::to_string(code);
+        case kRightPicture:
+            return "the right picture";
+        case kRefused:
+            return "a refusal";
+        case kWrongPicture:
+            return "a wrong result";
+        case kNoLimit:
+            return "no address-space limit could be set";
+        case 255:
+            return "out of memory";
+        default:
+            return "exit code " + std::to_string(code);
     }
 }
 
