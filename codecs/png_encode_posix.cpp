@@ -99,7 +99,7 @@ bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output) {
     const auto w = static_cast<std::size_t>(image.infoHeader.biWidth);
     const auto h = static_cast<std::size_t>(image.infoHeader.biHeight);
     const std::size_t filteredBytes = (1 + 3 * w) * h;
-    const ScratchBuffer filtered = AllocateScratch(filteredBytes);
+    ScratchBuffer filtered = AllocateScratch(filteredBytes);
     FilterRows(image, filtered.get());
 
     const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
@@ -138,6 +138,10 @@ bool EncodePng24(const ImageRecord& image, std::vector<uint8_t>& output) {
     }
     // Under the pixel limit the stream is far below a chunk's largest length.
     if (packed == 0 || packed > kLargestChunk) return false;
+    // The rows go before the file's bytes are copied out: the peak is the
+    // planes, the rows and the stream (the untouched end of the bound's
+    // room costs nothing).
+    filtered.reset();
     CloseChunk(idat, "IDAT", packed);
     uint8_t* iend = idat + kFrame + packed;
     CloseChunk(iend, "IEND", 0);
