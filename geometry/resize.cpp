@@ -203,9 +203,10 @@ void ResampleBand(const Loops& loops, const PicturePlanes& in, const PicturePlan
         return;
     }
     if (across != nullptr && across->pairs && down->pairs) {
-        // The box halving both ways: each output row from its two source rows at once.
-        for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
-            for (int c = 0; c < 3; ++c)
+        // The box halving both ways: each output row from its two source rows
+        // at once, a plane at a time, so that three streams run, not nine.
+        for (int c = 0; c < 3; ++c)
+            for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
                 loops.halve(in.PictureRow(c, static_cast<int32_t>(2 * r)),
                             in.PictureRow(c, static_cast<int32_t>(2 * r + 1)),
                             out.PictureRow(c, static_cast<int32_t>(r)), outW);
