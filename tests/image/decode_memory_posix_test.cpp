@@ -3,6 +3,8 @@
 // decode runs in a child process whose address space is capped a little
 // above what it holds already: a decoder that asks for a band of the size a
 // file claims then runs out (and ends with exit code -1) instead of passing.
+// Under AddressSanitizer, whose shadow memory is reserved address space far
+// beyond any cap, only the decode's result is checked.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,22 +35,6 @@ using test_support::ExactCopy;
 using test_support::PixelAt;
 using test_support::ScopedImage;
 
-// Room for the planes of the small pictures these files hold, libraries'
-// tables and the decoders' rows: far below the gigabytes the files claim.
-constexpr std::size_t kHeadroomBytes = std::size_t{96} << 20;
-
-// The process's address space now, from /proc/self/status (VmSize, kB).
-std::size_t AddressSpaceBytes() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return 0;
-    char line[256];
-    std::size_t kb = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr)
-        if (std::sscanf(line, "VmSize: %zu kB", &kb) == 1) break;
-    std::fclose(status);
-    return kb * 1024;
-}
-
 enum Outcome { kRightPicture = 0, kRefused = 1, kWrongPicture = 2, kNoLimit = 3 };
 
 // hostile-tiff-tall-tiles.tif: 16165 x 23 pixels in tiles of 16 x 40193,
@@ -72,6 +58,27 @@ Outcome DecodeTallTiles(const std::vector<uint8_t>& bytes) {
             if (PixelAt(*image, x, kTallHeight - 1 - y) != TallTilePixel(x, y))
                 return kWrongPicture;
     return kRightPicture;
+}
+
+TEST(DecodeMemory, TilesTallerThanThePictureGiveThePicture) {
+    EXPECT_EQ(DecodeTallTiles(Bytes("hostile-tiff-tall-tiles.tif")), kRightPicture);
+}
+
+#ifndef LUMARIN_SANITIZED
+// Room for the planes of the small pictures these files hold, libraries'
+// tables and the decoders' rows: far below the gigabytes the files claim.
+constexpr std::size_t kHeadroomBytes = std::size_t{96} << 20;
+
+// The process's address space now, from /proc/self/status (VmSize, kB).
+std::size_t AddressSpaceBytes() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    std::size_t kb = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmSize: %zu kB", &kb) == 1) break;
+    std::fclose(status);
+    return kb * 1024;
 }
 
 Outcome DecodeExpectingRefusal(const std::vector<uint8_t>& bytes) {
@@ -114,11 +121,6 @@ std::string Describe(int code) {
     }
 }
 
-TEST(DecodeMemory, TilesTallerThanThePictureGiveThePicture) {
-    EXPECT_EQ(DecodeTallTiles(Bytes("hostile-tiff-tall-tiles.tif")), kRightPicture);
-}
-
-#ifndef LUMARIN_SANITIZED
 TEST(DecodeMemory, TilesTallerThanThePictureNeedLittleMemory) {
     const std::vector<uint8_t> bytes = Bytes("hostile-tiff-tall-tiles.tif");
     const int code = RunCapped([&] { return static_cast<int>(DecodeTallTiles(bytes)); });
