@@ -71,7 +71,8 @@ bool CopyRows(IWICBitmapSource* source, const RowSink& sink, UINT width, UINT he
               int bytesPerSample, int channels, RowLayout layout) {
     const std::size_t stride = static_cast<std::size_t>(width) * channels * bytesPerSample;
     if (stride > UINT32_MAX / kBandRows) return false;  // CopyPixels takes 32-bit sizes
-    const ScratchBuffer band = AllocateScratch(stride * kBandRows);
+    const UINT bandRows = height < kBandRows ? height : kBandRows;  // rows in the picture
+    const ScratchBuffer band = AllocateScratch(stride * bandRows);
     // One row of 8-bit samples cut from 16-bit ones.
     const ScratchBuffer narrow =
         AllocateScratch(bytesPerSample == 2 ? static_cast<std::size_t>(width) * channels : 0);

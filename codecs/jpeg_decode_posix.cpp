@@ -101,13 +101,17 @@ void ReadJpegImage(jpeg_decompress_struct* info, JpegJob* job) {
     jpeg_start_decompress(info);
     const auto width = static_cast<int32_t>(info->output_width);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * info->output_components;
-    job->rows = AllocateBytes(rowBytes * kBatchRows);
+    // No more rows than the picture has.
+    const int batch = info->output_height < JDIMENSION{kBatchRows}
+                          ? static_cast<int>(info->output_height)
+                          : kBatchRows;
+    job->rows = AllocateBytes(rowBytes * static_cast<std::size_t>(batch));
     JSAMPROW pointers[kBatchRows];
-    for (int i = 0; i < kBatchRows; ++i) pointers[i] = job->rows + rowBytes * i;
+    for (int i = 0; i < batch; ++i) pointers[i] = job->rows + rowBytes * i;
     const RowLayout layout = gray ? RowLayout::kGray : RowLayout::kRgb;
     while (info->output_scanline < info->output_height) {
         const auto first = static_cast<int32_t>(info->output_scanline);
-        const JDIMENSION got = jpeg_read_scanlines(info, pointers, kBatchRows);
+        const JDIMENSION got = jpeg_read_scanlines(info, pointers, static_cast<JDIMENSION>(batch));
         if (got == 0) return;  // a suspended source: the data ran out
         for (JDIMENSION i = 0; i < got; ++i) {
             uint8_t* row = pointers[i];

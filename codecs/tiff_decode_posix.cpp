@@ -263,12 +263,19 @@ bool ReadImage(TIFF* tif, const Layout& layout, ImageRecord& record, std::size_t
     const auto bitsPerPixel = static_cast<uint16_t>(layout.samples * layout.bits);
     if (!StartDecodedImage(record, layout.width, layout.height, 1, bitsPerPixel, fileSize, sink))
         return false;
-    const tmsize_t chunkBytes = layout.tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+    tmsize_t chunkBytes = layout.tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
     const tmsize_t chunkRowBytes = layout.tiled ? TIFFTileRowSize(tif) : TIFFScanlineSize(tif);
     if (chunkBytes <= 0 || chunkRowBytes <= 0) return false;
+    // A band holds the rows of one row of tiles (or one strip) that lie in
+    // the picture: a tile may claim far more rows than the picture has. Its
+    // first rows are all that is decoded of it, so the chunk is bounded so too.
+    const uint32_t bandRows =
+        layout.chunkHeight < layout.height ? layout.chunkHeight : layout.height;
+    if (chunkBytes / chunkRowBytes > static_cast<tmsize_t>(bandRows))
+        chunkBytes = chunkRowBytes * static_cast<tmsize_t>(bandRows);
     const ScratchBuffer chunk = AllocateScratch(static_cast<std::size_t>(chunkBytes));
     const ScratchBuffer band =
-        AllocateScratch(std::size_t{layout.width} * layout.chunkHeight * layout.samples);
+        AllocateScratch(std::size_t{layout.width} * bandRows * layout.samples);
     const ScratchBuffer rgb = AllocateScratch(std::size_t{layout.width} * 3);
     const int planes = layout.planar ? layout.samples : 1;
     for (uint32_t top = 0; top < layout.height; top += layout.chunkHeight) {

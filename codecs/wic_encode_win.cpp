@@ -52,7 +52,7 @@ bool WriteFrame(IWICBitmapFrameEncode* frame, const ImageRecord& image) {
         return false;  // the encoder would convert: not lossless
     const std::size_t stride = static_cast<std::size_t>(w) * 3;
     if (stride > UINT32_MAX / kBandRows) return false;
-    ScratchBuffer band = AllocateScratch(stride * kBandRows);
+    ScratchBuffer band = AllocateScratch(stride * (h < kBandRows ? h : kBandRows));
     for (UINT top = 0; top < h; top += kBandRows) {
         const UINT rows = h - top < kBandRows ? h - top : kBandRows;
         for (UINT i = 0; i < rows; ++i) {

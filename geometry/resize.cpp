@@ -26,10 +26,13 @@
 #include "geometry/geometry.h"
 #include "geometry/picture_planes.h"
 #include "geometry/resample_kernels.h"
+#include "geometry/resize_testing.h"
 #include "codecs/decoded_image.h"
 #include "image/memory.h"
 
 namespace {
+
+bool g_shortcuts = true;  // SetResizeShortcutsForTesting
 
 constexpr int kPrecisionBits = kResamplePrecisionBits;
 
@@ -149,7 +152,7 @@ AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
         axis.count[i] = n;
     }
     constexpr int32_t kOneHalf = 1 << (kPrecisionBits - 1);
-    axis.pairs = true;
+    axis.pairs = g_shortcuts;
     for (int32_t i = 0; i < outSize && axis.pairs; ++i) {
         const int32_t* w = &axis.weights[static_cast<std::size_t>(i) * axis.taps];
         axis.pairs =
@@ -200,9 +203,10 @@ void ResampleBand(const Loops& loops, const PicturePlanes& in, const PicturePlan
         return;
     }
     if (across != nullptr && across->pairs && down->pairs) {
-        // The box halving both ways: each output row from its two source rows at once.
-        for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
-            for (int c = 0; c < 3; ++c)
+        // The box halving both ways: each output row from its two source rows
+        // at once, a plane at a time, so that three streams run, not nine.
+        for (int c = 0; c < 3; ++c)
+            for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
                 loops.halve(in.PictureRow(c, static_cast<int32_t>(2 * r)),
                             in.PictureRow(c, static_cast<int32_t>(2 * r + 1)),
                             out.PictureRow(c, static_cast<int32_t>(r)), outW);
@@ -446,4 +450,8 @@ void ResizeBlock(ImageRecord& window, int32_t inWidth, int32_t inHeight, int32_t
         });
     }
     ReplacePlanes(window, blockWidth, blockHeight, out.planes[0], out.planes[1], out.planes[2]);
+}
+
+void SetResizeShortcutsForTesting(bool enabled) {
+    g_shortcuts = enabled;
 }

@@ -12,7 +12,7 @@ packages=(
   wine wine64 fonts-wine xvfb xdotool x11-utils xclip imagemagick fonts-ipafont
   zip unzip python3 python3-numpy locales
   libpng-dev libjpeg62-turbo-dev zlib1g-dev python3-pil python3-yaml
-  libtiff-dev libgif-dev libwebp-dev pkg-config
+  libtiff-dev libgif-dev libwebp-dev pkg-config libdeflate-dev
   python3-numpy python3-scipy python3-skimage
   libheif-dev libjxl-dev libheif-examples libavif-bin libjxl-tools
   slurm-wlm munge parallel

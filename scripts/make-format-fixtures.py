@@ -262,6 +262,12 @@ def tiff(w, h, tags, strips, order="<", tiles=False):
     return bytes(out)
 
 
+def tall_tile_pixel(x, y):
+    """The pixels of hostile-tiff-tall-tiles.tif: x is the column in its tile.
+    The memory test computes the same."""
+    return (x * 13 + y * 7) % 256, (x * 5 + y * 11 + 60) % 256, (x * y + 200) % 256
+
+
 def write(name, data):
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(data)
@@ -354,6 +360,33 @@ def tiff_fixtures():
     offsets_entry = broken.index(struct.pack("<HHI", 273, 4, 1))
     struct.pack_into("<II", broken, offsets_entry + 4, 0x10000000, len(broken) - 4)
     write("hostile-tiff-strip-table-past-end.tif", bytes(broken))
+    # Tiles far taller than the picture (found by fuzzing): 16165 x 23 pixels
+    # in tiles of 16 x 40193. Every tile shares one deflated tile of bytes, so
+    # the file stays small; its rows inside the picture hold
+    # tall_tile_pixel(x % 16, y), the rest are zero. A decoder that sizes its
+    # band by the tile's height asks for about 2 GB.
+    tall_w, tall_h, tile_w, tile_h = 16165, 23, 16, 40193
+    tile = bytearray(tile_w * tile_h * 3)
+    for y in range(tall_h):
+        for x in range(tile_w):
+            tile[(y * tile_w + x) * 3:(y * tile_w + x) * 3 + 3] = bytes(tall_tile_pixel(x, y))
+    packed = zlib.compress(bytes(tile), 9)
+    across = (tall_w + tile_w - 1) // tile_w
+    tall = tiff(tall_w, tall_h, [(256, 4, [tall_w]), (257, 4, [tall_h]), (258, 3, [8, 8, 8]),
+                                 (259, 3, [8]), (262, 3, [2]), (277, 3, [3]), (322, 4, [tile_w]),
+                                 (323, 4, [tile_h])], [packed], tiles=True)
+    # The one stored tile's offset and count, repeated for every tile.
+    tall = bytearray(tall)
+    offsets_entry = tall.index(struct.pack("<HHI", 324, 4, 1))
+    counts_entry = tall.index(struct.pack("<HHI", 325, 4, 1))
+    offset = struct.unpack_from("<I", tall, offsets_entry + 8)[0]
+    count = struct.unpack_from("<I", tall, counts_entry + 8)[0]
+    tables_at = len(tall)
+    tall += struct.pack("<%dI" % across, *([offset] * across))
+    tall += struct.pack("<%dI" % across, *([count] * across))
+    struct.pack_into("<II", tall, offsets_entry + 4, across, tables_at)
+    struct.pack_into("<II", tall, counts_entry + 4, across, tables_at + 4 * across)
+    write("hostile-tiff-tall-tiles.tif", bytes(tall))
 
 
 def gif_fixtures():

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "filters/filter_isa.h"
+#include "geometry/resize_testing.h"
 #include "tests/geometry/geometry_reference.h"
 #include "tests/support/test_images.h"
 
@@ -234,6 +235,34 @@ TEST(Resize, BothInstructionSetBuildsGiveTheSameBytes) {
             const TestImage avx2 =
                 Apply(in, [&](ImageRecord& i) { Resize(i, c.ow, c.oh, filter); });
             EXPECT_TRUE(SamePixels(baseline, avx2));
+        }
+    }
+    SetFilterIsaForTesting(DetectedFilterIsa());
+}
+
+// The box at 50 %: where an axis halves exactly it runs the pair loop, and
+// where both do the 2 x 2 mean; each gives the bytes of the general taps,
+// on both instruction-set builds. Odd sides halve with the general taps.
+TEST(Resize, BoxHalvingShortcutsGiveTheGeneralTapsBytes) {
+    const std::pair<int32_t, int32_t> sizes[] = {
+        {2, 2},    {4, 2}, {2, 6}, {16, 16}, {18, 14},  {34, 66}, {130, 62}, {1026, 6},
+        {6, 1026}, {3, 3}, {5, 4}, {4, 5},   {101, 67}, {66, 33}, {1, 8},    {8, 1}};
+    std::vector<FilterIsa> isas = {FilterIsa::kBaseline};
+    if (DetectedFilterIsa() == FilterIsa::kAvx2) isas.push_back(FilterIsa::kAvx2);
+    for (const auto& [w, h] : sizes) {
+        const TestImage in = RandomImage(w, h, static_cast<uint32_t>(w * 31 + h));
+        const int32_t ow = std::max(1, w / 2), oh = std::max(1, h / 2);
+        for (FilterIsa isa : isas) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", ISA " +
+                         std::to_string(static_cast<int>(isa)));
+            ASSERT_TRUE(SetFilterIsaForTesting(isa));
+            const TestImage fast =
+                Apply(in, [&](ImageRecord& i) { Resize(i, ow, oh, ResizeFilter::kBox); });
+            SetResizeShortcutsForTesting(false);
+            const TestImage general =
+                Apply(in, [&](ImageRecord& i) { Resize(i, ow, oh, ResizeFilter::kBox); });
+            SetResizeShortcutsForTesting(true);
+            EXPECT_TRUE(SamePixels(fast, general));
         }
     }
     SetFilterIsaForTesting(DetectedFilterIsa());
