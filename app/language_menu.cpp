@@ -21,8 +21,8 @@ void ChooseWindowLanguage() {
 HMENU CreateMainMenu() {
     const Language language = CurrentLanguage();
     HMENU bar = CreateMenuBar(MainMenu(), language);
-    const UINT checked = language == Language::kJapanese ? IDM_VIEW_LANGUAGE_JAPANESE
-                                                         : IDM_VIEW_LANGUAGE_ENGLISH;
+    const UINT checked =
+        language == Language::kJapanese ? IDM_VIEW_LANGUAGE_JAPANESE : IDM_VIEW_LANGUAGE_ENGLISH;
     CheckMenuRadioItem(bar, IDM_VIEW_LANGUAGE_JAPANESE, IDM_VIEW_LANGUAGE_ENGLISH, checked,
                        MF_BYCOMMAND);
     return bar;

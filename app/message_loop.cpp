@@ -31,8 +31,8 @@ int RunMessageLoop(HINSTANCE instance, HWND mainWindow) {
         const BOOL result = GetMessageW(&message, nullptr, 0, 0);
         if (result == 0) return static_cast<int>(message.wParam);
         if (result == -1) {
-            MessageBoxW(nullptr, Text(TextId::kMessageLoopError), Text(TextId::kMessageLoopErrorTitle),
-                        MB_OK);
+            MessageBoxW(nullptr, Text(TextId::kMessageLoopError),
+                        Text(TextId::kMessageLoopErrorTitle), MB_OK);
             return -1;
         }
         // The window destroys itself before WM_QUIT arrives: keys go to it only

@@ -3,11 +3,11 @@
 // window tests link the same code.
 #include <windows.h>
 
-#include "app/state/app_state.h"
+#include "app/language_menu.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/settings/app_settings.h"
-#include "app/language_menu.h"
+#include "app/state/app_state.h"
 #include "image/memory.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {

@@ -145,7 +145,8 @@ int main() {
         }
         std::printf("%s:\n", size.Name().c_str());
         // The fastest of numpy, scipy and OpenCV, on one thread and on every thread.
-        const char* oneThread[] = {"numpy.fft.rfft2", "scipy.fft.rfft2 workers=1", "cv2.dft 1 thread"};
+        const char* oneThread[] = {"numpy.fft.rfft2", "scipy.fft.rfft2 workers=1",
+                                   "cv2.dft 1 thread"};
         const char* everyThread[] = {"numpy.fft.rfft2", "scipy.fft.rfft2 workers=-1",
                                      "cv2.dft default threads"};
         for (int t = 0; t < 2; ++t) {
@@ -158,11 +159,15 @@ int main() {
             for (const char* name : t == 0 ? oneThread : everyThread)
                 PrintRatio(t == 0 ? "Lumarin, 1 thread" : "Lumarin, every thread", ms[t], name,
                            peer(name, size));
-            PrintRatio(t == 0 ? "Lumarin, 1 thread: the fastest peer" : "Lumarin, every thread: the fastest peer",
+            PrintRatio(t == 0 ? "Lumarin, 1 thread: the fastest peer"
+                              : "Lumarin, every thread: the fastest peer",
                        ms[t], best.empty() ? "(none)" : best, bestMs);
-            const std::string fftw = t == 0 ? "pyfftw FFTW_ESTIMATE 1 thread" : "pyfftw FFTW_ESTIMATE every thread";
-            const std::string measure = t == 0 ? "pyfftw FFTW_MEASURE 1 thread" : "pyfftw FFTW_MEASURE every thread";
-            PrintRatio(t == 0 ? "Lumarin, 1 thread" : "Lumarin, every thread", ms[t], fftw, peer(fftw, size));
+            const std::string fftw =
+                t == 0 ? "pyfftw FFTW_ESTIMATE 1 thread" : "pyfftw FFTW_ESTIMATE every thread";
+            const std::string measure =
+                t == 0 ? "pyfftw FFTW_MEASURE 1 thread" : "pyfftw FFTW_MEASURE every thread";
+            PrintRatio(t == 0 ? "Lumarin, 1 thread" : "Lumarin, every thread", ms[t], fftw,
+                       peer(fftw, size));
             PrintRatio(t == 0 ? "Lumarin, 1 thread" : "Lumarin, every thread", ms[t], measure,
                        peer(measure, size));
         }
@@ -170,16 +175,19 @@ int main() {
                    peer("numpy.fft.fft2", size));
     }
 
-    std::printf("\nlowpass=30 (gauss) on a %d x %d RGB picture, median of %d runs\n", s, s, repeats);
+    std::printf("\nlowpass=30 (gauss) on a %d x %d RGB picture, median of %d runs\n", s, s,
+                repeats);
     ImageRecord picture = RandomPicture(s, s);
-    const FrequencyFilterSpec spec = {FrequencyPass::kLowPass, FrequencyShape::kGauss, 30.0, 0.0, 2};
+    const FrequencyFilterSpec spec = {FrequencyPass::kLowPass, FrequencyShape::kGauss, 30.0, 0.0,
+                                      2};
     double lowMs[2];
     for (int t = 0; t < 2; ++t) {
         const WorkContext work{t == 0 ? 1u : threads};
         lowMs[t] = MedianMs(repeats, [&] { FrequencyFilter(picture, spec, work); });
     }
     const double scipyLow = peer("scipy.fft lowpass=30 workers=-1", sizes[0]);
-    PrintRatio("Lumarin lowpass=30, 1 thread", lowMs[0], "scipy.fft lowpass=30 workers=-1", scipyLow);
+    PrintRatio("Lumarin lowpass=30, 1 thread", lowMs[0], "scipy.fft lowpass=30 workers=-1",
+               scipyLow);
     PrintRatio("Lumarin lowpass=30, every thread", lowMs[1], "scipy.fft lowpass=30 workers=-1",
                scipyLow);
     ClearImage(picture);

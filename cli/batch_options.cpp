@@ -53,8 +53,7 @@ constexpr OptionSpec kOptions[] = {
      TextId::kBatchHelpFormat},
     {OptionId::kQuality, nullptr, "--quality", "Q", "a number", false, kFormConvert | kApply,
      TextId::kBatchHelpQuality},
-    {OptionId::kSeed, nullptr, "--seed", "N", "a number", false, kApply,
-     TextId::kBatchHelpSeed},
+    {OptionId::kSeed, nullptr, "--seed", "N", "a number", false, kApply, TextId::kBatchHelpSeed},
     {OptionId::kFsync, nullptr, "--fsync", nullptr, nullptr, false, kFormApplyMany,
      TextId::kBatchHelpFsync},
     {OptionId::kInputsFrom, nullptr, "--inputs-from", "FILE", "a value", false, kFormApplyMany,
@@ -70,8 +69,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::kThreads, nullptr, "--threads", "N", "a number", true, kApply | kFormObjects,
      TextId::kBatchHelpThreads},
     {OptionId::kRegion, nullptr, "--region", "X,Y,W,H", "X,Y,W,H", false,
-     kFormMeasure | kFormObjects | kFormProfile,
-     TextId::kBatchHelpRegion},
+     kFormMeasure | kFormObjects | kFormProfile, TextId::kBatchHelpRegion},
     {OptionId::kThreshold, nullptr, "--threshold", "T", "a number", true, kFormObjects,
      TextId::kBatchHelpThreshold},
     {OptionId::kDark, nullptr, "--dark", nullptr, nullptr, true, kFormObjects,
@@ -323,8 +321,7 @@ std::string ParseBatchOptions(CliArgs args, BatchOptions& options) {
     if (options.outDir.empty()) return TextUtf8(TextId::kBatchNeedsOutDir);
     if (!endOfOptions && !listed) return TextUtf8(TextId::kBatchNeedsSeparator);
     if (options.words.empty()) return TextUtf8(TextId::kBatchNeedsOperations);
-    if (options.inputs.empty() && !listed)
-        return TextUtf8(TextId::kBatchNeedsInputs);
+    if (options.inputs.empty() && !listed) return TextUtf8(TextId::kBatchNeedsInputs);
     if (options.nulSeparated && !listed) return TextUtf8(TextId::kBatchNullNeedsList);
     int fromStandardInput = 0;
     for (const std::wstring& list : options.inputLists) fromStandardInput += list == L"-";

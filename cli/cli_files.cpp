@@ -10,7 +10,6 @@
 #include "image/wide_text.h"
 #include "text/text.h"
 
-
 int LoadOrReport(ImageRecord& image, const std::wstring& path, bool nameInMessage) {
     ResetImage(image);
     const ImageFileKind kind = ImageFileKindOfPath(path.c_str());

@@ -8,8 +8,8 @@
 #include "cli/cli.h"
 #include "cli/operation_plan.h"
 #include "image/wide_text.h"
-#include "text/text.h"
 #include "lumarin_version.h"
+#include "text/text.h"
 
 int RunInfo(CliArgs args);
 int RunConvert(CliArgs args);

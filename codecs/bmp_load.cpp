@@ -1,8 +1,8 @@
 // LoadBmp: the file, read a block at a time, through the decoder. Only one
 // block of the file is ever in memory beside the planes.
 #include "codecs/bmp.h"
-#include "image/bmp_file.h"
 #include "codecs/bmp_source.h"
+#include "image/bmp_file.h"
 #include "image/memory.h"
 
 namespace {

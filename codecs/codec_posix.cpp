@@ -22,8 +22,7 @@ bool CodecReadsExtension(std::wstring_view extension) {
 
 namespace {
 
-ImageLoadResult Decode(ImageRecord& record, const uint8_t* data, std::size_t size,
-                       bool& cutShort) {
+ImageLoadResult Decode(ImageRecord& record, const uint8_t* data, std::size_t size, bool& cutShort) {
     record.red = record.green = record.blue = nullptr;
     if (!DeclaredSizeFitsLimit(data, size) || !PartsFitFile(data, size)) return kImageRefused;
     switch (FormatOfBytes(data, size)) {

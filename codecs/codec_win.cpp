@@ -1,20 +1,19 @@
 // The Windows codec side: every format that the Windows Imaging Component
 // has a decoder for (PNG, JPEG, GIF, TIFF and JPEG XR always; WebP, HEIF,
 // AVIF and JPEG XL where the installation has their codecs, which come from
-// the Microsoft Store; without them the refusal says which to install), read from memory, first frame
-// or page only. 16-bit samples are cut to their high byte here, so that both
-// builds agree; every other format goes through WIC's converter to 32-bit
-// BGRA, which expands palettes and gray and turns CMYK into RGB; alpha is
-// skipped, never blended. A JPEG's EXIF orientation is applied as the portable
-// side does (exif_orientation.h).
+// the Microsoft Store; without them the refusal says which to install), read from memory, first
+// frame or page only. 16-bit samples are cut to their high byte here, so that both builds agree;
+// every other format goes through WIC's converter to 32-bit BGRA, which expands palettes and gray
+// and turns CMYK into RGB; alpha is skipped, never blended. A JPEG's EXIF orientation is applied as
+// the portable side does (exif_orientation.h).
 #include <cstring>
 
 #include "codecs/codec.h"
 #include "codecs/declared_size.h"
 #include "codecs/decoded_image.h"
 #include "codecs/exif_orientation.h"
-#include "image/memory.h"
 #include "codecs/wic_win.h"
+#include "image/memory.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ uint16_t BitsPerPixelOf(IWICImagingFactory* factory, const WICPixelFormatGUID& f
 bool CopyRows(IWICBitmapSource* source, const RowSink& sink, UINT width, UINT height,
               int bytesPerSample, int channels, RowLayout layout) {
     const std::size_t stride = static_cast<std::size_t>(width) * channels * bytesPerSample;
-    if (stride > UINT32_MAX / kBandRows) return false;  // CopyPixels takes 32-bit sizes
+    if (stride > UINT32_MAX / kBandRows) return false;              // CopyPixels takes 32-bit sizes
     const UINT bandRows = height < kBandRows ? height : kBandRows;  // rows in the picture
     const ScratchBuffer band = AllocateScratch(stride * bandRows);
     // One row of 8-bit samples cut from 16-bit ones.
@@ -128,8 +127,8 @@ ImageLoadResult Decode(ImageRecord& record, const uint8_t* data, std::size_t siz
     if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))))
         return kImageRefused;
     ComRef<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr,
-                                                WICDecodeMetadataCacheOnDemand, decoder.Receive()))) {
+    if (FAILED(factory->CreateDecoderFromStream(
+            stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Receive()))) {
         noCodec = true;
         return kImageRefused;  // no codec takes these bytes
     }

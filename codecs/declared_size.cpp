@@ -270,9 +270,9 @@ bool WebpChunksFit(const uint8_t* data, std::size_t size) {
 // ISO base media boxes (HEIF, AVIF and the JPEG XL container): a size of
 // 1 is followed by a 64-bit one, 0 runs to the end of the enclosing box.
 struct Box {
-    std::size_t start = 0;     // where its header starts
-    std::size_t body = 0;      // where its contents start
-    std::size_t end = 0;       // one past its last byte
+    std::size_t start = 0;  // where its header starts
+    std::size_t body = 0;   // where its contents start
+    std::size_t end = 0;    // one past its last byte
     const uint8_t* type = nullptr;
 };
 
@@ -412,8 +412,8 @@ bool JxlFits(const uint8_t* data, std::size_t size, Declared& declared) {
     const bool small = bits.Read(1) != 0;
     const uint64_t height = small ? (uint64_t{bits.Read(5)} + 1) * 8 : bits.Side();
     const uint32_t ratio = bits.Read(3);
-    static constexpr uint64_t kRatio[8][2] = {{1, 1},  {1, 1}, {12, 10}, {4, 3},
-                                              {3, 2},  {16, 9}, {5, 4},  {2, 1}};
+    static constexpr uint64_t kRatio[8][2] = {{1, 1}, {1, 1},  {12, 10}, {4, 3},
+                                              {3, 2}, {16, 9}, {5, 4},   {2, 1}};
     uint64_t width = 0;
     if (ratio != 0)
         width = height * kRatio[ratio][0] / kRatio[ratio][1];

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "image/bmp_file.h"
 #include "codecs/format_signature.h"
+#include "image/bmp_file.h"
 #include "image/image_record.h"
 
 enum class FileProblem {
@@ -30,12 +30,12 @@ enum class FileProblem {
     kTooLarge,           // width x height over limit pixels
     kCodecMissing,       // format: Windows has no decoder for it installed
     // Saving.
-    kMissingFolder,       // the folder to save in does not exist
-    kNoWritePermission,   // the folder (or the file) may not be written
-    kReadOnly,       // the file there is read-only
-    kDiskFull,       // the disk ran out of space
-    kCannotCreate,   // any other failure to create or replace the file
-    kWriteFailed,    // any other failure to write or flush it
+    kMissingFolder,      // the folder to save in does not exist
+    kNoWritePermission,  // the folder (or the file) may not be written
+    kReadOnly,           // the file there is read-only
+    kDiskFull,           // the disk ran out of space
+    kCannotCreate,       // any other failure to create or replace the file
+    kWriteFailed,        // any other failure to write or flush it
 };
 
 struct FileFailure {

@@ -36,7 +36,8 @@ ImageFormat HeifKindOfBrands(const uint8_t* data, std::size_t size) {
 
 ImageFormat FormatOfBytes(const uint8_t* data, std::size_t size) {
     static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    static constexpr uint8_t kJxlBox[12] = {0, 0, 0, 12, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+    static constexpr uint8_t kJxlBox[12] = {0,   0,   0,    12,   'J',  'X',
+                                            'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
     if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return ImageFormat::kPng;
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         return ImageFormat::kJpeg;
@@ -62,14 +63,14 @@ ImageFormat FormatOfExtension(std::wstring_view extension) {
         ImageFormat format;
     };
     static constexpr Name kNames[] = {
-        {L".bmp", ImageFormat::kBmp},   {L".dib", ImageFormat::kBmp},
-        {L".png", ImageFormat::kPng},   {L".jpg", ImageFormat::kJpeg},
-        {L".jpeg", ImageFormat::kJpeg}, {L".jpe", ImageFormat::kJpeg},
-        {L".jfif", ImageFormat::kJpeg}, {L".gif", ImageFormat::kGif},
-        {L".tif", ImageFormat::kTiff},  {L".tiff", ImageFormat::kTiff},
-        {L".webp", ImageFormat::kWebp}, {L".heic", ImageFormat::kHeif},
-        {L".heif", ImageFormat::kHeif}, {L".hif", ImageFormat::kHeif},
-        {L".avif", ImageFormat::kAvif}, {L".jxl", ImageFormat::kJpegXl},
+        {L".bmp", ImageFormat::kBmp},    {L".dib", ImageFormat::kBmp},
+        {L".png", ImageFormat::kPng},    {L".jpg", ImageFormat::kJpeg},
+        {L".jpeg", ImageFormat::kJpeg},  {L".jpe", ImageFormat::kJpeg},
+        {L".jfif", ImageFormat::kJpeg},  {L".gif", ImageFormat::kGif},
+        {L".tif", ImageFormat::kTiff},   {L".tiff", ImageFormat::kTiff},
+        {L".webp", ImageFormat::kWebp},  {L".heic", ImageFormat::kHeif},
+        {L".heif", ImageFormat::kHeif},  {L".hif", ImageFormat::kHeif},
+        {L".avif", ImageFormat::kAvif},  {L".jxl", ImageFormat::kJpegXl},
         {L".jxr", ImageFormat::kJpegXr}, {L".wdp", ImageFormat::kJpegXr},
     };
     for (const Name& name : kNames)

@@ -58,8 +58,8 @@ ImageLoadResult DecodePrimaryPicture(ImageRecord& record, const uint8_t* data, s
     const int storedHeight = heif_image_handle_get_ispe_height(handle.get());
     const int width = heif_image_handle_get_width(handle.get());
     const int height = heif_image_handle_get_height(handle.get());
-    if (width <= 0 || height <= 0 || !FitsPixelLimit(static_cast<uint32_t>(width),
-                                                     static_cast<uint32_t>(height)))
+    if (width <= 0 || height <= 0 ||
+        !FitsPixelLimit(static_cast<uint32_t>(width), static_cast<uint32_t>(height)))
         return kImageRefused;
     if (storedWidth > 0 && storedHeight > 0 &&
         !FitsPixelLimit(static_cast<uint32_t>(storedWidth), static_cast<uint32_t>(storedHeight)))
@@ -80,8 +80,7 @@ ImageLoadResult DecodePrimaryPicture(ImageRecord& record, const uint8_t* data, s
         heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     const int planeWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int planeHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (pixels == nullptr || planeWidth != width || planeHeight != height ||
-        stride < width * 3)
+    if (pixels == nullptr || planeWidth != width || planeHeight != height || stride < width * 3)
         return kImageRefused;
 
     const int luma = heif_image_handle_get_luma_bits_per_pixel(handle.get());

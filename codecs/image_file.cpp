@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "codecs/bmp.h"
-#include "image/bmp_file.h"
 #include "codecs/codec.h"
 #include "codecs/format_signature.h"
+#include "image/bmp_file.h"
 
 // ASCII letters only are lowered: no extension that matters has others.
 std::wstring LowerExtension(const wchar_t* path) {
@@ -101,8 +101,7 @@ ImageLoadResult ImageResultOfBmp(BmpLoadResult result) {
 }
 
 ImageLoadResult LoadAsBmpFile(ImageRecord& record, const wchar_t* path, FileFailure* failure) {
-    return LoadBmpTelling(record, path, failure,
-                          ImageFileKindOfPath(path) == ImageFileKind::kBmp);
+    return LoadBmpTelling(record, path, failure, ImageFileKindOfPath(path) == ImageFileKind::kBmp);
 }
 
 ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path, FileFailure* failure) {
@@ -128,9 +127,8 @@ ImageLoadResult LoadImageFile(ImageRecord& record, const wchar_t* path, FileFail
         return kImageCannotOpen;
     }
     FileFailure why;
-    const ImageLoadResult result =
-        DecodeCodecImage(record, bytes.data(), bytes.size(),
-                         FormatOfExtension(LowerExtension(path)), why);
+    const ImageLoadResult result = DecodeCodecImage(record, bytes.data(), bytes.size(),
+                                                    FormatOfExtension(LowerExtension(path)), why);
     if (result != kImageDecoded) Tell(failure, why);
     return result;
 }

@@ -64,8 +64,7 @@ ImageLoadResult DecodeJpegXl(ImageRecord& record, const uint8_t* data, std::size
                 stride = std::size_t{info.xsize} * format.num_channels;
                 if (bytes != stride * info.ysize) return kImageRefused;
                 pixels = AllocateScratch(bytes);
-                if (JxlDecoderSetImageOutBuffer(d, &format, pixels.get(), bytes) !=
-                    JXL_DEC_SUCCESS)
+                if (JxlDecoderSetImageOutBuffer(d, &format, pixels.get(), bytes) != JXL_DEC_SUCCESS)
                     return kImageRefused;
                 break;
             }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "codecs/codec.h"
-#include "image/memory.h"
 #include "codecs/wic_win.h"
+#include "image/memory.h"
 
 namespace {
 

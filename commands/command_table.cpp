@@ -23,10 +23,9 @@ namespace {
 
 std::vector<ProcessingCommand> JoinFamilies() {
     std::vector<ProcessingCommand> all;
-    for (auto family :
-         {PointCommands(), AutoThresholdCommands(), FilterCommands(), LargeFilterCommands(),
-          GeometryCommands(), CropCommands(), AnalysisCommands(), LevelsCommands(),
-          FrequencyCommands()})
+    for (auto family : {PointCommands(), AutoThresholdCommands(), FilterCommands(),
+                        LargeFilterCommands(), GeometryCommands(), CropCommands(),
+                        AnalysisCommands(), LevelsCommands(), FrequencyCommands()})
         all.insert(all.end(), family.begin(), family.end());
     return all;
 }

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "codecs/decoded_image.h"
 #include "commands/command_table.h"
 #include "commands/geometry_args.h"
 #include "commands/param_text.h"
 #include "commands/step_syntax.h"
-#include "codecs/decoded_image.h"
 #include "image/wide_text.h"
 
 namespace {

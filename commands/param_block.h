@@ -15,5 +15,5 @@ struct ParamBlock {
 };
 
 // Sets slot index's enabled flag, label (bounded copy) and range; leaves its value.
-void SetParamSlot(ParamBlock& block, int index, bool enabled, const wchar_t* label,
-                  double minValue, double maxValue);
+void SetParamSlot(ParamBlock& block, int index, bool enabled, const wchar_t* label, double minValue,
+                  double maxValue);

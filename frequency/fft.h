@@ -54,5 +54,4 @@ void RealForward2d(int32_t width, int32_t height, const PlaneRowSource& source,
 // The inverse, with its 1 / (W H), of a spectrum that is the half of a
 // Hermitian one (as RealForward2d gives it, times gains that are even in u
 // and v): each row of the real plane goes to sink. Overwrites spectrum.
-void RealInverse2d(HalfSpectrum& spectrum, const PlaneRowSink& sink,
-                   const WorkContext& work = {});
+void RealInverse2d(HalfSpectrum& spectrum, const PlaneRowSink& sink, const WorkContext& work = {});

@@ -108,8 +108,8 @@ void RealForward2d(int32_t width, int32_t height, const PlaneRowSource& source,
     const int64_t w = width, h = height;
     // A spectrum of this size from an earlier call is used again: fresh
     // memory costs its page faults, about as much as the rows' transforms.
-    const bool reuse = spectrum.bytes != nullptr && spectrum.width == width &&
-                       spectrum.height == height;
+    const bool reuse =
+        spectrum.bytes != nullptr && spectrum.width == width && spectrum.height == height;
     spectrum.width = width;
     spectrum.height = height;
     spectrum.halfWidth = width / 2 + 1;
@@ -186,7 +186,8 @@ void RealInverse2d(HalfSpectrum& spectrum, const PlaneRowSink& sink, const WorkC
             for (int64_t b = 0; b < kBatch; ++b) {
                 const int64_t ya = 2 * (batch * kBatch + b);
                 const double* a = ya < h ? spectrum.Row(static_cast<int32_t>(ya)) : nullptr;
-                const double* bRow = ya + 1 < h ? spectrum.Row(static_cast<int32_t>(ya + 1)) : nullptr;
+                const double* bRow =
+                    ya + 1 < h ? spectrum.Row(static_cast<int32_t>(ya + 1)) : nullptr;
                 for (int64_t k = 0; k < w; ++k) {
                     const bool upper = k >= wh;
                     const int64_t kk = upper ? w - k : k;

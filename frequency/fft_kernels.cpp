@@ -170,14 +170,22 @@ void RunPass(const FftPlan& plan, const FftPass& pass, const PassData& d) {
     const double* oc = plan.oddCos[pass.radix % 14].data();
     const double* os = plan.oddSin[pass.radix % 14].data();
     switch (pass.radix) {
-        case 2: return Radix2(pass, d);
-        case 4: return Radix4(pass, d);
-        case 3: return RadixOdd<3>(pass, d, oc, os);
-        case 5: return RadixOdd<5>(pass, d, oc, os);
-        case 7: return RadixOdd<7>(pass, d, oc, os);
-        case 11: return RadixOdd<11>(pass, d, oc, os);
-        case 13: return RadixOdd<13>(pass, d, oc, os);
-        default: return;
+        case 2:
+            return Radix2(pass, d);
+        case 4:
+            return Radix4(pass, d);
+        case 3:
+            return RadixOdd<3>(pass, d, oc, os);
+        case 5:
+            return RadixOdd<5>(pass, d, oc, os);
+        case 7:
+            return RadixOdd<7>(pass, d, oc, os);
+        case 11:
+            return RadixOdd<11>(pass, d, oc, os);
+        case 13:
+            return RadixOdd<13>(pass, d, oc, os);
+        default:
+            return;
     }
 }
 

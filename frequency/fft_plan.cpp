@@ -112,7 +112,8 @@ std::unique_ptr<FftPlan> MakeFftPlan(int64_t n) {
 }
 
 std::size_t FftScratchDoubles(const FftPlan& plan, int64_t v) {
-    if (plan.inner) return static_cast<std::size_t>(2 * plan.bluesteinM * v) +
-                           FftScratchDoubles(*plan.inner, v);
+    if (plan.inner)
+        return static_cast<std::size_t>(2 * plan.bluesteinM * v) +
+               FftScratchDoubles(*plan.inner, v);
     return static_cast<std::size_t>(2 * plan.n * v);
 }

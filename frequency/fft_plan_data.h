@@ -7,7 +7,7 @@
 #include <vector>
 
 struct FftPass {
-    int radix;  // 2, 3, 4, 5, 7, 11 or 13: a loop of its own each
+    int radix;       // 2, 3, 4, 5, 7, 11 or 13: a loop of its own each
     int64_t m;       // the pass's length L = radix * m
     int64_t stride;  // the product of the radices before this pass
     // w_L^(p k) for p < m and k = 1 .. radix - 1, at p * (radix - 1) + k - 1,

@@ -29,7 +29,7 @@ double ButterworthLow(double d2, double radius, int order) {
 
 // The gains of one row of the half spectrum.
 class GainRows {
-public:
+  public:
     GainRows(const FrequencyFilterSpec& spec, int32_t width, int32_t height)
         : spec_(spec), halfWidth_(width / 2 + 1) {
         fu2_.resize(halfWidth_);
@@ -77,7 +77,7 @@ public:
         if (v == 0) gain[0] = 1.0;
     }
 
-private:
+  private:
     // The low-pass gain at radius r (0: R or R1, 1: R2).
     void LowRow(int r, int64_t v, double* gain) const {
         const double radius = r == 0 ? spec_.radius : spec_.outerRadius;
@@ -142,8 +142,7 @@ double FrequencyGain(const FrequencyFilterSpec& spec, int64_t fu, int64_t fv) {
     return 1.0;
 }
 
-void FrequencyFilter(ImageRecord& image, const FrequencyFilterSpec& spec,
-                     const WorkContext& work) {
+void FrequencyFilter(ImageRecord& image, const FrequencyFilterSpec& spec, const WorkContext& work) {
     const int32_t w = image.Width(), h = image.Height();
     if (w <= 0 || h <= 0) return;
     const GainRows gains(spec, w, h);

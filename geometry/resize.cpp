@@ -21,13 +21,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "codecs/decoded_image.h"
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
 #include "geometry/picture_planes.h"
 #include "geometry/resample_kernels.h"
 #include "geometry/resize_testing.h"
-#include "codecs/decoded_image.h"
 #include "image/memory.h"
 
 namespace {
@@ -430,9 +430,10 @@ void ResizeBlock(ImageRecord& window, int32_t inWidth, int32_t inHeight, int32_t
     if (!needAcross && !needDown) return;
     const std::size_t n =
         static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight);
-    const PicturePlanes out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, blockWidth,
-                        blockHeight};
-    const PicturePlanes in = {{window.red, window.green, window.blue}, window.Width(), window.Height()};
+    const PicturePlanes out = {
+        {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, blockWidth, blockHeight};
+    const PicturePlanes in = {
+        {window.red, window.green, window.blue}, window.Width(), window.Height()};
     if (filter == ResizeFilter::kNearest) {
         std::vector<int32_t> columns = across.nearest, rows = down.nearest;
         if (!needAcross)

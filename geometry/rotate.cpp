@@ -12,12 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codecs/decoded_image.h"
 #include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
 #include "geometry/picture_planes.h"
 #include "geometry/rotate_kernels.h"
-#include "codecs/decoded_image.h"
 #include "image/memory.h"
 
 namespace {
@@ -55,11 +55,8 @@ struct Source {
         return planes[c][Index(x, y)];
     }
     // Where picture row y would start: only its pixels inside the window are read.
-    const uint8_t* PictureRow(int c, int32_t y) const {
-        return planes[c] + Index(0, y);
-    }
+    const uint8_t* PictureRow(int c, int32_t y) const { return planes[c] + Index(0, y); }
 };
-
 
 // Source positions in fixed point with 32 fraction bits. A row's start is
 // rounded from double once and the step is added exactly, so the position of
@@ -74,8 +71,8 @@ int64_t ToFixed(double v) {
 // Output pixels [xBegin, xEnd) of row y. The position of pixel x is the
 // row's start plus x steps whatever span it lies in, so spans change nothing.
 // outLeft: the picture column of the target's first pixel.
-void BilinearSpan(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0, double du,
-                  double dv, int32_t xBegin, int32_t xEnd, int32_t outLeft) {
+void BilinearSpan(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                  double du, double dv, int32_t xBegin, int32_t xEnd, int32_t outLeft) {
     BilinearRowArgs row = {};
     for (int c = 0; c < 3; ++c) {
         row.top[c] = in.PictureRow(c, 0);
@@ -97,8 +94,8 @@ void BilinearSpan(const Source& in, const PicturePlanes& out, int32_t y, double 
 }
 
 // Output pixels [xBegin, xEnd) of row y, the target's first pixel at picture column outLeft.
-void NearestRow(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0, double du,
-                double dv, int32_t xBegin, int32_t xEnd, int32_t outLeft) {
+void NearestRow(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                double du, double dv, int32_t xBegin, int32_t xEnd, int32_t outLeft) {
     // The nearest centre: the pixel that holds the mapped point, u + 0.5.
     const int64_t stepU = ToFixed(du);
     const int64_t stepV = ToFixed(dv);
@@ -126,8 +123,8 @@ void CubicWeights(double t, double w[4]) {
     w[3] = farKernel(2.0 - t);
 }
 
-void BicubicRow(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0, double du,
-                double dv, int32_t xBegin, int32_t xEnd, int32_t outLeft) {
+void BicubicRow(const Source& in, const PicturePlanes& out, int32_t y, double u0, double v0,
+                double du, double dv, int32_t xBegin, int32_t xEnd, int32_t outLeft) {
     for (int32_t x = xBegin; x < xEnd; ++x) {
         const double u = u0 + x * du;
         const double v = v0 + x * dv;
@@ -158,8 +155,9 @@ void BicubicRow(const Source& in, const PicturePlanes& out, int32_t y, double u0
 
 // Output rows [top, top + out.height) and columns [left, left + out.width)
 // of the picture's rotation into out, whose first pixel is (left, top).
-void RotateRows(const Source& in, const PicturePlanes& out, const Mapping& m, Interpolation interpolation,
-                int32_t left, int32_t top, int32_t sourceHeight, const WorkContext& work) {
+void RotateRows(const Source& in, const PicturePlanes& out, const Mapping& m,
+                Interpolation interpolation, int32_t left, int32_t top, int32_t sourceHeight,
+                const WorkContext& work) {
     // Source coordinates of output centre (0.5, y + 0.5), less 0.5 so that
     // source pixel i sits at i: u = sx - 0.5, v = sy - 0.5.
     auto rowStart = [&](int32_t y, double& u0, double& v0) {
@@ -318,8 +316,8 @@ void RotateBlock(ImageRecord& window, int32_t width, int32_t height, const Rotat
         RotateSourceOf(width, height, rotation, x, y, blockWidth, blockHeight);
     const std::size_t n =
         static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight);
-    const PicturePlanes out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, blockWidth,
-                        blockHeight};
+    const PicturePlanes out = {
+        {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, blockWidth, blockHeight};
     Source in = {{window.red, window.green, window.blue},
                  width,
                  height,

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "commands/step_syntax.h"
 #include "codecs/image_file.h"
+#include "commands/step_syntax.h"
 
 SessionStart FindSessionStart(const History& history) {
     for (std::size_t i = history.done;; --i) {

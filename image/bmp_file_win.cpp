@@ -123,13 +123,14 @@ namespace {
 
 bool IsMissingError(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME || error == ERROR_INVALID_DRIVE;
+           error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME ||
+           error == ERROR_INVALID_DRIVE;
 }
 
 // What opening the file as the reader or the writer does tells.
 FileAccessProblem ProblemOfOpening(const wchar_t* path, DWORD access) {
-    HANDLE file = CreateFileW(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return FileAccessProblem::kOther;
@@ -168,7 +169,8 @@ FileAccessProblem WhyCannotCreate(const wchar_t* path) {
     if (folderAttributes == INVALID_FILE_ATTRIBUTES)
         return GetLastError() == ERROR_ACCESS_DENIED ? FileAccessProblem::kNoPermission
                                                      : FileAccessProblem::kMissingFolder;
-    if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return FileAccessProblem::kMissingFolder;
+    if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return FileAccessProblem::kMissingFolder;
     return FileAccessProblem::kOther;
 }
 

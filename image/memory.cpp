@@ -7,9 +7,13 @@
 
 #include "image/page_hints.h"
 
-void ExitOutOfMemory() { std::_Exit(-1); }
+void ExitOutOfMemory() {
+    std::_Exit(-1);
+}
 
-void InstallOutOfMemoryHandler() { std::set_new_handler(ExitOutOfMemory); }
+void InstallOutOfMemoryHandler() {
+    std::set_new_handler(ExitOutOfMemory);
+}
 
 uint8_t* AllocateBytes(std::size_t size) {
     void* bytes = std::malloc(size == 0 ? 1 : size);
@@ -29,4 +33,6 @@ uint8_t* TryAllocateBytes(std::size_t size) {
     return static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size));
 }
 
-void FreeBytes(uint8_t* bytes) { std::free(bytes); }
+void FreeBytes(uint8_t* bytes) {
+    std::free(bytes);
+}

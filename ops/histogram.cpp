@@ -35,7 +35,6 @@ void AddByteCounts(const uint8_t* values, std::size_t n, uint64_t (&counts)[256]
     }
 }
 
-
 // The mapping of one channel: cdf[k] = count of values <= k, m = cdf[0]
 // (the smallest cumulative count), d = 1 - m / N, and value v maps to
 // trunc(((cdf[v] - m) / N * 255.0) / d). When every value is 0, d is 0 and

@@ -79,8 +79,9 @@ void DrawLineSelection(Canvas& canvas, const ImageRecord& image,
     // The view pixel that shows a pixel's centre: the middle of the content
     // pixels that show it.
     const auto centre = [&](int32_t pixel, int64_t length) {
-        return (FirstContentPixel(pixel, zoom, length) + FirstContentPixel(pixel + 1, zoom, length) -
-                1) / 2;
+        return (FirstContentPixel(pixel, zoom, length) +
+                FirstContentPixel(pixel + 1, zoom, length) - 1) /
+               2;
     };
     const int64_t x1 = centre(line->x1, image.Width()) - canvas.viewport.scrollX;
     const int64_t y1 = centre(line->y1, image.Height()) - canvas.viewport.scrollY;
@@ -92,10 +93,10 @@ void DrawLineSelection(Canvas& canvas, const ImageRecord& image,
     const int height = canvas.layout.visibleHeight;
     for (int64_t i = 0; i <= steps; ++i) {
         // Rounded to nearest, halves away from the start.
-        const int64_t x = steps == 0 ? x1 : x1 + ((x2 - x1) * i * 2 + (x2 >= x1 ? steps : -steps)) /
-                                                     (2 * steps);
-        const int64_t y = steps == 0 ? y1 : y1 + ((y2 - y1) * i * 2 + (y2 >= y1 ? steps : -steps)) /
-                                                     (2 * steps);
+        const int64_t x =
+            steps == 0 ? x1 : x1 + ((x2 - x1) * i * 2 + (x2 >= x1 ? steps : -steps)) / (2 * steps);
+        const int64_t y =
+            steps == 0 ? y1 : y1 + ((y2 - y1) * i * 2 + (y2 >= y1 ? steps : -steps)) / (2 * steps);
         if (x < 0 || y < 0 || x >= width || y >= height) continue;
         const bool isDark = (i / kSelectionDash) % 2 == 0;
         SetPixelV(canvas.dc, static_cast<int>(x + offset.x), static_cast<int>(y + offset.y),

@@ -9,7 +9,8 @@
 #include "text/text.h"
 
 double LineLength(const PixelLine& line) {
-    return std::hypot(static_cast<double>(line.x2) - line.x1, static_cast<double>(line.y2) - line.y1);
+    return std::hypot(static_cast<double>(line.x2) - line.x1,
+                      static_cast<double>(line.y2) - line.y1);
 }
 
 PixelLine DragLine(ImagePoint press, ImagePoint current, bool snap, int64_t imageWidth,

@@ -9,11 +9,14 @@ using enum TextId;
 
 // OK and Cancel of every dialog; the histogram window has OK alone.
 constexpr DialogControlText kParamTexts[] = {
-    {0, kParamDialogTitle}, {IDOK, kButtonOk}, {IDCANCEL, kButtonCancel},
+    {0, kParamDialogTitle},
+    {IDOK, kButtonOk},
+    {IDCANCEL, kButtonCancel},
 };
 
 constexpr DialogControlText kHistogramTexts[] = {
-    {0, kHistogramTitle}, {IDOK, kButtonOk},
+    {0, kHistogramTitle},
+    {IDOK, kButtonOk},
 };
 
 constexpr DialogControlText kRotateTexts[] = {

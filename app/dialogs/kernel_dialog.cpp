@@ -64,7 +64,8 @@ class KernelPage : public DialogPage {
             FieldText(dialog, IDC_KERNEL_DIVISOR, kNumberTextCapacity, kBlanks);
         if (!divisorText.empty() && !ParseKernelNumber(divisorText, divisor))
             return Refuse(dialog, IDC_KERNEL_DIVISOR, Text(TextId::kKernelDivisorNotNumber));
-        if (divisor == 0) return Refuse(dialog, IDC_KERNEL_DIVISOR, Text(TextId::kKernelDivisorZero));
+        if (divisor == 0)
+            return Refuse(dialog, IDC_KERNEL_DIVISOR, Text(TextId::kKernelDivisorZero));
         double offset = 0;
         const std::wstring offsetText =
             FieldText(dialog, IDC_KERNEL_OFFSET, kNumberTextCapacity, kBlanks);

@@ -12,8 +12,8 @@
 #include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
-#include "commands/geometry_args.h"
 #include "codecs/decoded_image.h"
+#include "commands/geometry_args.h"
 #include "text/text.h"
 
 namespace {
@@ -144,9 +144,9 @@ bool TakeValues(HWND dialog, ResizeState& state) {
         }
     }
     if (!ImageSizeProblem(sides[0], sides[1]).empty()) {
-        const std::wstring message =
-            FormatText(TextId::kResizeTooLarge, {std::to_wstring(sides[0]), std::to_wstring(sides[1]),
-                                                 std::to_wstring(kMaxImagePixels)});
+        const std::wstring message = FormatText(
+            TextId::kResizeTooLarge, {std::to_wstring(sides[0]), std::to_wstring(sides[1]),
+                                      std::to_wstring(kMaxImagePixels)});
         RefuseField(dialog, IDC_RESIZE_WIDTH, message);
         return false;
     }

@@ -9,8 +9,8 @@
 #include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
-#include "commands/geometry_args.h"
 #include "codecs/decoded_image.h"
+#include "commands/geometry_args.h"
 #include "text/text.h"
 
 namespace {

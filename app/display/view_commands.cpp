@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/state/app_state.h"
 #include "app/resources/menu_ids.h"
+#include "app/state/app_state.h"
 #include "view/canvas.h"
 #include "view/panel.h"
 

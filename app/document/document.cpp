@@ -2,12 +2,12 @@
 // (document.h).
 #include "app/document/document.h"
 
-#include "app/state/app_state.h"
+#include "app/display/view_commands.h"
 #include "app/document/edit_commands.h"
 #include "app/resources/menu_ids.h"
-#include "app/state/selection_state.h"
 #include "app/settings/recent_menu.h"
-#include "app/display/view_commands.h"
+#include "app/state/app_state.h"
+#include "app/state/selection_state.h"
 #include "commands/crop_command.h"
 #include "view/canvas.h"
 #include "view/panel.h"

@@ -15,8 +15,8 @@
 
 #include <optional>
 
-#include "commands/command_table.h"
 #include "codecs/image_file.h"
+#include "commands/command_table.h"
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
 #include "viewport/selection_line.h"

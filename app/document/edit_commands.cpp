@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "app/display/wait_cursor.h"
+#include "app/resources/menu_ids.h"
 #include "app/state/app_state.h"
 #include "app/state/operation_state.h"
-#include "app/resources/menu_ids.h"
 #include "app/state/selection_state.h"
-#include "app/display/wait_cursor.h"
 #include "clipboard/clipboard_win.h"
 #include "history/command_line.h"
 #include "text/text.h"

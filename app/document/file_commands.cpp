@@ -13,12 +13,12 @@
 #include <string>
 #include <utility>
 
-#include "app/state/app_state.h"
 #include "app/dialogs/dialogs.h"
+#include "app/display/wait_cursor.h"
 #include "app/document/document.h"
 #include "app/document/edit_commands.h"
 #include "app/settings/app_settings.h"
-#include "app/display/wait_cursor.h"
+#include "app/state/app_state.h"
 #include "browse/folder_list.h"
 #include "clipboard/clipboard_win.h"
 #include "codecs/bmp.h"
@@ -206,8 +206,8 @@ bool SaveImageAs(HWND window) {
     OutputFormat format = chosenType;
     if (!ResolveSaveFormat(app.commandLinePath, chosenType, format)) {
         // The name with its extension added is longer than a path may be.
-        ShowFileFailure(Text(format == OutputFormat::kBmp ? TextId::kBmpOpenFailed
-                                                         : TextId::kImageOpenFailed));
+        ShowFileFailure(
+            Text(format == OutputFormat::kBmp ? TextId::kBmpOpenFailed : TextId::kImageOpenFailed));
         return false;
     }
     // The dialog asked about replacing the name as typed; a name that got

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "app/state/app_state.h"
+#include "app/display/view_commands.h"
 #include "app/document/document.h"
 #include "app/document/file_commands.h"
 #include "app/resources/menu_ids.h"
 #include "app/settings/app_settings.h"
 #include "app/settings/recent_menu.h"
-#include "app/display/view_commands.h"
+#include "app/state/app_state.h"
 #include "text/text.h"
 
 namespace {

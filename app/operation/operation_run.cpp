@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/state/app_state.h"
+#include "app/display/wait_cursor.h"
 #include "app/document/document.h"
 #include "app/document/edit_commands.h"
+#include "app/state/app_state.h"
 #include "app/state/operation_state.h"
-#include "app/display/wait_cursor.h"
 #include "text/text.h"
 
 namespace {
@@ -112,8 +112,7 @@ void ShowProgress(HWND window, Run& run) {
     SendMessageW(run.bar, PBM_SETPOS, percent, 0);
     const std::wstring now = WindowTitle(window);
     if (now != run.shownTitle) run.title = now;
-    run.shownTitle =
-        FormatText(TextId::kWorkingTitle, {std::to_wstring(percent), run.title});
+    run.shownTitle = FormatText(TextId::kWorkingTitle, {std::to_wstring(percent), run.title});
     SetWindowTextW(window, run.shownTitle.c_str());
 }
 

@@ -6,7 +6,6 @@
 
 #include <string_view>
 
-#include "app/state/app_state.h"
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/frequency_dialog.h"
 #include "app/dialogs/kernel_dialog.h"
@@ -14,13 +13,14 @@
 #include "app/operation/operation_run.h"
 #include "app/selection/analysis_commands.h"
 #include "app/selection/selection_commands.h"
+#include "app/state/app_state.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "image/file_info.h"
 #include "ops/histogram.h"
 #include "ops/random_source.h"
-#include "view/canvas.h"
 #include "text/text.h"
+#include "view/canvas.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ void ShowHistogram(HWND window) {
         return;
     }
     ComputeHistogram(app.document.current, *selection, app.histogram);
-    const std::wstring title = FormatText(TextId::kHistogramSelectionTitle, {FormatSelectionLine(*selection)});
+    const std::wstring title =
+        FormatText(TextId::kHistogramSelectionTitle, {FormatSelectionLine(*selection)});
     ShowHistogramWindow(app.instance, window, app.histogram, title.c_str());
 }
 

@@ -1,6 +1,6 @@
 // The analysis commands of the main window: 粒子解析 (the objects dialog,
-// then the objects window), プロファイル (the profile window), and the values of the label step, asked in the
-// same dialog.
+// then the objects window), プロファイル (the profile window), and the values of the label step,
+// asked in the same dialog.
 #pragma once
 
 #include <windows.h>

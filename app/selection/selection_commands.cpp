@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state/app_state.h"
+#include "app/display/view_commands.h"
 #include "app/document/document.h"
 #include "app/resources/menu_ids.h"
 #include "app/side_windows/results_window.h"
-#include "app/display/view_commands.h"
+#include "app/state/app_state.h"
 #include "image/file_info.h"
 #include "ops/region_stats.h"
 #include "viewport/selection_rect.h"
@@ -42,7 +42,8 @@ void FollowPointer(HWND window, POINT point, bool square) {
     const ImagePoint current =
         DragPoint(app.canvas.viewport, ImageWidth(), ImageHeight(), point.x, point.y);
     if (app.drag.line) {
-        const PixelLine line = DragLine(app.drag.press, current, square, ImageWidth(), ImageHeight());
+        const PixelLine line =
+            DragLine(app.drag.press, current, square, ImageWidth(), ImageHeight());
         if (CurrentLine() == line) return;
         SetLineSelection(window, line);
         return;

@@ -2,9 +2,9 @@
 #include "app/settings/recent_menu.h"
 
 #include "app/resources/menu_ids.h"
-#include "text/text.h"
 #include "app/settings/app_settings.h"
 #include "settings/recent_files.h"
+#include "text/text.h"
 
 static_assert(IDM_FILE_RECENT_COUNT == kRecentFileCount);
 static_assert(IDM_FILE_RECENT_NONE < IDM_FILE_RECENT_FIRST ||

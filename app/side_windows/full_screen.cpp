@@ -2,10 +2,10 @@
 // over its monitor; the canvas drops the panel and draws on black.
 #include "app/side_windows/full_screen.h"
 
-#include "app/state/app_state.h"
+#include "app/display/view_commands.h"
 #include "app/document/document.h"
 #include "app/settings/recent_menu.h"
-#include "app/display/view_commands.h"
+#include "app/state/app_state.h"
 #include "view/canvas.h"
 #include "view/panel.h"
 

@@ -45,8 +45,8 @@ LRESULT OnNotify(HWND window, const NMHDR* header) {
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
     if ((change->uChanged & LVIF_STATE) == 0) return 0;
     const std::vector<PixelRect>& boxes = Objects().boxes;
-    const bool chosen = (change->uNewState & LVIS_SELECTED) != 0 &&
-                        (change->uOldState & LVIS_SELECTED) == 0;
+    const bool chosen =
+        (change->uNewState & LVIS_SELECTED) != 0 && (change->uOldState & LVIS_SELECTED) == 0;
     if (chosen && change->iItem >= 0 && static_cast<std::size_t>(change->iItem) < boxes.size())
         Highlight(window, boxes[static_cast<std::size_t>(change->iItem)]);
     else if (SendMessageW(TableList(window), LVM_GETSELECTEDCOUNT, 0, 0) == 0)
@@ -106,7 +106,7 @@ void ShowObjects(HINSTANCE instance, HWND owner, const std::vector<ImageObject>&
         // The window fills its list from the rows as it is created.
         record.window =
             CreateSideWindow(instance, owner, kObjectsWindowClass, ObjectsWndProc,
-                              Text(TextId::kObjectsWindowTitle), ObjectsMenu(), kWidth, kHeight);
+                             Text(TextId::kObjectsWindowTitle), ObjectsMenu(), kWidth, kHeight);
         if (record.window == nullptr) return;
     }
     ShowImageChange(owner);

@@ -93,8 +93,8 @@ std::wstring Number(double value) {
 }
 
 struct PlotArea {
-    RECT box;          // the plot's frame, client coordinates
-    double minX, maxX; // the horizontal axis's range
+    RECT box;           // the plot's frame, client coordinates
+    double minX, maxX;  // the horizontal axis's range
 };
 
 PlotArea AreaOf(HWND window, const ProfileRecord& record) {
@@ -102,7 +102,8 @@ PlotArea AreaOf(HWND window, const ProfileRecord& record) {
     GetClientRect(window, &client);
     PlotArea area{{kLeft, kTop, std::max<LONG>(kLeft + 10, client.right - kRight),
                    std::max<LONG>(kTop + 10, client.bottom - kBottom)},
-                  0, 1};
+                  0,
+                  1};
     if (!record.samples.empty()) {
         area.minX = AxisPosition(record, 0);
         area.maxX = AxisPosition(record, record.samples.size() - 1);
@@ -113,7 +114,8 @@ PlotArea AreaOf(HWND window, const ProfileRecord& record) {
 
 int ToX(const PlotArea& area, double x) {
     const double width = area.box.right - area.box.left;
-    return area.box.left + static_cast<int>(std::lround((x - area.minX) / (area.maxX - area.minX) * width));
+    return area.box.left +
+           static_cast<int>(std::lround((x - area.minX) / (area.maxX - area.minX) * width));
 }
 int ToY(const PlotArea& area, double value) {
     const double height = area.box.bottom - area.box.top;
@@ -147,7 +149,7 @@ void DrawAxes(HDC dc, const PlotArea& area, bool columns) {
         TextAt(dc, at, area.box.bottom + kTickLength + 1, Number(x), TA_CENTER | TA_TOP);
     }
     TextAt(dc, (area.box.left + area.box.right) / 2, area.box.bottom + kTickLength + 14,
-         Text(columns ? TextId::kProfileColumn : TextId::kProfileDistance), TA_CENTER | TA_TOP);
+           Text(columns ? TextId::kProfileColumn : TextId::kProfileDistance), TA_CENTER | TA_TOP);
 }
 
 void DrawCurves(HDC dc, const PlotArea& area, const ProfileRecord& record) {
@@ -156,7 +158,7 @@ void DrawCurves(HDC dc, const PlotArea& area, const ProfileRecord& record) {
     std::vector<POINT> points(n);
     struct Curve {
         COLORREF colour;
-        double ProfileSample::* value;
+        double ProfileSample::*value;
     };
     const Curve curves[] = {{RGB(255, 0, 0), &ProfileSample::red},
                             {RGB(0, 160, 0), &ProfileSample::green},
@@ -219,8 +221,8 @@ void FollowMouse(HWND window, int x, int y) {
     ProfileRecord& record = Profile();
     const PlotArea area = AreaOf(window, record);
     int hover = -1;
-    if (!record.samples.empty() && x >= area.box.left && x <= area.box.right &&
-        y >= area.box.top && y <= area.box.bottom) {
+    if (!record.samples.empty() && x >= area.box.left && x <= area.box.right && y >= area.box.top &&
+        y <= area.box.bottom) {
         int best = 0;
         for (std::size_t i = 1; i < record.samples.size(); ++i)
             if (std::abs(ToX(area, AxisPosition(record, i)) - x) <
@@ -328,8 +330,8 @@ std::wstring ProfileHoverText() {
                       s.green, s.blue, s.gray);
     else
         std::swprintf(text, 160, L"%.1f: (%.1f, %.1f)    R %.1f   G %.1f   B %.1f   Gray %.1f",
-                      AxisPosition(record, static_cast<std::size_t>(record.hover)), s.x, s.y,
-                      s.red, s.green, s.blue, s.gray);
+                      AxisPosition(record, static_cast<std::size_t>(record.hover)), s.x, s.y, s.red,
+                      s.green, s.blue, s.gray);
     return text;
 }
 

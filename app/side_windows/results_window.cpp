@@ -80,8 +80,8 @@ HMENU ResultsMenu() {
 }
 
 HWND CreateResultsWindow(HINSTANCE instance, HWND owner) {
-    return CreateSideWindow(instance, owner, kResultsWindowClass, ResultsWndProc, Text(TextId::kResultsTitle),
-                             ResultsMenu(), kWidth, kHeight);
+    return CreateSideWindow(instance, owner, kResultsWindowClass, ResultsWndProc,
+                            Text(TextId::kResultsTitle), ResultsMenu(), kWidth, kHeight);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ void CreateTableList(HWND window, const std::vector<TableColumn>& columns,
         column.pszText = const_cast<wchar_t*>(columns[i].name.c_str());
         SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) InsertTableRow(list, static_cast<int>(i), rows[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        InsertTableRow(list, static_cast<int>(i), rows[i]);
 }
 
 bool TableKeyAsksCopy(HWND window, const NMHDR* header) {
@@ -76,8 +77,8 @@ std::wstring TableText(HWND list, const std::vector<std::wstring>& header,
     return text;
 }
 
-HWND CreateSideWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClass,
-                      WNDPROC procedure, const wchar_t* title, HMENU menu, int width, int height,
+HWND CreateSideWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClass, WNDPROC procedure,
+                      const wchar_t* title, HMENU menu, int width, int height,
                       SideWindowPlace place) {
     WNDCLASSEXW known{};
     known.cbSize = sizeof known;

@@ -38,6 +38,6 @@ std::wstring TableText(HWND list, const std::vector<std::wstring>& header,
 // drawn on, if it can be helped. The table windows stand below the main
 // window, the profile window right of it.
 enum class SideWindowPlace { kBelow, kRight };
-HWND CreateSideWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClass,
-                      WNDPROC procedure, const wchar_t* title, HMENU menu, int width, int height,
+HWND CreateSideWindow(HINSTANCE instance, HWND owner, const wchar_t* windowClass, WNDPROC procedure,
+                      const wchar_t* title, HMENU menu, int width, int height,
                       SideWindowPlace place = SideWindowPlace::kBelow);

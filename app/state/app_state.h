@@ -11,8 +11,8 @@
 #include <windows.h>
 
 #include "app/state/document_record.h"
-#include "app/state/operation_record.h"
 #include "app/state/drag_record.h"
+#include "app/state/operation_record.h"
 #include "app/state/side_window_records.h"
 #include "commands/param_block.h"
 #include "image/image_record.h"

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "app/state/app_state.h"
 #include "app/resources/menu_ids.h"
+#include "app/state/app_state.h"
 
 bool OperationRunning() {
     return app.operation != nullptr;

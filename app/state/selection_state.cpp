@@ -1,8 +1,8 @@
 // The selection as the Edit menu and the clipboard read it (selection_state.h).
 #include "app/state/selection_state.h"
 
-#include "app/state/app_state.h"
 #include "app/resources/menu_ids.h"
+#include "app/state/app_state.h"
 #include "commands/crop_command.h"
 
 void UpdateSelectionMenu(HWND window) {

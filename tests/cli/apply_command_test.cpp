@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "commands/command_table.h"
 #include "codecs/bmp.h"
 #include "codecs/decoded_image.h"
+#include "commands/command_table.h"
 #include "image/wide_text.h"
 #include "ops/binarize_gamma.h"
 #include "ops/noise.h"

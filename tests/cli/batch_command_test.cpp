@@ -297,8 +297,8 @@ TEST_F(ManyFiles, BrokenInputsAmongGoodOnesFailAloneWithOneLineEach) {
         const ProgramRun run = Apply(words);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         // The line names the input; the reason follows the window's text.
-        std::string expected =
-            ToUtf8(Path("in/b.bmp")) + ": 未対応のファイル形式です。; BMP ファイルではありません。\n";
+        std::string expected = ToUtf8(Path("in/b.bmp")) +
+                               ": 未対応のファイル形式です。; BMP ファイルではありません。\n";
         if (*c.name != '\0')
             expected += ToUtf8(Path(c.name)) +
                         ": BMPファイルのオープンに失敗しました。; ファイルが見つかりません。\n";
@@ -320,10 +320,10 @@ TEST_F(ManyFiles, OutputThatCannotBeWrittenFailsAloneAndLeavesNoTemporary) {
     const ProgramRun run = Apply({L"invert", L"--", L"@in"});
     EXPECT_EQ(run.exitCode, kExitFileError);
     // The reason names the output, which the line's start (the input) does not.
-    EXPECT_NE(Lines(run.err).find(ToUtf8(Path("in/b.bmp")) +
-                                  ": BMPファイルのオープンに失敗しました。; " +
-                                  ToUtf8(Path("out/b.bmp")) + ": ファイルではなくフォルダーです。\n"),
-              std::string::npos)
+    EXPECT_NE(
+        Lines(run.err).find(ToUtf8(Path("in/b.bmp")) + ": BMPファイルのオープンに失敗しました。; " +
+                            ToUtf8(Path("out/b.bmp")) + ": ファイルではなくフォルダーです。\n"),
+        std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("2 done, 1 failed"), std::string::npos) << run.err;
     EXPECT_EQ(FilesUnder(Out()), (Names{"a.bmp", "c.bmp"}));

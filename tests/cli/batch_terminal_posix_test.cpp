@@ -3,7 +3,6 @@
 // SIGKILL in the middle of a run and --skip-existing after it, a list of
 // inputs on standard input, and outputs that would replace an input through
 // a symbolic or hard link.
-#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>

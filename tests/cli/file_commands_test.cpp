@@ -16,14 +16,14 @@
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "codecs/bmp.h"
-#include "image/bmp_file.h"
 #include "codecs/codec.h"
+#include "image/bmp_file.h"
 #include "image/wide_text.h"
 #include "tests/cli/run_program.h"
-#include "text/text.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
 #include "tests/support/test_images.h"
+#include "text/text.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ constexpr const char* kEol = "\r\n";
 #else
 constexpr const char* kEol = "\n";
 #endif
-
 
 std::string Text(std::initializer_list<const char*> lines) {
     std::string text;
@@ -137,8 +136,8 @@ TEST_F(BatchTool, InfoTakesAJapaneseFileName) {
 // A failure's two lines: the window's own text, then the file as named on
 // the command line and the reason.
 struct Message {
-    const char* text;    // nullptr: a usage problem, whose text only has to say "usage"
-    int named = 0;       // which argument the reason names
+    const char* text;  // nullptr: a usage problem, whose text only has to say "usage"
+    int named = 0;     // which argument the reason names
     const char* reason = nullptr;
 };
 
@@ -172,9 +171,9 @@ TEST_P(BatchToolFails, WithItsExitCodeAndMessage) {
     Write("notes.txt", {'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', '\n'});
     Write("cut.jpg", CutShort(format_fixtures::Bytes("jpeg-baseline-420.jpg")));
     Write("huge.png", format_fixtures::PngClaiming(20000, 15000));
-    for (const char* hostile : {"hostile-heif-huge.heic", "hostile-heif-cut.heic",
-                                "hostile-avif-huge.avif", "hostile-avif-cut.avif",
-                                "hostile-jxl-huge.jxl", "hostile-jxl-cut.jxl"})
+    for (const char* hostile :
+         {"hostile-heif-huge.heic", "hostile-heif-cut.heic", "hostile-avif-huge.avif",
+          "hostile-avif-cut.avif", "hostile-jxl-huge.jxl", "hostile-jxl-cut.jxl"})
         Write(hostile, format_fixtures::Bytes(hostile));
     std::filesystem::create_directory(folder_ / "folder.bmp");
     std::filesystem::create_directory(folder_ / "folder.png");
@@ -565,8 +564,8 @@ TEST(SaveOrReport, FailedPngWriteReportsTheImageMessage) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     SetWriteLimitForTesting(SIZE_MAX);
     EXPECT_EQ(rc, kExitFileError);
-    EXPECT_EQ(err, "画像ファイルの書き込みに失敗しました。\n" + ToUtf8(WidePath(folder / "out.png")) +
-                       ": ディスクがいっぱいです。\n");
+    EXPECT_EQ(err, "画像ファイルの書き込みに失敗しました。\n" +
+                       ToUtf8(WidePath(folder / "out.png")) + ": ディスクがいっぱいです。\n");
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -581,8 +580,8 @@ TEST(SaveOrReport, FailedWriteReportsItsOwnMessage) {
     SetWriteLimitForTesting(SIZE_MAX);
     EXPECT_EQ(rc, kExitFileError);
     // Captured through a file that gtest reads back in text mode: plain newlines.
-    EXPECT_EQ(err, "BMPファイルの書き込みに失敗しました。\n" + ToUtf8(WidePath(folder / "out.bmp")) +
-                       ": ディスクがいっぱいです。\n");
+    EXPECT_EQ(err, "BMPファイルの書き込みに失敗しました。\n" +
+                       ToUtf8(WidePath(folder / "out.bmp")) + ": ディスクがいっぱいです。\n");
     EXPECT_TRUE(folder.Names().empty());
 }
 

@@ -90,7 +90,7 @@ TEST(DibBytes, MalformedBitmapsAreRefused) {
     }
     {
         std::vector<uint8_t> dib = Dib24(4, 4);
-        Put32(dib, 16, 3);  // BI_BITFIELDS: the reader takes BI_RGB only
+        Put32(dib, 16, 3);               // BI_BITFIELDS: the reader takes BI_RGB only
         std::vector<uint8_t> withMasks;  // three masks after the header, then the rows
         for (std::size_t i = 0; i < dib.size(); ++i) {
             if (i == 40)

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "codecs/decoded_image.h"
 #include "commands/command_table.h"
 #include "commands/geometry_args.h"
 #include "commands/step_syntax.h"
 #include "geometry/geometry.h"
-#include "codecs/decoded_image.h"
 #include "image/wide_text.h"
 #include "tests/support/test_images.h"
 

@@ -23,7 +23,9 @@ struct WorkedCase {
     GreyPicture expected;
 };
 
-void PrintTo(const WorkedCase& c, std::ostream* out) { *out << c.filter << ": " << c.what; }
+void PrintTo(const WorkedCase& c, std::ostream* out) {
+    *out << c.filter << ": " << c.what;
+}
 
 // Sets the pixels x0 <= x <= x1, y0 <= y <= y1 (plane rows) to value.
 GreyPicture Paint(GreyPicture picture, int x0, int x1, int y0, int y1, uint8_t value) {

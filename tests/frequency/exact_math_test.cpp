@@ -1,11 +1,11 @@
 // ExactExp and ExactLog against the C library's exp and log: within a few
 // units in the last place over the ranges the gains and the spectrum use,
 // and exact where the value is known exactly.
+#include "frequency/exact_math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "frequency/exact_math.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST(ExactMath, LogIsWithinAFewUnitsInTheLastPlace) {
         ASSERT_LT(std::abs(ExactLog(x) - std::log(x)), 4.0 * 2.3e-16 * std::max(1.0, std::log(x)))
             << x;
     }
-    for (double x = 1e-300; x < 1.0; x *= 1.9) ASSERT_LT(UlpsApart(ExactLog(x), std::log(x)), 4.0) << x;
+    for (double x = 1e-300; x < 1.0; x *= 1.9)
+        ASSERT_LT(UlpsApart(ExactLog(x), std::log(x)), 4.0) << x;
 }
 
 }  // namespace

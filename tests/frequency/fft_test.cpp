@@ -3,6 +3,8 @@
 // Bluestein's transform), and the real plane of every size of a table in
 // both directions; the inverse gives the input back; Parseval's identity;
 // and the same bits from both instruction-set builds.
+#include "frequency/fft.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "filters/filter_isa.h"
-#include "frequency/fft.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ std::vector<double> RandomValues(std::size_t count, uint32_t seed, double scale 
 }
 
 // Every radix alone and mixed, lengths around them, and primes past 13.
-const int64_t kLengths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  13,  14,  15, 16,
-                            17, 19, 23, 25, 27, 32, 49, 60, 64, 77,  97,  100, 121, 128, 143,
-                            169, 210, 256, 360, 512, 997, 1009, 2310};
+const int64_t kLengths[] = {1,  2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,   13,
+                            14, 15,  16,  17,  19,  23,  25,  27,  32,  49,  60,  64,   77,
+                            97, 100, 121, 128, 143, 169, 210, 256, 360, 512, 997, 1009, 2310};
 
 TEST(ComplexDft, MatchesThePlainSumForEveryKindOfLength) {
     for (int64_t n : kLengths) {
@@ -57,7 +58,8 @@ TEST(ComplexDft, MatchesThePlainSumForEveryKindOfLength) {
         const std::vector<double> im0 = RandomValues(n, static_cast<uint32_t>(n + 1000), 2.0);
         std::vector<Complex> x(n);
         double norm = 0;
-        for (int64_t j = 0; j < n; ++j) x[j] = Complex(re0[j] - 1, im0[j] - 1), norm += std::norm(x[j]);
+        for (int64_t j = 0; j < n; ++j)
+            x[j] = Complex(re0[j] - 1, im0[j] - 1), norm += std::norm(x[j]);
         // The inverse of x is conj(DFT(conj x)).
         std::vector<Complex> conjugate(x);
         for (Complex& v : conjugate) v = std::conj(v);
@@ -73,7 +75,8 @@ TEST(ComplexDft, MatchesThePlainSumForEveryKindOfLength) {
             double worst = 0;
             for (int64_t k = 0; k < n; ++k) {
                 const Complex want = inverse ? backward[k] : forward[k];
-                worst = std::max(worst, static_cast<double>(std::abs(Complex(re[k], im[k]) - want)));
+                worst =
+                    std::max(worst, static_cast<double>(std::abs(Complex(re[k], im[k]) - want)));
             }
             EXPECT_LT(worst, tolerance) << (inverse ? "inverse" : "forward");
         }
@@ -133,7 +136,8 @@ TEST(RealTransform2d, MatchesThePlainSumsAndComesBackOnEverySizeOfTheTable) {
     for (int32_t w : kSides)
         for (int32_t h : kSides) {
             SCOPED_TRACE(testing::Message() << w << " x " << h);
-            const std::vector<double> plane = RandomValues(static_cast<std::size_t>(w) * h, w * 131 + h);
+            const std::vector<double> plane =
+                RandomValues(static_cast<std::size_t>(w) * h, w * 131 + h);
             const std::vector<Complex> expected = NaiveDft2d(plane, w, h);
             HalfSpectrum spectrum = Forward(plane, w, h);
             ASSERT_EQ(spectrum.halfWidth, w / 2 + 1);
@@ -177,8 +181,10 @@ TEST(RealTransform2d, TheStoredColumnsAreConjugateSymmetricInV) {
                 for (int32_t v = 0; v < h; ++v) {
                     const double* a = spectrum.Row(v) + 2 * u;
                     const double* b = spectrum.Row((h - v) % h) + 2 * u;
-                    EXPECT_NEAR(a[0], b[0], 1e-9 * w * h) << w << "x" << h << " u " << u << " v " << v;
-                    EXPECT_NEAR(a[1], -b[1], 1e-9 * w * h) << w << "x" << h << " u " << u << " v " << v;
+                    EXPECT_NEAR(a[0], b[0], 1e-9 * w * h)
+                        << w << "x" << h << " u " << u << " v " << v;
+                    EXPECT_NEAR(a[1], -b[1], 1e-9 * w * h)
+                        << w << "x" << h << " u " << u << " v " << v;
                 }
             }
         }
@@ -202,8 +208,10 @@ TEST(RealTransform2d, GivesTheSameBitsOnEveryThreadCountAndBothBuilds) {
         for (FilterIsa isa : paths) {
             ASSERT_TRUE(SetFilterIsaForTesting(isa));
             for (unsigned threads : {1u, 3u, 8u}) {
-                const std::vector<double> bits = SpectrumBits(Forward(plane, w, h, WorkContext{threads}));
-                ASSERT_EQ(std::memcmp(bits.data(), reference.data(), bits.size() * sizeof(double)), 0)
+                const std::vector<double> bits =
+                    SpectrumBits(Forward(plane, w, h, WorkContext{threads}));
+                ASSERT_EQ(std::memcmp(bits.data(), reference.data(), bits.size() * sizeof(double)),
+                          0)
                     << "isa " << static_cast<int>(isa) << ", " << threads << " threads";
             }
         }

@@ -40,8 +40,10 @@ TEST(FrequencyNumpy, TheStepsMatchNumpysTransformIncludingALargePrimeSize) {
         const char* word;
     };
     const Case cases[] = {
-        {1009, 997, "spectrum"},  {1009, 997, "lowpass=30"},
-        {64, 97, "bandpass=3,20,butterworth,5"}, {5, 3, "highpass=1,ideal"},
+        {1009, 997, "spectrum"},
+        {1009, 997, "lowpass=30"},
+        {64, 97, "bandpass=3,20,butterworth,5"},
+        {5, 3, "highpass=1,ideal"},
         {128, 100, "highpass=9"},
     };
     const fs::path dir = Scratch();
@@ -59,17 +61,20 @@ TEST(FrequencyNumpy, TheStepsMatchNumpysTransformIncludingALargePrimeSize) {
             std::ofstream out(dir / "in.rgb", std::ios::binary);
             for (int32_t y = 0; y < c.h; ++y)
                 for (int32_t x = 0; x < c.w; ++x)
-                    for (int ch = 0; ch < 3; ++ch) out.put(static_cast<char>(image.record.PictureRow(ch, y)[x]));
+                    for (int ch = 0; ch < 3; ++ch)
+                        out.put(static_cast<char>(image.record.PictureRow(ch, y)[x]));
         }
         const std::string command = std::string(LUMARIN_NUMPY_PYTHON) + " \"" + LUMARIN_SOURCE_DIR +
-                                    "/tests/frequency/numpy_steps.py\" \"" + (dir / "in.rgb").string() +
-                                    "\" " + std::to_string(c.w) + " " + std::to_string(c.h) + " " +
-                                    c.word + " \"" + (dir / "out.f64").string() + "\"";
+                                    "/tests/frequency/numpy_steps.py\" \"" +
+                                    (dir / "in.rgb").string() + "\" " + std::to_string(c.w) + " " +
+                                    std::to_string(c.h) + " " + c.word + " \"" +
+                                    (dir / "out.f64").string() + "\"";
         ASSERT_EQ(ExitCodeOf(command), 0) << command;
         std::ifstream in(dir / "out.f64", std::ios::binary);
         const std::size_t n = static_cast<std::size_t>(c.w) * c.h;
-        std::vector<std::vector<double>> reference(3, std::vector<double>(n));
-        for (auto& plane : reference) in.read(reinterpret_cast<char*>(plane.data()), n * sizeof(double));
+        std::vector<std::vector<double> > reference(3, std::vector<double>(n));
+        for (auto& plane : reference)
+            in.read(reinterpret_cast<char*>(plane.data()), n * sizeof(double));
         ASSERT_TRUE(in.good());
 
         const std::string word = c.word;
@@ -89,17 +94,18 @@ TEST(FrequencyBatch, UsageProblemsEndWithExitCodeThreeAndWriteNothing) {
     const fs::path dir = Scratch();
     const fs::path in = fs::path(LUMARIN_SOURCE_DIR) / "samples" / "sample.bmp";
     const fs::path out = dir / "refused.bmp";
-    for (const char* word : {"spectrum=1", "lowpass", "lowpass=0", "lowpass=3,box", "lowpass=3,gauss,2",
-                             "highpass=3,butterworth,11", "bandpass=5,2", "bandpass=4",
-                             "bandpass=1,2,ideal,3", "lowpass=3,ideal,1,2"}) {
+    for (const char* word : {"spectrum=1", "lowpass", "lowpass=0", "lowpass=3,box",
+                             "lowpass=3,gauss,2", "highpass=3,butterworth,11", "bandpass=5,2",
+                             "bandpass=4", "bandpass=1,2,ideal,3", "lowpass=3,ideal,1,2"}) {
         fs::remove(out);
-        const std::string command = std::string("\"") + LUMARIN_BATCH_EXE + "\" apply \"" + in.string() +
-                                    "\" \"" + out.string() + "\" " + word + " 2>/dev/null";
+        const std::string command = std::string("\"") + LUMARIN_BATCH_EXE + "\" apply \"" +
+                                    in.string() + "\" \"" + out.string() + "\" " + word +
+                                    " 2>/dev/null";
         EXPECT_EQ(ExitCodeOf(command), 3) << word;
         EXPECT_FALSE(fs::exists(out)) << word;
     }
-    const std::string good = std::string("\"") + LUMARIN_BATCH_EXE + "\" apply \"" + in.string() + "\" \"" +
-                             out.string() + "\" bandpass=2,30,butterworth,4";
+    const std::string good = std::string("\"") + LUMARIN_BATCH_EXE + "\" apply \"" + in.string() +
+                             "\" \"" + out.string() + "\" bandpass=2,30,butterworth,4";
     EXPECT_EQ(ExitCodeOf(good), 0);
     EXPECT_TRUE(fs::exists(out));
 }

@@ -20,10 +20,12 @@ TestImage Picture(int32_t w, int32_t h, uint32_t seed) {
     TestImage image = RandomImage(w, h, seed);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            const double wave = 90 * std::sin(x * 0.45) * std::cos(y * 0.3) + (x > w / 2 ? 40 : -40);
+            const double wave =
+                90 * std::sin(x * 0.45) * std::cos(y * 0.3) + (x > w / 2 ? 40 : -40);
             for (int c = 0; c < 3; ++c) {
                 uint8_t& p = image.record.PictureRow(c, y)[x];
-                p = static_cast<uint8_t>(std::clamp(128 + wave + (p - 128) * 0.25 * (c + 1), 0.0, 255.0));
+                p = static_cast<uint8_t>(
+                    std::clamp(128 + wave + (p - 128) * 0.25 * (c + 1), 0.0, 255.0));
             }
         }
     return image;
@@ -36,7 +38,8 @@ const ProcessingCommand& Parsed(const std::string& word, CommandArgs& args) {
     EXPECT_NE(command, nullptr) << word;
     args = CommandArgs{};
     if (command->parseValues != nullptr) {
-        const std::wstring text = equals == std::string::npos ? L"" : FromUtf8(word.substr(equals + 1));
+        const std::wstring text =
+            equals == std::string::npos ? L"" : FromUtf8(word.substr(equals + 1));
         EXPECT_EQ(command->parseValues(text, equals != std::string::npos, args), "") << word;
     }
     return *command;
@@ -62,7 +65,7 @@ const char* const kWords[] = {
 };
 
 TEST(FrequencySteps, MatchTheReferenceOnEverySize) {
-    const std::pair<int32_t, int32_t> sizes[] = {{1, 1},   {1, 7},   {7, 1},  {2, 2},
+    const std::pair<int32_t, int32_t> sizes[] = {{1, 1},   {1, 7},   {7, 1},   {2, 2},
                                                  {13, 11}, {17, 12}, {64, 97}, {100, 37}};
     for (const auto& [w, h] : sizes)
         for (const char* word : kWords) {
@@ -85,7 +88,8 @@ TEST(FrequencySteps, AFlatPictureStaysFlatAndItsSpectrumIsOneBrightPoint) {
     RunWord("spectrum", image.record);
     for (int32_t y = 0; y < 9; ++y)
         for (int32_t x = 0; x < 12; ++x)
-            ASSERT_EQ(image.record.PictureRow(1, y)[x], x == 6 && y == 4 ? 255 : 0) << x << "," << y;
+            ASSERT_EQ(image.record.PictureRow(1, y)[x], x == 6 && y == 4 ? 255 : 0)
+                << x << "," << y;
     TestImage black = UniformImage(5, 4, {0, 0, 0});
     RunWord("spectrum", black.record);
     EXPECT_TRUE(SamePixels(black, UniformImage(5, 4, {0, 0, 0}))) << "max S is 0";
@@ -104,12 +108,14 @@ TEST(FrequencySteps, InsideARegionTheRectangleIsAPictureOfItsOwn) {
         for (int c = 0; c < 3; ++c)
             for (int32_t y = 0; y < rect.height; ++y)
                 for (int32_t x = 0; x < rect.width; ++x)
-                    part.record.PictureRow(c, y)[x] = source.record.PictureRow(c, rect.y + y)[rect.x + x];
+                    part.record.PictureRow(c, y)[x] =
+                        source.record.PictureRow(c, rect.y + y)[rect.x + x];
         const auto reference = ReferenceValues(part.record, word);
         for (int c = 0; c < 3; ++c)
             for (int32_t y = 0; y < rect.height; ++y)
                 for (int32_t x = 0; x < rect.width; ++x)
-                    part.record.PictureRow(c, y)[x] = whole.record.PictureRow(c, rect.y + y)[rect.x + x];
+                    part.record.PictureRow(c, y)[x] =
+                        whole.record.PictureRow(c, rect.y + y)[rect.x + x];
         EXPECT_TRUE(MatchesReference(part.record, reference)) << word;
         // Outside the rectangle nothing changed.
         for (int c = 0; c < 3; ++c)
@@ -118,7 +124,8 @@ TEST(FrequencySteps, InsideARegionTheRectangleIsAPictureOfItsOwn) {
                     const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
                                         y < rect.y + rect.height;
                     if (!inside) {
-                        ASSERT_EQ(whole.record.PictureRow(c, y)[x], source.record.PictureRow(c, y)[x]);
+                        ASSERT_EQ(whole.record.PictureRow(c, y)[x],
+                                  source.record.PictureRow(c, y)[x]);
                     }
                 }
     }
@@ -132,7 +139,8 @@ TEST(FrequencySteps, GiveTheSameBytesOnEveryThreadCountAndBothBuilds) {
     if (DetectedFilterIsa() == FilterIsa::kAvx2) paths.push_back(FilterIsa::kAvx2);
     for (const auto& [w, h] : sizes) {
         const TestImage source = Picture(w, h, 11);
-        for (const char* word : {"spectrum", "lowpass=30", "highpass=20,ideal", "bandpass=5,40,butterworth,4"}) {
+        for (const char* word :
+             {"spectrum", "lowpass=30", "highpass=20,ideal", "bandpass=5,40,butterworth,4"}) {
             if (w > 1000 && std::string(word) != "spectrum" && std::string(word) != "lowpass=30")
                 continue;
             SCOPED_TRACE(testing::Message() << word << " on " << w << " x " << h);
@@ -188,17 +196,28 @@ TEST(FrequencyWords, RefuseWhatTheSyntaxDoesNotAllow) {
         const wchar_t* text;  // null: no "=" at all
     };
     const Refusal refusals[] = {
-        {"lowpass", nullptr},          {"lowpass", L""},
-        {"lowpass", L"0"},             {"lowpass", L"-3"},
-        {"lowpass", L"abc"},           {"lowpass", L"3,box"},
-        {"lowpass", L"3,gauss,2"},     {"lowpass", L"3,ideal,1"},
-        {"lowpass", L"3,butterworth,0"}, {"lowpass", L"3,butterworth,11"},
-        {"lowpass", L"3,butterworth,2.5"}, {"lowpass", L"3,butterworth,2,1"},
-        {"lowpass", L"3,"},            {"highpass", L"nan"},
-        {"highpass", L"inf"},          {"highpass", L"3,Gauss"},
-        {"bandpass", L"3"},            {"bandpass", L"5,5"},
-        {"bandpass", L"6,5"},          {"bandpass", L"0,5"},
-        {"bandpass", L"1,5,ideal,2"},  {"bandpass", L"1,5,butterworth,3,3"},
+        {"lowpass", nullptr},
+        {"lowpass", L""},
+        {"lowpass", L"0"},
+        {"lowpass", L"-3"},
+        {"lowpass", L"abc"},
+        {"lowpass", L"3,box"},
+        {"lowpass", L"3,gauss,2"},
+        {"lowpass", L"3,ideal,1"},
+        {"lowpass", L"3,butterworth,0"},
+        {"lowpass", L"3,butterworth,11"},
+        {"lowpass", L"3,butterworth,2.5"},
+        {"lowpass", L"3,butterworth,2,1"},
+        {"lowpass", L"3,"},
+        {"highpass", L"nan"},
+        {"highpass", L"inf"},
+        {"highpass", L"3,Gauss"},
+        {"bandpass", L"3"},
+        {"bandpass", L"5,5"},
+        {"bandpass", L"6,5"},
+        {"bandpass", L"0,5"},
+        {"bandpass", L"1,5,ideal,2"},
+        {"bandpass", L"1,5,butterworth,3,3"},
     };
     for (const Refusal& r : refusals) {
         const ProcessingCommand& row = *FindCommandByName(r.name);

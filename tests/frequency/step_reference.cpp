@@ -100,10 +100,10 @@ std::vector<std::vector<double>> ReferenceValues(const ImageRecord& image,
             for (int64_t u = 0; u < w; ++u) {
                 const long double fu = Signed(u, w), fv = Signed(v, h);
                 const long double d = std::sqrt(fu * fu + fv * fv);
-                long double gain = name == "lowpass"    ? Low(type, d, r1, order)
-                                   : name == "highpass" ? 1 - Low(type, d, r1, order)
-                                                        : Low(type, d, r2, order) *
-                                                              (1 - Low(type, d, r1, order));
+                long double gain = name == "lowpass" ? Low(type, d, r1, order)
+                                   : name == "highpass"
+                                       ? 1 - Low(type, d, r1, order)
+                                       : Low(type, d, r2, order) * (1 - Low(type, d, r1, order));
                 if (u == 0 && v == 0) gain = 1;
                 f[v * w + u] *= gain;
             }
@@ -131,9 +131,8 @@ testing::AssertionResult MatchesReference(const ImageRecord& actual,
                 equal += got == expected ? 1 : 0;
                 if (got == expected) continue;
                 if (!nearHalf || std::abs(got - expected) > 1)
-                    return testing::AssertionFailure()
-                           << "plane " << c << " x " << x << " y " << y << ": " << got
-                           << ", the reference " << r;
+                    return testing::AssertionFailure() << "plane " << c << " x " << x << " y " << y
+                                                       << ": " << got << ", the reference " << r;
             }
     if (equal * 1000 < total * 999)
         return testing::AssertionFailure() << equal << " of " << total << " values equal";

@@ -33,8 +33,8 @@ TEST(ResizeBlock, BlocksGiveTheBytesOfTheWholeResize) {
     TestImage source = RandomImage(77, 53, 4);
     for (ResizeFilter filter : filters)
         for (const auto& size : sizes) {
-            SCOPED_TRACE(testing::Message() << static_cast<int>(filter) << " " << size.width
-                                            << " x " << size.height);
+            SCOPED_TRACE(testing::Message()
+                         << static_cast<int>(filter) << " " << size.width << " x " << size.height);
             TestImage whole = RandomImage(77, 53, 4);
             Resize(whole.record, size.width, size.height, filter);
             for (const int32_t block : {7, 16, 64}) {
@@ -42,8 +42,8 @@ TEST(ResizeBlock, BlocksGiveTheBytesOfTheWholeResize) {
                     for (int32_t x = 0; x < size.width; x += block) {
                         const int32_t w = std::min(block, size.width - x);
                         const int32_t h = std::min(block, size.height - y);
-                        const ResizeBlockSource rect = ResizeSourceOf(
-                            77, 53, size.width, size.height, filter, x, y, w, h);
+                        const ResizeBlockSource rect =
+                            ResizeSourceOf(77, 53, size.width, size.height, filter, x, y, w, h);
                         ASSERT_GE(rect.x, 0);
                         ASSERT_GE(rect.y, 0);
                         ASSERT_LE(rect.x + rect.width, 77);
@@ -83,7 +83,8 @@ TEST(RotateBlock, BlocksGiveTheBytesOfTheWholeRotation) {
     const struct {
         double degrees;
         bool keep;
-    } angles[] = {{15, false}, {-30, false}, {12.5, true}, {200, false}, {90, true}, {45, false}, {90, false}, {-90, false}, {180, false}};
+    } angles[] = {{15, false}, {-30, false}, {12.5, true}, {200, false}, {90, true},
+                  {45, false}, {90, false},  {-90, false}, {180, false}};
     TestImage source = RandomImage(71, 43, 6);
     for (Interpolation interpolation : interpolations)
         for (const auto& angle : angles) {

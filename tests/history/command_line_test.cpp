@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "codecs/bmp.h"
 #include "commands/command_table.h"
 #include "commands/crop_command.h"
-#include "codecs/bmp.h"
 #include "image/wide_text.h"
 #include "tests/support/test_images.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "codecs/bmp.h"
-#include "image/bmp_file.h"
 #include "codecs/bmp_source.h"
+#include "image/bmp_file.h"
 #include "tests/image/test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The codecs of this build (libpng, libjpeg-turbo, libtiff, giflib, libwebp,
-// libheif and libjxl natively, WIC in the Windows build under Wine) against the pictures the fixture generator
-// meant; truncated, corrupt and mislabelled files; the pixel limit; EXIF
+// libheif and libjxl natively, WIC in the Windows build under Wine) against the pictures the
+// fixture generator meant; truncated, corrupt and mislabelled files; the pixel limit; EXIF
 // orientation; and PNG saving.
 #include "codecs/codec.h"
 
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "image/bmp_file.h"
 #include "codecs/declared_size.h"
 #include "codecs/decoded_image.h"
-#include "image/file_info.h"
 #include "codecs/image_file.h"
+#include "image/bmp_file.h"
+#include "image/file_info.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
 #include "tests/support/test_images.h"
@@ -174,8 +174,8 @@ const char* const kReadEverywhere[] = {"png-rgb.png",
 
 // And those only the native build reads.
 const char* const kReadNatively[] = {
-    "tiff-rgb-planar.tif", "webp-lossless.webp", "webp-lossless-alpha.webp", "webp-lossy.webp",
-    "heif-smooth.heic",    "heif-irot-90.heic",  "avif-smooth.avif",         "jxl-lossless.jxl",
+    "tiff-rgb-planar.tif", "webp-lossless.webp",   "webp-lossless-alpha.webp", "webp-lossy.webp",
+    "heif-smooth.heic",    "heif-irot-90.heic",    "avif-smooth.avif",         "jxl-lossless.jxl",
     "jxl-smooth.jxl",      "jxl-orientation-6.jxl"};
 
 std::vector<const char*> FilesThisBuildReads() {

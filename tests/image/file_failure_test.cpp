@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "image/bmp_file.h"
 #include "codecs/decoded_image.h"
 #include "codecs/failure_text.h"
 #include "codecs/image_file.h"
+#include "image/bmp_file.h"
 #include "tests/image/format_fixtures.h"
 #include "tests/image/test_support.h"
 
@@ -43,7 +43,7 @@ std::vector<uint8_t> Text(const std::string& text) {
 }
 
 struct LoadCase {
-    const char* name;      // the file written in the test folder
+    const char* name;  // the file written in the test folder
     std::vector<uint8_t> bytes;
     FileProblem problem;
     ImageFormat format;
@@ -97,8 +97,7 @@ TEST(LoadImageFile, SaysWhyItRefusesAFile) {
         WriteBytes(folder / c.name, c.bytes);
         ScopedImage image;
         FileFailure failure;
-        EXPECT_EQ(LoadImageFile(*image, WidePath(folder / c.name).c_str(), &failure),
-                  kImageRefused)
+        EXPECT_EQ(LoadImageFile(*image, WidePath(folder / c.name).c_str(), &failure), kImageRefused)
             << c.name;
         EXPECT_EQ(image->red, nullptr) << c.name;
         EXPECT_EQ(failure.problem, c.problem) << c.name;
@@ -113,12 +112,11 @@ TEST(LoadImageFile, GivesBothSizesOfAPictureOverTheLimit) {
     TempFolder folder;
     WriteBytes(folder / "huge.png", format_fixtures::PngClaiming(20000, 15000));
     WriteBytes(folder / "huge.jxl", format_fixtures::Bytes("hostile-jxl-huge.jxl"));
-    for (const auto& [name, side] : {std::pair<const char*, uint64_t>{"huge.png", 0},
-                                     {"huge.jxl", uint64_t{1} << 20}}) {
+    for (const auto& [name, side] :
+         {std::pair<const char*, uint64_t>{"huge.png", 0}, {"huge.jxl", uint64_t{1} << 20}}) {
         ScopedImage image;
         FileFailure failure;
-        ASSERT_EQ(LoadImageFile(*image, WidePath(folder / name).c_str(), &failure),
-                  kImageRefused);
+        ASSERT_EQ(LoadImageFile(*image, WidePath(folder / name).c_str(), &failure), kImageRefused);
         ASSERT_EQ(failure.problem, FileProblem::kTooLarge) << name;
         EXPECT_EQ(failure.width, side == 0 ? 20000u : side) << name;
         EXPECT_EQ(failure.height, side == 0 ? 15000u : side) << name;
@@ -196,7 +194,8 @@ TEST(SaveImageFile, SaysWhyASaveFailed) {
             << c.name;
         EXPECT_EQ(failure.problem, c.problem) << c.name;
     }
-    for (const OutputFormat format : {OutputFormat::kBmp, OutputFormat::kPng, OutputFormat::kJpeg}) {
+    for (const OutputFormat format :
+         {OutputFormat::kBmp, OutputFormat::kPng, OutputFormat::kJpeg}) {
         SetWriteLimitForTesting(100);
         FileFailure failure;
         const ImageSaveResult result = SaveImageFile(*image, WidePath(folder / "full").c_str(),
@@ -242,8 +241,9 @@ TEST(FailureReason, NamesTheFormatTheExtensionAndTheSizes) {
          "AVIF ファイルを開くには、Microsoft Store の「AV1 Video Extension」が必要です。"},
     };
     for (const Case& c : cases) EXPECT_EQ(ToUtf8(FailureReason(c.failure)), c.text);
-    EXPECT_EQ(ToUtf8(FailureLine(with(FileProblem::kCutShort, ImageFormat::kHeif), L"IMG_0001.HEIC")),
-              "IMG_0001.HEIC: HEIF ファイルが途中で切れています。");
+    EXPECT_EQ(
+        ToUtf8(FailureLine(with(FileProblem::kCutShort, ImageFormat::kHeif), L"IMG_0001.HEIC")),
+        "IMG_0001.HEIC: HEIF ファイルが途中で切れています。");
 }
 
 }  // namespace

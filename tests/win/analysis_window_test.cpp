@@ -15,17 +15,17 @@
 #include "analysis/objects.h"
 #include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
-#include "app/resources/menu_ids.h"
-#include "app/side_windows/table_window.h"
 #include "app/document/document.h"
+#include "app/resources/menu_ids.h"
 #include "app/side_windows/objects_window.h"
 #include "app/side_windows/profile_window.h"
+#include "app/side_windows/table_window.h"
 #include "commands/command_table.h"
 #include "image/wide_text.h"
 #include "ops/auto_threshold.h"
 #include "ops/region_stats.h"
-#include "text/text.h"
 #include "tests/win/app_test_fixture.h"
+#include "text/text.h"
 
 namespace {
 
@@ -153,9 +153,9 @@ TEST_F(AnalysisWindowTest, ParticlesFillTheObjectsTableAsTheBatchToolMeasuresThe
 
     HWND objects = FindObjectsWindow();
     ASSERT_NE(objects, nullptr);
-    const std::string batch = BatchOutput(L"measure \"" + path_ + L"\" --objects --threshold " +
-                                          std::to_wstring(otsu) +
-                                          L" --connectivity 4 --min-area 2");
+    const std::string batch =
+        BatchOutput(L"measure \"" + path_ + L"\" --objects --threshold " + std::to_wstring(otsu) +
+                    L" --connectivity 4 --min-area 2");
     EXPECT_EQ(WithoutCarriageReturns(ObjectsText(false)), batch);
     // The 8 blocks of the grid, the two touching ones apart; the lone pixel left out.
     HWND list = FindWindowExW(objects, nullptr, WC_LISTVIEWW, nullptr);
@@ -276,9 +276,9 @@ TEST_F(AnalysisWindowTest, LabellingAsksTheFirstPartOfTheDialogAndRunsTheLabelSt
     ASSERT_EQ(refusal.seen().size(), 2u);
     EXPECT_NE(refusal.seen()[1].text.find(L"しきい値"), std::wstring::npos);
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(std::vector<uint8_t>(app.document.current.red,
-                                   app.document.current.red + kWidth * kHeight),
-              before);
+    EXPECT_EQ(
+        std::vector<uint8_t>(app.document.current.red, app.document.current.red + kWidth * kHeight),
+        before);
 }
 
 TEST_F(AnalysisWindowTest, TheProfileWindowPlotsTheLineCopiesItsCsvAndFollowsTheSelection) {
@@ -339,7 +339,8 @@ TEST_F(AnalysisWindowTest, TheDialogSpeaksEnglishAndItsLabelsFit) {
             HDC dc = GetDC(dialog);
             HGDIOBJ previous =
                 SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
-            for (int id : {IDC_OBJECTS_LIGHT, IDC_OBJECTS_DARK, IDC_OBJECTS_EIGHT, IDC_OBJECTS_FOUR}) {
+            for (int id :
+                 {IDC_OBJECTS_LIGHT, IDC_OBJECTS_DARK, IDC_OBJECTS_EIGHT, IDC_OBJECTS_FOUR}) {
                 GetDlgItemTextW(dialog, id, text, 128);
                 std::wstring shown = text;
                 std::erase(shown, L'&');
@@ -347,7 +348,8 @@ TEST_F(AnalysisWindowTest, TheDialogSpeaksEnglishAndItsLabelsFit) {
                 GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
                 RECT button{};
                 GetWindowRect(GetDlgItem(dialog, id), &button);
-                EXPECT_LE(extent.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4, button.right - button.left)
+                EXPECT_LE(extent.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4,
+                          button.right - button.left)
                     << ToUtf8(shown);
             }
             SelectObject(dc, previous);

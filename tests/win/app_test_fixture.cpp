@@ -3,8 +3,8 @@
 
 #include <span>
 
-#include "app/settings/app_settings.h"
 #include "app/language_menu.h"
+#include "app/settings/app_settings.h"
 #include "image/wide_text.h"
 #include "text/main_menu.h"
 #include "text/menu_ids.h"

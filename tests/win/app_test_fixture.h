@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/state/app_state.h"
 #include "app/main_window.h"
-#include "text/text.h"
+#include "app/state/app_state.h"
 #include "tests/win/win_test_support.h"
+#include "text/text.h"
 
 // The font and the placement rules of the panel, restated from the design
 // so that the tests compare the canvas with text drawn independently.

@@ -16,12 +16,12 @@
 
 #include "app/message_loop.h"
 #include "app/resources/menu_ids.h"
-#include "text/text.h"
 #include "clipboard/dib_bytes.h"
-#include "commands/command_table.h"
 #include "codecs/bmp.h"
+#include "commands/command_table.h"
 #include "image/wide_text.h"
 #include "tests/win/app_test_fixture.h"
+#include "text/text.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "app/dialogs/dialog_ids.h"
 #include "codecs/bmp.h"
 #include "codecs/codec.h"
-#include "image/file_info.h"
 #include "codecs/image_file.h"
+#include "image/file_info.h"
 #include "image/wide_text.h"
 #include "tests/win/app_test_fixture.h"
 

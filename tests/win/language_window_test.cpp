@@ -11,12 +11,12 @@
 #include <string>
 
 #include "app/document/document.h"
-#include "app/settings/app_settings.h"
 #include "app/language_menu.h"
+#include "app/settings/app_settings.h"
 #include "app/side_windows/results_window.h"
 #include "image/file_info.h"
-#include "text/menu_ids.h"
 #include "tests/win/app_test_fixture.h"
+#include "text/menu_ids.h"
 
 namespace {
 
@@ -145,9 +145,17 @@ TEST_F(EnglishWindowTest, TheSettingsKeyDecidesOverTheDisplayLanguageAndHostileV
         Language expected;
     };
     const Case cases[] = {
-        {"ja", Language::kJapanese}, {"en", Language::kEnglish},   {"JA", Language::kEnglish},
-        {"jaa", Language::kEnglish}, {"japanese", Language::kEnglish}, {"", Language::kEnglish},
-        {"j\x01" "a", Language::kEnglish}, {"jp", Language::kEnglish}, {"ja-JP", Language::kEnglish},
+        {"ja", Language::kJapanese},
+        {"en", Language::kEnglish},
+        {"JA", Language::kEnglish},
+        {"jaa", Language::kEnglish},
+        {"japanese", Language::kEnglish},
+        {"", Language::kEnglish},
+        {"j\x01"
+         "a",
+         Language::kEnglish},
+        {"jp", Language::kEnglish},
+        {"ja-JP", Language::kEnglish},
     };
     for (const Case& c : cases) {
         const std::wstring ini = temp.File(L"Lumarin.ini");

@@ -49,7 +49,8 @@ class LineSelectionTest : public MainWindowTest {
     void AltDrag(int x0, int y0, int x1, int y1, WPARAM keys = 0) {
         HoldAlt(true);
         SendMessageW(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(x0, y0));
-        SendMessageW(window, WM_MOUSEMOVE, keys | MK_LBUTTON, MAKELPARAM((x0 + x1) / 2, (y0 + y1) / 2));
+        SendMessageW(window, WM_MOUSEMOVE, keys | MK_LBUTTON,
+                     MAKELPARAM((x0 + x1) / 2, (y0 + y1) / 2));
         SendMessageW(window, WM_MOUSEMOVE, keys | MK_LBUTTON, MAKELPARAM(x1, y1));
         SendMessageW(window, WM_LBUTTONUP, keys, MAKELPARAM(x1, y1));
     }

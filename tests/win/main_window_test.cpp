@@ -6,10 +6,10 @@
 #include <cwchar>
 #include <map>
 
-#include "app/message_loop.h"
 #include "app/display/wait_cursor.h"
-#include "commands/command_table.h"
+#include "app/message_loop.h"
 #include "codecs/bmp.h"
+#include "commands/command_table.h"
 #include "image/file_info.h"
 #include "tests/win/app_test_fixture.h"
 

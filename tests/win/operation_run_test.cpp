@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "app/display/view_commands.h"
 #include "app/document/edit_commands.h"
 #include "app/resources/menu_ids.h"
-#include "app/display/view_commands.h"
 #include "commands/command_table.h"
 #include "history/history.h"
 #include "image/wide_text.h"

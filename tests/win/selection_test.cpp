@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "app/display/view_commands.h"
 #include "app/document/edit_commands.h"
 #include "app/message_loop.h"
 #include "app/resources/menu_ids.h"
 #include "app/selection/selection_commands.h"
 #include "app/side_windows/results_window.h"
-#include "app/display/view_commands.h"
 #include "clipboard/dib_bytes.h"
-#include "commands/command_table.h"
 #include "codecs/bmp.h"
+#include "commands/command_table.h"
 #include "ops/region_stats.h"
 #include "tests/win/app_test_fixture.h"
 #include "view/panel.h"

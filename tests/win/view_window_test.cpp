@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/display/view_commands.h"
 #include "app/message_loop.h"
 #include "app/resources/menu_ids.h"
-#include "app/display/view_commands.h"
 #include "tests/win/app_test_fixture.h"
 #include "view/panel.h"
 

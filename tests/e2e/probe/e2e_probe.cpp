@@ -28,8 +28,8 @@ namespace {
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
-                                      0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
                         nullptr, nullptr);
@@ -70,9 +70,9 @@ void PrintMenu(HMENU menu, const std::wstring& keys, const std::wstring& path) {
 
 int MenuCommand(const wchar_t* language) {
     const Language chosen =
-        language != nullptr ? (std::wstring(language) == L"en" ? Language::kEnglish
-                                                               : Language::kJapanese)
-                            : WindowLanguage(std::nullopt, DisplayLanguageId().value_or(0));
+        language != nullptr
+            ? (std::wstring(language) == L"en" ? Language::kEnglish : Language::kJapanese)
+            : WindowLanguage(std::nullopt, DisplayLanguageId().value_or(0));
     HMENU menu = CreateMenuBar(MainMenu(), chosen);
     if (menu == nullptr) return 3;
     PrintMenu(menu, L"", L"");
@@ -107,11 +107,13 @@ BOOL CALLBACK PrintWindowLine(HWND window, LPARAM) {
     ClientToScreen(window, &origin);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    std::printf("hwnd=%llu\tpid=%lu\tclass=%s\ttitle=%s\twindow=%ld,%ld,%ld,%ld\tclient=%ld,%ld,%ld,%ld\tenabled=%d",
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)), pid,
-                Utf8(ClassOf(window)).c_str(), Utf8(TextOf(window)).c_str(), outer.left, outer.top,
-                outer.right, outer.bottom, origin.x, origin.y, origin.x + client.right,
-                origin.y + client.bottom, IsWindowEnabled(window) ? 1 : 0);
+    std::printf(
+        "hwnd=%llu\tpid=%lu\tclass=%s\ttitle=%s\twindow=%ld,%ld,%ld,%ld\tclient=%ld,%ld,%ld,%"
+        "ld\tenabled=%d",
+        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)), pid,
+        Utf8(ClassOf(window)).c_str(), Utf8(TextOf(window)).c_str(), outer.left, outer.top,
+        outer.right, outer.bottom, origin.x, origin.y, origin.x + client.right,
+        origin.y + client.bottom, IsWindowEnabled(window) ? 1 : 0);
     if (ClassOf(window) == L"#32770") EnumChildWindows(window, PrintStatic, 0);
     std::printf("\n");
     return TRUE;

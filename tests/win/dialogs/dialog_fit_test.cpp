@@ -94,8 +94,8 @@ std::vector<std::string> TextProblems(HWND dialog) {
             problems.push_back(name + " needs " + std::to_string(need.cx) + " pixels, has " +
                                std::to_string(room));
         if (wrap && need.cy > height)
-            problems.push_back(name + " needs " + std::to_string(need.cy) + " pixels of height, has " +
-                               std::to_string(height));
+            problems.push_back(name + " needs " + std::to_string(need.cy) +
+                               " pixels of height, has " + std::to_string(height));
     }
     return problems;
 }
