@@ -38,6 +38,7 @@ CASES = [
     ["resize=100,1"], ["resize=auto,50"], ["resize=200%,lanczos"], ["crop=10,10,100,60"],
     ["levels=20,200"], ["levels=0,255,2.2"], ["levels=auto"], ["levels=auto,5"],
     ["label"], ["label=100,dark,4"],
+    ["spectrum"], ["lowpass=8"], ["highpass=5,butterworth,3"], ["bandpass=2,20,ideal"],
     # Regions, and chains.
     ["median@region=0,0,64,64"], ["gauss=2@region=30,20,50,40"], ["equalize@region=5,5,60,50"],
     ["levels=auto@region=5,5,60,50"], ["label=90@region=10,10,50,40"],

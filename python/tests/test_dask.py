@@ -77,7 +77,7 @@ def test_a_region_runs_lumarin_only_on_the_blocks_that_it_touches(source):
 @pytest.mark.parametrize("word, named", [
     ("noise-gaussian=100,40", "noise-gaussian"), ("noise-impulse=5@3", "noise-impulse"),
     ("noise-salt-pepper=5@region=0,0,9,9", "noise-salt-pepper"),
-    ("label=100", "label"),
+    ("label=100", "label"), ("spectrum", "spectrum"), ("lowpass=8", "lowpass"),
 ])
 def test_steps_without_a_block_wise_form_are_refused_before_any_work(source, word, named):
     computed = []
