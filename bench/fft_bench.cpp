@@ -178,12 +178,12 @@ int main() {
     std::printf("\nlowpass=30 (gauss) on a %d x %d RGB picture, median of %d runs\n", s, s,
                 repeats);
     ImageRecord picture = RandomPicture(s, s);
-    const FrequencyFilterSpec spec = {FrequencyPass::kLowPass, FrequencyShape::kGauss, 30.0, 0.0,
-                                      2};
+    const FrequencyFilterSpec filter = {FrequencyPass::kLowPass, FrequencyShape::kGauss, 30.0, 0.0,
+                                        2};
     double lowMs[2];
     for (int t = 0; t < 2; ++t) {
         const WorkContext work{t == 0 ? 1u : threads};
-        lowMs[t] = MedianMs(repeats, [&] { FrequencyFilter(picture, spec, work); });
+        lowMs[t] = MedianMs(repeats, [&] { FrequencyFilter(picture, filter, work); });
     }
     const double scipyLow = peer("scipy.fft lowpass=30 workers=-1", sizes[0]);
     PrintRatio("Lumarin lowpass=30, 1 thread", lowMs[0], "scipy.fft lowpass=30 workers=-1",

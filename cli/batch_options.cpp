@@ -80,8 +80,8 @@ constexpr OptionSpec kOptions[] = {
      TextId::kBatchHelpMinArea},
 };
 
-std::string NameOf(const OptionSpec& spec) {
-    return spec.shortName != nullptr ? spec.shortName : spec.longName;
+std::string NameOf(const OptionSpec& entry) {
+    return entry.shortName != nullptr ? entry.shortName : entry.longName;
 }
 
 bool SpelledAs(const std::wstring& arg, const char* name) {
@@ -115,9 +115,9 @@ std::string TakesNumber(const char* name, uint32_t least, uint32_t most,
 }
 
 // Stores the value of one option; returns its problem, or an empty string.
-std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOptions& options) {
+std::string Store(const OptionSpec& entry, const std::wstring& value, BatchOptions& options) {
     uint32_t number = 0;
-    switch (spec.id) {
+    switch (entry.id) {
         case OptionId::kOutDir:
             options.outDir = value;
             return {};
@@ -199,11 +199,11 @@ std::string Store(const OptionSpec& spec, const std::wstring& value, BatchOption
 // The option of form that args[i] spells ("-x", "--long" or "--long=VALUE"),
 // or nullptr; withValue tells whether the value came after "=".
 const OptionSpec* Find(const std::wstring& arg, OptionForm form, bool& withValue) {
-    for (const OptionSpec& spec : kOptions) {
-        if ((spec.forms & form) == 0) continue;
-        withValue = spec.value != nullptr && arg.starts_with(FromUtf8(spec.longName) + L"=");
-        if (withValue || SpelledAs(arg, spec.shortName) || SpelledAs(arg, spec.longName))
-            return &spec;
+    for (const OptionSpec& entry : kOptions) {
+        if ((entry.forms & form) == 0) continue;
+        withValue = entry.value != nullptr && arg.starts_with(FromUtf8(entry.longName) + L"=");
+        if (withValue || SpelledAs(arg, entry.shortName) || SpelledAs(arg, entry.longName))
+            return &entry;
     }
     return nullptr;
 }
@@ -231,8 +231,8 @@ std::string ReadOptions(CliArgs args, OptionForm form, BatchOptions& options) {
             return {};
         }
         bool withValue = false;
-        const OptionSpec* spec = Find(arg, form, withValue);
-        if (spec == nullptr) {
+        const OptionSpec* entry = Find(arg, form, withValue);
+        if (entry == nullptr) {
             if (form == kFormApplyMany && arg.size() > 1 && arg[0] == L'-')
                 return FormatTextUtf8(TextId::kBatchUnknownOption, {ToUtf8(arg)});
             options.words.push_back(arg);
@@ -240,34 +240,35 @@ std::string ReadOptions(CliArgs args, OptionForm form, BatchOptions& options) {
         }
         std::wstring value;
         if (withValue) {
-            value = arg.substr(std::string_view(spec->longName).size() + 1);
+            value = arg.substr(std::string_view(entry->longName).size() + 1);
             // An empty path or name is missing; an empty number is a wrong one.
-            if (value.empty() && std::string_view(spec->missing) == "a value")
+            if (value.empty() && std::string_view(entry->missing) == "a value")
                 return FormatTextUtf8(TextId::kBatchNeedsValue, {ToUtf8(arg)});
-        } else if (spec->value != nullptr) {
+        } else if (entry->value != nullptr) {
             if (i + 1 == args.size() || args[i + 1] == L"--")
-                return NeedsValue(ToUtf8(arg), spec->missing);
+                return NeedsValue(ToUtf8(arg), entry->missing);
             value = args[++i];
         }
-        const std::size_t index = static_cast<std::size_t>(spec - kOptions);
-        if (spec->once && given[index])
-            return FormatTextUtf8(TextId::kBatchGivenTwice, {NameOf(*spec)});
+        const std::size_t index = static_cast<std::size_t>(entry - kOptions);
+        if (entry->once && given[index])
+            return FormatTextUtf8(TextId::kBatchGivenTwice, {NameOf(*entry)});
         given[index] = true;
-        if (std::string problem = Store(*spec, value, options); !problem.empty()) return problem;
+        if (std::string problem = Store(*entry, value, options); !problem.empty()) return problem;
     }
     return {};
 }
 
 std::string OptionSynopsis(OptionForm form) {
     std::string text;
-    for (const OptionSpec& spec : kOptions) {
+    for (const OptionSpec& entry : kOptions) {
         // -0 goes with the lists: "[--inputs-from FILE [-0]]"; -o DIR, which
         // the many-files form needs, is its synopsis's own.
-        if ((spec.forms & form) == 0 || spec.id == OptionId::kNull || spec.id == OptionId::kOutDir)
+        if ((entry.forms & form) == 0 || entry.id == OptionId::kNull ||
+            entry.id == OptionId::kOutDir)
             continue;
-        text += " [" + NameOf(spec);
-        if (spec.value != nullptr) text += std::string(" ") + spec.value;
-        if (spec.id == OptionId::kInputsFrom) text += " [-0]";
+        text += " [" + NameOf(entry);
+        if (entry.value != nullptr) text += std::string(" ") + entry.value;
+        if (entry.id == OptionId::kInputsFrom) text += " [-0]";
         text += "]";
     }
     return text;
@@ -276,13 +277,13 @@ std::string OptionSynopsis(OptionForm form) {
 std::string OptionHelp() {
     constexpr std::size_t kColumn = 24;
     std::string text;
-    for (const OptionSpec& spec : kOptions) {
+    for (const OptionSpec& entry : kOptions) {
         std::string name = "  ";
-        if (spec.shortName != nullptr) name += std::string(spec.shortName) + ", ";
-        name += spec.longName;
-        if (spec.value != nullptr) name += std::string(" ") + spec.value;
+        if (entry.shortName != nullptr) name += std::string(entry.shortName) + ", ";
+        name += entry.longName;
+        if (entry.value != nullptr) name += std::string(" ") + entry.value;
         name += name.size() + 1 < kColumn ? std::string(kColumn - name.size(), ' ') : " ";
-        std::string_view help = TextUtf8(spec.help);
+        std::string_view help = TextUtf8(entry.help);
         text += name;
         for (;;) {
             const std::size_t cut = help.find('\n');
@@ -297,9 +298,9 @@ std::string OptionHelp() {
 
 std::vector<std::string> OptionSpellings() {
     std::vector<std::string> names;
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName != nullptr) names.push_back(spec.shortName);
-        names.push_back(spec.longName);
+    for (const OptionSpec& entry : kOptions) {
+        if (entry.shortName != nullptr) names.push_back(entry.shortName);
+        names.push_back(entry.longName);
     }
     return names;
 }

@@ -50,17 +50,18 @@ std::string Quoted(std::wstring_view text) {
     return quoted;
 }
 
-bool SpecFromArgs(FrequencyPass pass, const CommandArgs& args, FrequencyFilterSpec& spec) {
+bool SpecFromArgs(FrequencyPass pass, const CommandArgs& args, FrequencyFilterSpec& filter) {
     if (args.extra.size() != 4) return false;
-    spec.pass = pass;
-    spec.radius = args.extra[0];
-    spec.outerRadius = args.extra[1];
+    filter.pass = pass;
+    filter.radius = args.extra[0];
+    filter.outerRadius = args.extra[1];
     const int shape = static_cast<int>(args.extra[2]);
     if (shape < 0 || shape > 2) return false;
-    spec.shape = kShapes[shape].shape;
-    spec.order = static_cast<int>(args.extra[3]);
-    if (!(spec.radius > 0.0) || spec.order < 1 || spec.order > kMaxButterworthOrder) return false;
-    return pass != FrequencyPass::kBandPass || spec.outerRadius > spec.radius;
+    filter.shape = kShapes[shape].shape;
+    filter.order = static_cast<int>(args.extra[3]);
+    if (!(filter.radius > 0.0) || filter.order < 1 || filter.order > kMaxButterworthOrder)
+        return false;
+    return pass != FrequencyPass::kBandPass || filter.outerRadius > filter.radius;
 }
 
 template <FrequencyPass kPass>
@@ -106,21 +107,21 @@ std::string ParseFilter(std::wstring_view text, bool hasValues, CommandArgs& arg
 
 template <FrequencyPass kPass>
 std::wstring FormatFilter(const CommandArgs& args) {
-    FrequencyFilterSpec spec;
-    if (!SpecFromArgs(kPass, args, spec)) return {};
-    std::wstring text = FormatStepValue(spec.radius);
-    if (kPass == FrequencyPass::kBandPass) text += L"," + FormatStepValue(spec.outerRadius);
-    if (spec.shape != FrequencyShape::kGauss)
+    FrequencyFilterSpec filter;
+    if (!SpecFromArgs(kPass, args, filter)) return {};
+    std::wstring text = FormatStepValue(filter.radius);
+    if (kPass == FrequencyPass::kBandPass) text += L"," + FormatStepValue(filter.outerRadius);
+    if (filter.shape != FrequencyShape::kGauss)
         text += std::wstring(L",") + kShapes[static_cast<int>(args.extra[2])].name;
-    if (spec.shape == FrequencyShape::kButterworth && spec.order != kDefaultOrder)
-        text += L"," + std::to_wstring(spec.order);
+    if (filter.shape == FrequencyShape::kButterworth && filter.order != kDefaultOrder)
+        text += L"," + std::to_wstring(filter.order);
     return text;
 }
 
 template <FrequencyPass kPass>
 void RunFilter(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
-    FrequencyFilterSpec spec;
-    if (SpecFromArgs(kPass, args, spec)) FrequencyFilter(image, spec, work);
+    FrequencyFilterSpec filter;
+    if (SpecFromArgs(kPass, args, filter)) FrequencyFilter(image, filter, work);
 }
 
 void RunSpectrum(ImageRecord& image, const CommandArgs&, const WorkContext& work) {

@@ -30,8 +30,8 @@ double ButterworthLow(double d2, double radius, int order) {
 // The gains of one row of the half spectrum.
 class GainRows {
   public:
-    GainRows(const FrequencyFilterSpec& spec, int32_t width, int32_t height)
-        : spec_(spec), halfWidth_(width / 2 + 1) {
+    GainRows(const FrequencyFilterSpec& filter, int32_t width, int32_t height)
+        : spec_(filter), halfWidth_(width / 2 + 1) {
         fu2_.resize(halfWidth_);
         for (int64_t u = 0; u < halfWidth_; ++u) {
             const double fu = static_cast<double>(SignedFrequency(u, width));
@@ -42,10 +42,10 @@ class GainRows {
             const double fv = static_cast<double>(SignedFrequency(v, height));
             fv2_[v] = fv * fv;
         }
-        if (spec.shape == FrequencyShape::kGauss) {
+        if (filter.shape == FrequencyShape::kGauss) {
             for (int r = 0; r < 2; ++r) {
-                const double radius = r == 0 ? spec.radius : spec.outerRadius;
-                if (r == 1 && spec.pass != FrequencyPass::kBandPass) break;
+                const double radius = r == 0 ? filter.radius : filter.outerRadius;
+                if (r == 1 && filter.pass != FrequencyPass::kBandPass) break;
                 gaussU_[r].resize(halfWidth_);
                 gaussV_[r].resize(height);
                 for (int64_t u = 0; u < halfWidth_; ++u)
@@ -107,16 +107,16 @@ class GainRows {
     std::vector<double> gaussU_[2], gaussV_[2];
 };
 
-double LowGain(const FrequencyFilterSpec& spec, double radius, int64_t fu, int64_t fv) {
+double LowGain(const FrequencyFilterSpec& filter, double radius, int64_t fu, int64_t fv) {
     const double d2 = static_cast<double>(fu) * static_cast<double>(fu) +
                       static_cast<double>(fv) * static_cast<double>(fv);
-    switch (spec.shape) {
+    switch (filter.shape) {
         case FrequencyShape::kIdeal:
             return std::sqrt(d2) <= radius ? 1.0 : 0.0;
         case FrequencyShape::kGauss:
             return GaussFactor(fu, radius) * GaussFactor(fv, radius);
         case FrequencyShape::kButterworth:
-            return ButterworthLow(d2, radius, spec.order);
+            return ButterworthLow(d2, radius, filter.order);
     }
     return 1.0;
 }
@@ -128,24 +128,25 @@ uint8_t RoundedByte(double value) {
 
 }  // namespace
 
-double FrequencyGain(const FrequencyFilterSpec& spec, int64_t fu, int64_t fv) {
+double FrequencyGain(const FrequencyFilterSpec& filter, int64_t fu, int64_t fv) {
     if (fu == 0 && fv == 0) return 1.0;
-    switch (spec.pass) {
+    switch (filter.pass) {
         case FrequencyPass::kLowPass:
-            return LowGain(spec, spec.radius, fu, fv);
+            return LowGain(filter, filter.radius, fu, fv);
         case FrequencyPass::kHighPass:
-            return 1.0 - LowGain(spec, spec.radius, fu, fv);
+            return 1.0 - LowGain(filter, filter.radius, fu, fv);
         case FrequencyPass::kBandPass:
-            return LowGain(spec, spec.outerRadius, fu, fv) *
-                   (1.0 - LowGain(spec, spec.radius, fu, fv));
+            return LowGain(filter, filter.outerRadius, fu, fv) *
+                   (1.0 - LowGain(filter, filter.radius, fu, fv));
     }
     return 1.0;
 }
 
-void FrequencyFilter(ImageRecord& image, const FrequencyFilterSpec& spec, const WorkContext& work) {
+void FrequencyFilter(ImageRecord& image, const FrequencyFilterSpec& filter,
+                     const WorkContext& work) {
     const int32_t w = image.Width(), h = image.Height();
     if (w <= 0 || h <= 0) return;
-    const GainRows gains(spec, w, h);
+    const GainRows gains(filter, w, h);
     HalfSpectrum spectrum;  // one for the three planes in turn
     for (int c = 0; c < 3; ++c) {
         RealForward2d(

@@ -29,7 +29,7 @@ struct FrequencyFilterSpec {
 // low-pass at R2 times the high-pass at R1; and 1 at fu = fv = 0 always.
 // The filters compute the same values (the gauss as the product of its
 // factors along u and along v).
-double FrequencyGain(const FrequencyFilterSpec& spec, int64_t fu, int64_t fv);
+double FrequencyGain(const FrequencyFilterSpec& filter, int64_t fu, int64_t fv);
 
 // The signed index of column u of n (or row): u for u < n / 2, else u - n.
 inline int64_t SignedFrequency(int64_t u, int64_t n) {
@@ -38,7 +38,7 @@ inline int64_t SignedFrequency(int64_t u, int64_t n) {
 
 // Each plane becomes the real part of the inverse transform of its transform
 // times the gains, rounded (halves up) and clamped to 0 .. 255.
-void FrequencyFilter(ImageRecord& image, const FrequencyFilterSpec& spec,
+void FrequencyFilter(ImageRecord& image, const FrequencyFilterSpec& filter,
                      const WorkContext& work = {});
 
 // The centred log magnitude of the transform F of the NTSC gray values
