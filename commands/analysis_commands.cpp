@@ -43,13 +43,7 @@ ObjectRule RuleOfArgs(const CommandArgs& args) {
 std::string ParseLabel(std::wstring_view text, bool hasValues, CommandArgs& args) {
     ObjectRule rule;
     if (hasValues) {
-        std::vector<std::wstring_view> values;
-        for (std::size_t start = 0;;) {
-            const std::size_t comma = text.find(kStepValueSeparator, start);
-            values.push_back(text.substr(start, comma - start));
-            if (comma == std::wstring_view::npos) break;
-            start = comma + 1;
-        }
+        const std::vector<std::wstring_view> values = SplitStepValues(text);
         int64_t threshold = 0;
         if (!ParseWholeNumberText(values[0], threshold) || threshold > 255)
             return "the threshold " + Quoted(values[0]) + " is wrong; " + kLabelUsage;

@@ -33,16 +33,6 @@ constexpr ShapeName kShapes[] = {
     {FrequencyShape::kButterworth, L"butterworth"},
 };
 
-std::vector<std::wstring> SplitValues(std::wstring_view text) {
-    std::vector<std::wstring> values;
-    for (;;) {
-        const std::size_t comma = text.find(kStepValueSeparator);
-        values.emplace_back(text.substr(0, comma));
-        if (comma == std::wstring_view::npos) return values;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 std::string Quoted(std::wstring_view text) {
     std::string quoted = "'";
     quoted += ToUtf8(text);
@@ -72,7 +62,7 @@ std::string ParseFilter(std::wstring_view text, bool hasValues, CommandArgs& arg
                                                                  : "takes highpass=R[,TYPE[,N]]";
     const std::string types = " (TYPE ideal, gauss or butterworth; N from 1 to 10)";
     if (!hasValues) return (band ? "needs two radii: " : "needs a radius: ") + usage + types;
-    const std::vector<std::wstring> values = SplitValues(text);
+    const std::vector<std::wstring_view> values = SplitStepValues(text);
     const std::size_t radii = band ? 2 : 1;
     if (values.size() < radii) return "needs two radii: " + usage + types;
     double radius[2] = {0.0, 0.0};

@@ -31,17 +31,6 @@ constexpr ResizeFilter kFilters[] = {ResizeFilter::kNearest, ResizeFilter::kBox,
 constexpr Interpolation kInterpolations[] = {Interpolation::kNearest, Interpolation::kBilinear,
                                              Interpolation::kBicubic};
 
-std::vector<std::wstring> SplitValues(std::wstring_view text) {
-    std::vector<std::wstring> values;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(kStepValueSeparator, start);
-        values.emplace_back(text.substr(start, comma - start));
-        if (comma == std::wstring_view::npos) return values;
-        start = comma + 1;
-    }
-}
-
 bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
@@ -121,7 +110,7 @@ std::wstring Widen(const char* text) {
 std::string ParseRotate(std::wstring_view text, bool hasValues, CommandArgs& args) {
     const char* const usage = "takes rotate=DEG[,nearest|bilinear|bicubic][,keep][,RRGGBB]";
     if (!hasValues) return std::string("needs an angle: ") + usage;
-    const std::vector<std::wstring> values = SplitValues(text);
+    const std::vector<std::wstring_view> values = SplitStepValues(text);
     RotationSpec rotation = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
     if (!ParseDecimalText(values[0], rotation.degrees))
         return "the angle '" + ToUtf8(values[0]) + "' is not a number; " + usage;
@@ -129,7 +118,7 @@ std::string ParseRotate(std::wstring_view text, bool hasValues, CommandArgs& arg
         return "the angle must be from -360 to 360 degrees, not " + ToUtf8(values[0]);
     bool interpolationGiven = false, keepGiven = false, colourGiven = false;
     for (std::size_t i = 1; i < values.size(); ++i) {
-        const std::wstring& option = values[i];
+        const std::wstring_view option = values[i];
         bool known = false;
         for (Interpolation interpolation : kInterpolations) {
             if (ToUtf8(option) != InterpolationName(interpolation)) continue;
@@ -173,11 +162,11 @@ std::string ParseResize(std::wstring_view text, bool hasValues, CommandArgs& arg
         "takes resize=W,H[,FILTER], resize=W,auto[,FILTER], resize=auto,H[,FILTER] or "
         "resize=P%[,FILTER]";
     if (!hasValues) return std::string("needs a size: ") + usage;
-    const std::vector<std::wstring> values = SplitValues(text);
+    const std::vector<std::wstring_view> values = SplitStepValues(text);
     ResizeRequest request = {ResizeMode::kPixels, 0, 0, false, ResizeFilter::kLanczos};
     std::size_t next = 0;
     if (!values[0].empty() && values[0].back() == L'%') {
-        const std::wstring number = values[0].substr(0, values[0].size() - 1);
+        const std::wstring_view number = values[0].substr(0, values[0].size() - 1);
         if (!ParseDecimalText(number, request.width) || !(request.width > 0.0))
             return "the percentage '" + ToUtf8(values[0]) + "' must be a number above 0";
         request.mode = ResizeMode::kPercent;

@@ -25,17 +25,6 @@ constexpr ParamSlotSpec kLow = {true, TextId::kSlotLevelsLow, 0, 254};
 constexpr ParamSlotSpec kHigh = {true, TextId::kSlotLevelsHigh, 1, 255};
 constexpr ParamSlotSpec kGamma = {true, TextId::kSlotLevelsGamma, kMinLevelsGamma, kMaxLevelsGamma};
 
-std::vector<std::wstring> SplitAtCommas(std::wstring_view text) {
-    std::vector<std::wstring> values;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(kStepValueSeparator, start);
-        values.emplace_back(text.substr(start, comma - start));
-        if (comma == std::wstring_view::npos) return values;
-        start = comma + 1;
-    }
-}
-
 void RunLevels(ImageRecord& image, const CommandArgs& args, const WorkContext& work) {
     if (!args.extra.empty()) return AutoLevels(image, args.extra[0], work);
     const double gamma = args.values[2] == 0.0 ? 1.0 : args.values[2];
@@ -46,7 +35,7 @@ void RunLevels(ImageRecord& image, const CommandArgs& args, const WorkContext& w
 std::string ParseLevels(std::wstring_view text, bool hasValues, CommandArgs& args) {
     const char* const usage = "takes levels=LO,HI[,GAMMA] or levels=auto[,SAT]";
     if (!hasValues) return std::string("needs values: ") + usage;
-    const std::vector<std::wstring> values = SplitAtCommas(text);
+    const std::vector<std::wstring_view> values = SplitStepValues(text);
     if (values[0] == L"auto") {
         if (values.size() > 2) return std::string("takes at most one value after auto; ") + usage;
         double saturation = kDefaultLevelsSaturation;

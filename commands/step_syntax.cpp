@@ -5,6 +5,16 @@
 #include <cstdint>
 #include <system_error>
 
+std::vector<std::wstring_view> SplitStepValues(std::wstring_view text) {
+    std::vector<std::wstring_view> values;
+    for (;;) {
+        const std::size_t comma = text.find(kStepValueSeparator);
+        values.push_back(text.substr(0, comma));
+        if (comma == std::wstring_view::npos) return values;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 std::wstring FormatStepValue(double value) {
     // Shortest round trip: the fewest digits that strtod turns back into
     // exactly this double, in plain or exponent notation, never "inf" or

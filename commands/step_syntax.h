@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "image/pixel_rect.h"
@@ -21,6 +22,10 @@ constexpr wchar_t kStepValueSeparator = L',';
 constexpr wchar_t kStepSeedMark = L'@';
 // Last in a word: the rectangle that the step changes (CommandArgs::region).
 constexpr std::wstring_view kStepRegionMark = L"@region=";
+
+// The values of a word after its "=", split at every comma ("" gives one
+// empty value, "1,,2" three). Views into text.
+std::vector<std::wstring_view> SplitStepValues(std::wstring_view text);
 
 // A slot value as the shortest decimal text that the parameter text rule
 // (param_text.h) reads back as the very same double.
