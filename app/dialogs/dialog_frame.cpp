@@ -146,6 +146,10 @@ bool DialogPage::OnPaint(HWND, HDC) {
     return false;
 }
 
+bool DialogPage::PreviewArgs(HWND, CommandArgs&) {
+    return false;
+}
+
 INT_PTR RunDialogFrame(HINSTANCE instance, HWND owner, const DialogFrame& frame) {
     return DialogBoxParamW(instance, MAKEINTRESOURCEW(frame.templateId), owner, DialogFrameProc,
                            reinterpret_cast<LPARAM>(&frame));

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
+
 class DialogPage {
   public:
     virtual ~DialogPage() = default;
@@ -41,6 +43,22 @@ class DialogPage {
     virtual bool OnCommand(HWND dialog, int id, int code);
     // WM_PAINT: draws on the client area; false for a page that paints nothing.
     virtual bool OnPaint(HWND dialog, HDC dc);
+    // The live preview: the values that the fields give now, as OK would
+    // give them (args.values and args.extra; the caller keeps the seed and
+    // the region); false while a field's text is not a value, which keeps
+    // the last good preview. A page without a preview keeps this default.
+    virtual bool PreviewArgs(HWND dialog, CommandArgs& args);
+};
+
+// A slider beside a numeric field, in step with it both ways: its span (on a
+// logarithmic scale when logarithmic, for gamma and the sigmas) and the
+// change of one key press (Page Up and Page Down move ten of them).
+struct SliderRow {
+    int fieldId;
+    double min;
+    double max;
+    bool logarithmic = false;
+    double step = 1.0;
 };
 
 // A label and the field it names. A label without an id of its own (-1 in
@@ -55,6 +73,10 @@ struct DialogFrame {
     DialogPage* page;
     const wchar_t* title = nullptr;  // the caption instead of the template's
     std::vector<LabelFieldRow> rows{};
+    std::vector<SliderRow> sliders{};
+    // The command whose result the canvas previews while the dialog is open
+    // (PreviewArgs gives its values); null for a dialog without a preview.
+    const ProcessingCommand* previewCommand = nullptr;
 };
 
 // Opens the frame's dialog over owner; IDOK, IDCANCEL, or -1 when the dialog
