@@ -38,6 +38,7 @@
 #include "commands/command_table.h"
 #include "image/wide_text.h"
 #include "ops/random_source.h"
+#include "text/text.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool RunWatched(ImageRecord& image, std::span<const PlannedStep> steps, uint32_t
 
 int Interrupted(ImageRecord& image) {
     ClearImage(image);
-    PrintErr("lumarin-batch apply: interrupted, nothing written\n");
+    PrintErr("lumarin-batch apply: " + std::string(TextUtf8(TextId::kBatchInterrupted)) + "\n");
     return kExitInterrupted;
 }
 
@@ -103,8 +104,7 @@ int RunApply(CliArgs args) {
     if (const std::string problem = ReadOptions(args, kFormApplyOne, options); !problem.empty())
         return ApplyUsageError(problem);
     const std::vector<std::wstring>& words = options.words;
-    if (words.size() < 3)
-        return ApplyUsageError("needs an input file, an output file and operations");
+    if (words.size() < 3) return ApplyUsageError(TextUtf8(TextId::kBatchNeedsApplyArguments));
 
     std::vector<PlannedStep> steps(words.size() - 2);
     for (std::size_t i = 2; i < words.size(); ++i) {
@@ -130,7 +130,8 @@ int RunApply(CliArgs args) {
     rc = SaveOrReport(image, words[1], options.quality);
     ClearImage(image);
     if (rc == kExitOk && InterruptRequested()) {
-        PrintErr("lumarin-batch apply: interrupted while writing; the output is complete\n");
+        PrintErr("lumarin-batch apply: " +
+                 std::string(TextUtf8(TextId::kBatchInterruptedWhileWriting)) + "\n");
         return kExitInterrupted;
     }
     return rc;

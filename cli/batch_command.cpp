@@ -20,6 +20,7 @@
 #include "image/bmp_file.h"
 #include "image/wide_text.h"
 #include "ops/random_source.h"
+#include "text/text.h"
 #include "work/work_context.h"
 
 namespace fs = std::filesystem;
@@ -53,13 +54,13 @@ int RunApplyMany(CliArgs args) {
     const fs::path outDir = FsPath(options.outDir);
     std::error_code error;
     if (fs::exists(outDir, error) && !fs::is_directory(outDir, error))
-        return ApplyUsageError("-o " + ToUtf8(options.outDir) + " is not a folder");
+        return ApplyUsageError(FormatTextUtf8(TextId::kBatchNotAFolder, {ToUtf8(options.outDir)}));
 
     BatchFiles batch = CollectBatchFiles(options);
     if (const auto conflicts = FindConflicts(batch); !conflicts.empty()) {
         std::string text;
         for (const std::string& line : conflicts) text += "lumarin-batch apply: " + line + "\n";
-        PrintErr(text + "lumarin-batch apply: nothing written\n");
+        PrintErr(text + "lumarin-batch apply: " + TextUtf8(TextId::kBatchNothingWritten) + "\n");
         return kExitUsage;
     }
     KeepShard(batch, options.shard, options.shardCount);
@@ -67,14 +68,17 @@ int RunApplyMany(CliArgs args) {
     if (options.reportGiven) {
         report = OpenForWriting(options.report);
         if (report == nullptr)
-            return ApplyUsageError("--report: cannot write " + ToUtf8(options.report));
+            return ApplyUsageError(
+                FormatTextUtf8(TextId::kBatchCannotWriteReport, {ToUtf8(options.report)}));
     }
     const ReportCloser closeReport{report};
     for (const fs::path& folder : batch.outputFolders) {
         fs::create_directories(folder, error);
         if (error) {
-            PrintErr("lumarin-batch apply: cannot make the folder " + ToUtf8(WidePathOf(folder)) +
-                     ": " + error.message() + "\n");
+            PrintErr("lumarin-batch apply: " +
+                     FormatTextUtf8(TextId::kBatchCannotMakeFolder,
+                                    {ToUtf8(WidePathOf(folder)), error.message()}) +
+                     "\n");
             return kExitFileError;
         }
         RemoveLeftoverTemporaries(WidePathOf(folder).c_str());

@@ -10,6 +10,7 @@
 
 #include "cli/batch_platform.h"
 #include "image/wide_text.h"
+#include "text/text.h"
 
 namespace fs = std::filesystem;
 
@@ -94,8 +95,9 @@ std::string ReadInputLists(const BatchOptions& options, std::vector<std::wstring
     for (const std::wstring& list : options.inputLists) {
         std::string bytes;
         if (!ReadList(list, bytes))
-            return "--inputs-from: cannot read " +
-                   (list == L"-" ? std::string("the standard input") : ToUtf8(list));
+            return FormatTextUtf8(
+                TextId::kBatchCannotReadList,
+                {list == L"-" ? std::string(TextUtf8(TextId::kBatchStandardInput)) : ToUtf8(list)});
         for (std::wstring& name : SplitInputList(bytes, options.nulSeparated))
             inputs.push_back(std::move(name));
     }
@@ -138,8 +140,9 @@ std::vector<std::string> FindConflicts(const BatchFiles& batch) {
         const BatchFile& file = batch.files[i];
         const auto [it, added] = outputs.emplace(ComparablePath(file.output), i);
         if (!added)
-            lines.push_back(ToUtf8(batch.files[it->second].input) + " and " + ToUtf8(file.input) +
-                            " would both be written to " + ToUtf8(WidePathOf(file.output)));
+            lines.push_back(FormatTextUtf8(TextId::kBatchOutputsCollide,
+                                           {ToUtf8(batch.files[it->second].input),
+                                            ToUtf8(file.input), ToUtf8(WidePathOf(file.output))}));
     }
     // An output can only replace an input that is there, so identities of
     // existing files suffice; they see through links, ".." and letter case.
@@ -152,8 +155,9 @@ std::vector<std::string> FindConflicts(const BatchFiles& batch) {
         if (!identity) continue;
         const auto it = inputs.find(*identity);
         if (it != inputs.end())
-            lines.push_back(ToUtf8(WidePathOf(file.output)) + " would replace the input " +
-                            ToUtf8(batch.files[it->second].input));
+            lines.push_back(FormatTextUtf8(
+                TextId::kBatchOutputReplacesInput,
+                {ToUtf8(WidePathOf(file.output)), ToUtf8(batch.files[it->second].input)}));
     }
     return lines;
 }

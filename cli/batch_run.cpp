@@ -21,20 +21,42 @@
 #include "cli/cli_files.h"
 #include "image/bmp_file.h"
 #include "image/wide_text.h"
+#include "text/text.h"
 #include "work/work_context.h"
 
 namespace {
 
 std::string Seconds(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", seconds);
-    return text;
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.2f", seconds);
+    return FormatTextUtf8(TextId::kBatchSeconds, {figure});
 }
 
 std::string TimeLeft(double seconds) {
     const long whole = static_cast<long>(seconds + 0.5);
-    if (whole < 60) return std::to_string(whole) + " s";
-    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+    if (whole < 60) return FormatTextUtf8(TextId::kBatchSeconds, {std::to_string(whole)});
+    return FormatTextUtf8(TextId::kBatchMinutesSeconds,
+                          {std::to_string(whole / 60), std::to_string(whole % 60)});
+}
+
+// The columns that text takes on a terminal: a CJK or full-width character
+// takes two, every other character one (UTF-8).
+std::size_t Columns(const std::string& text) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6);
+        columns += wide ? 2 : 1;
+        i += length;
+    }
+    return columns;
 }
 
 // A file's messages as one line: the messages end in newlines.
@@ -287,14 +309,15 @@ double SteadySeconds() {
 
 std::string ProgressText(std::size_t finished, std::size_t total, std::size_t failed,
                          double elapsedSeconds) {
-    std::string text = std::to_string(finished) + "/" + std::to_string(total) + " files, " +
-                       std::to_string(failed) + " failed";
+    std::string text =
+        FormatTextUtf8(TextId::kBatchProgress,
+                       {std::to_string(finished), std::to_string(total), std::to_string(failed)});
     if (finished > 0 && elapsedSeconds > 0) {
         const double rate = static_cast<double>(finished) / elapsedSeconds;
         char figure[32];
         std::snprintf(figure, sizeof figure, "%.1f", rate);
-        text += std::string(", ") + figure + " files/s, " +
-                TimeLeft(static_cast<double>(total - finished) / rate) + " left";
+        text += FormatTextUtf8(TextId::kBatchProgressRate,
+                               {figure, TimeLeft(static_cast<double>(total - finished) / rate)});
     }
     return text;
 }
@@ -384,13 +407,16 @@ std::string SummaryText(std::size_t done, std::size_t skipped, std::size_t faile
                         std::size_t notStarted, bool interrupted, double seconds,
                         const BatchRunSettings& settings) {
     std::string text = "lumarin-batch apply: ";
-    if (interrupted) text += "interrupted, ";
-    text += std::to_string(done) + " done, ";
-    if (settings.skipExisting) text += std::to_string(skipped) + " skipped, ";
-    text += std::to_string(failed) + " failed";
-    if (interrupted) text += ", " + std::to_string(notStarted) + " not started";
-    text += ", " + Seconds(seconds);
-    if (settings.seedFromClock) text += ", seed " + std::to_string(settings.seed);
+    if (interrupted) text += TextUtf8(TextId::kBatchSummaryInterrupted);
+    text += FormatTextUtf8(TextId::kBatchSummaryDone, {std::to_string(done)});
+    if (settings.skipExisting)
+        text += FormatTextUtf8(TextId::kBatchSummarySkipped, {std::to_string(skipped)});
+    text += FormatTextUtf8(TextId::kBatchSummaryFailed, {std::to_string(failed)});
+    if (interrupted)
+        text += FormatTextUtf8(TextId::kBatchSummaryNotStarted, {std::to_string(notStarted)});
+    text += FormatTextUtf8(TextId::kBatchSummaryTime, {Seconds(seconds)});
+    if (settings.seedFromClock)
+        text += FormatTextUtf8(TextId::kBatchSummarySeed, {std::to_string(settings.seed)});
     return text + "\n";
 }
 
@@ -461,9 +487,10 @@ void ProgressLine::Line(const std::string& text) {
 void ProgressLine::Draw(const std::string& text) {
     if (!shown_) return;
     std::string line = "\r" + text;
-    if (text.size() < width_) line.append(width_ - text.size(), ' ');
+    const std::size_t columns = Columns(text);
+    if (columns < width_) line.append(width_ - columns, ' ');
     PrintErr(line);
-    width_ = text.size();
+    width_ = columns;
 }
 
 void ProgressLine::Erase() {

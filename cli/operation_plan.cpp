@@ -10,6 +10,7 @@
 #include "commands/param_text.h"
 #include "commands/step_syntax.h"
 #include "image/wide_text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -73,29 +74,29 @@ std::string PlanStep(const std::wstring& whole, PlannedStep& step) {
         PixelRect region;
         if (!ParseStepRect(std::wstring_view(whole).substr(regionAt + kStepRegionMark.size()),
                            region))
-            return "the region in '" + ToUtf8(whole) +
-                   "' is not X,Y,W,H (whole numbers, W and H at least 1)";
+            return FormatTextUtf8(TextId::kBatchStepRegionSyntax, {ToUtf8(whole)});
         step.args.region = region;
     }
     const std::size_t at = written.find(kStepSeedMark);
     const std::wstring word = written.substr(0, at);
     step.ownSeed = at != std::wstring::npos;
     if (step.ownSeed && !ParseWholeNumber(written.substr(at + 1), 0, kMaxSeed, step.args.seed))
-        return "the seed in '" + ToUtf8(written) + "' is not a whole number from 0 to 4294967295";
+        return FormatTextUtf8(TextId::kBatchStepSeedSyntax, {ToUtf8(written)});
     const std::size_t equals = word.find(kStepValuesMark);
     const std::string name = ToUtf8(word.substr(0, equals));
     const ProcessingCommand* command = FindCommandByName(name);
-    if (command == nullptr) return "unknown operation '" + name + "'";
-    if (!IsApplyOperation(*command))
-        return "'" + name + "' is not an image operation (use: lumarin-batch histogram IN)";
-    if (step.ownSeed && !command->usesSeed) return "operation '" + name + "' takes no seed";
+    if (command == nullptr) return FormatTextUtf8(TextId::kBatchUnknownOperation, {name});
+    if (!IsApplyOperation(*command)) return FormatTextUtf8(TextId::kBatchNotImageOperation, {name});
+    if (step.ownSeed && !command->usesSeed)
+        return FormatTextUtf8(TextId::kBatchTakesNoSeed, {name});
     if (step.args.region.has_value() && command->scope == CommandScope::kWholeImage)
-        return "operation '" + name + "' applies to the whole image and takes no region";
+        return FormatTextUtf8(TextId::kBatchTakesNoRegion, {name});
     if (command->parseValues != nullptr) {
         const bool hasValues = equals != std::wstring::npos;
         const std::wstring text = hasValues ? word.substr(equals + 1) : std::wstring();
         std::string problem = command->parseValues(text, hasValues, step.args);
-        if (!problem.empty()) return "operation '" + name + "': " + problem;
+        if (!problem.empty())
+            return FormatTextUtf8(TextId::kBatchOperationProblem, {name, problem});
         step.command = command;
         return {};
     }
@@ -103,10 +104,13 @@ std::string PlanStep(const std::wstring& whole, PlannedStep& step) {
     std::vector<std::wstring> values;
     if (equals != std::wstring::npos) values = SplitValues(word.substr(equals + 1));
     if (static_cast<int>(values.size()) != needed) {
-        if (needed == 0) return "operation '" + name + "' takes no values";
-        return "operation '" + name + "' takes " + std::to_string(needed) +
-               (needed == 1 ? " value" : " values") + ": " + Synopsis(*command) + " (" +
-               SlotLabels(*command) + ")";
+        if (needed == 0) return FormatTextUtf8(TextId::kBatchTakesNoValues, {name});
+        if (needed == 1)
+            return FormatTextUtf8(TextId::kBatchTakesOneValue,
+                                  {name, Synopsis(*command), SlotLabels(*command)});
+        return FormatTextUtf8(
+            TextId::kBatchTakesValues,
+            {name, std::to_string(needed), Synopsis(*command), SlotLabels(*command)});
     }
     step.command = command;
     std::size_t next = 0;
@@ -133,13 +137,15 @@ std::string CheckStepSizes(int32_t width, int32_t height, std::span<const Planne
     for (const PlannedStep& step : steps) {
         // A region must lie inside the image as the steps before leave it.
         if (step.args.region.has_value() && !RectInsideImage(*step.args.region, width, height))
-            return "operation '" + std::string(step.command->batchName) + "': the region " +
-                   ToUtf8(FormatStepRect(*step.args.region)) + " does not lie inside the " +
-                   std::to_string(width) + " x " + std::to_string(height) + " image";
+            return FormatTextUtf8(
+                TextId::kBatchStepRegionOutside,
+                {step.command->batchName, ToUtf8(FormatStepRect(*step.args.region)),
+                 std::to_string(width), std::to_string(height)});
         if (step.command->sizeAfter == nullptr) continue;
         const std::string problem = step.command->sizeAfter(step.args, width, height);
         if (!problem.empty())
-            return "operation '" + std::string(step.command->batchName) + "': " + problem;
+            return FormatTextUtf8(TextId::kBatchOperationProblem,
+                                  {step.command->batchName, problem});
     }
     return {};
 }

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr ParamSlotSpec kUnused = {false, TextId::kSlotUnused, 0, 0};
-const char kLabelUsage[] = "takes label[=T[,dark][,4]] with T a whole number from 0 to 255";
 
 // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "'" + text.
 std::string Quoted(std::wstring_view text) {
@@ -46,7 +45,8 @@ std::string ParseLabel(std::wstring_view text, bool hasValues, CommandArgs& args
         const std::vector<std::wstring_view> values = SplitStepValues(text);
         int64_t threshold = 0;
         if (!ParseWholeNumberText(values[0], threshold) || threshold > 255)
-            return "the threshold " + Quoted(values[0]) + " is wrong; " + kLabelUsage;
+            return FormatTextUtf8(TextId::kStepLabelThreshold,
+                                  {Quoted(values[0]), TextUtf8(TextId::kStepLabelUsage)});
         rule.threshold = static_cast<int>(threshold);
         bool darkGiven = false, connectivityGiven = false;
         for (std::size_t i = 1; i < values.size(); ++i) {
@@ -56,7 +56,8 @@ std::string ParseLabel(std::wstring_view text, bool hasValues, CommandArgs& args
                 rule.connectivity = values[i] == L"4" ? 4 : 8;
                 connectivityGiven = true;
             } else {
-                return Quoted(values[i]) + " is unknown or given twice; " + kLabelUsage;
+                return FormatTextUtf8(TextId::kStepLabelOption,
+                                      {Quoted(values[i]), TextUtf8(TextId::kStepLabelUsage)});
             }
         }
     }

@@ -8,6 +8,7 @@
 
 #include "commands/step_syntax.h"
 #include "image/memory.h"
+#include "image/wide_text.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ void RunCrop(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
 
 std::string ParseCrop(std::wstring_view text, bool hasValues, CommandArgs& args) {
     PixelRect rect;
-    if (!hasValues || !ParseStepRect(text, rect))
-        return "takes the rectangle to keep as X,Y,W,H (whole numbers, W and H at least 1)";
+    if (!hasValues || !ParseStepRect(text, rect)) return TextUtf8(TextId::kStepCropUsage);
     args.extra = CropArgs(rect).extra;
     return {};
 }
@@ -54,10 +54,9 @@ std::string CropSize(const CommandArgs& args, int32_t& width, int32_t& height) {
         height = rect.height;
         return {};
     }
-    return "the rectangle " + std::to_string(rect.x) + "," + std::to_string(rect.y) + "," +
-           std::to_string(rect.width) + "," + std::to_string(rect.height) +
-           " does not lie inside the " + std::to_string(width) + " x " + std::to_string(height) +
-           " image";
+    return FormatTextUtf8(
+        TextId::kStepCropOutside,
+        {ToUtf8(FormatStepRect(rect)), std::to_string(width), std::to_string(height)});
 }
 
 constexpr ProcessingCommand MakeCrop() {

@@ -57,20 +57,22 @@ bool SpecFromArgs(FrequencyPass pass, const CommandArgs& args, FrequencyFilterSp
 template <FrequencyPass kPass>
 std::string ParseFilter(std::wstring_view text, bool hasValues, CommandArgs& args) {
     const bool band = kPass == FrequencyPass::kBandPass;
-    const std::string usage = band                               ? "takes bandpass=R1,R2[,TYPE[,N]]"
-                              : kPass == FrequencyPass::kLowPass ? "takes lowpass=R[,TYPE[,N]]"
-                                                                 : "takes highpass=R[,TYPE[,N]]";
-    const std::string types = " (TYPE ideal, gauss or butterworth; N from 1 to 10)";
-    if (!hasValues) return (band ? "needs two radii: " : "needs a radius: ") + usage + types;
+    const std::string usage =
+        TextUtf8(band                               ? TextId::kStepBandpassUsage
+                 : kPass == FrequencyPass::kLowPass ? TextId::kStepLowpassUsage
+                                                    : TextId::kStepHighpassUsage);
+    const std::string withTypes = usage + TextUtf8(TextId::kStepFrequencyTypes);
+    if (!hasValues)
+        return FormatTextUtf8(band ? TextId::kStepNeedsTwoRadii : TextId::kStepNeedsRadius,
+                              {withTypes});
     const std::vector<std::wstring_view> values = SplitStepValues(text);
     const std::size_t radii = band ? 2 : 1;
-    if (values.size() < radii) return "needs two radii: " + usage + types;
+    if (values.size() < radii) return FormatTextUtf8(TextId::kStepNeedsTwoRadii, {withTypes});
     double radius[2] = {0.0, 0.0};
     for (std::size_t i = 0; i < radii; ++i)
         if (!ParseDecimalText(values[i], radius[i]) || !(radius[i] > 0.0))
-            return "the radius " + Quoted(values[i]) + " must be a number above 0; " + usage;
-    if (band && !(radius[0] < radius[1]))
-        return "the inner radius R1 must be below the outer radius R2; " + usage;
+            return FormatTextUtf8(TextId::kStepRadiusAboveZero, {Quoted(values[i]), usage});
+    if (band && !(radius[0] < radius[1])) return FormatTextUtf8(TextId::kStepInnerRadius, {usage});
     int shape = 1;
     int order = kDefaultOrder;
     if (values.size() > radii) {
@@ -78,18 +80,17 @@ std::string ParseFilter(std::wstring_view text, bool hasValues, CommandArgs& arg
         for (int i = 0; i < 3; ++i)
             if (values[radii] == kShapes[i].name) shape = i;
         if (shape < 0)
-            return "unknown type " + Quoted(values[radii]) + " (ideal, gauss or butterworth)";
+            return FormatTextUtf8(TextId::kStepUnknownFrequencyType, {Quoted(values[radii])});
     }
     if (values.size() > radii + 1) {
         if (kShapes[shape].shape != FrequencyShape::kButterworth)
-            return "the order N goes only with butterworth; " + usage;
+            return FormatTextUtf8(TextId::kStepOrderOnlyButterworth, {usage});
         int64_t n = 0;
         if (!ParseWholeNumberText(values[radii + 1], n) || n < 1 || n > kMaxButterworthOrder)
-            return "the order " + Quoted(values[radii + 1]) +
-                   " must be a whole number from 1 to 10";
+            return FormatTextUtf8(TextId::kStepOrderRange, {Quoted(values[radii + 1])});
         order = static_cast<int>(n);
     }
-    if (values.size() > radii + 2) return "too many values; " + usage + types;
+    if (values.size() > radii + 2) return FormatTextUtf8(TextId::kStepTooManyValues, {withTypes});
     args.extra = {radius[0], band ? radius[1] : 0.0, static_cast<double>(shape),
                   static_cast<double>(order)};
     return {};

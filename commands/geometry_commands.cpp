@@ -108,35 +108,32 @@ std::wstring Widen(const char* text) {
 
 // rotate=DEG[,nearest|bilinear|bicubic][,keep][,RRGGBB]; the options in any order, each once.
 std::string ParseRotate(std::wstring_view text, bool hasValues, CommandArgs& args) {
-    const char* const usage = "takes rotate=DEG[,nearest|bilinear|bicubic][,keep][,RRGGBB]";
-    if (!hasValues) return std::string("needs an angle: ") + usage;
+    const std::string_view usage = TextUtf8(TextId::kStepRotateUsage);
+    if (!hasValues) return FormatTextUtf8(TextId::kStepNeedsAngle, {usage});
     const std::vector<std::wstring_view> values = SplitStepValues(text);
     RotationSpec rotation = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
     if (!ParseDecimalText(values[0], rotation.degrees))
-        return "the angle '" + ToUtf8(values[0]) + "' is not a number; " + usage;
+        return FormatTextUtf8(TextId::kStepAngleNotNumber, {ToUtf8(values[0]), usage});
     if (rotation.degrees < -360.0 || rotation.degrees > 360.0)
-        return "the angle must be from -360 to 360 degrees, not " + ToUtf8(values[0]);
+        return FormatTextUtf8(TextId::kStepAngleRange, {ToUtf8(values[0])});
     bool interpolationGiven = false, keepGiven = false, colourGiven = false;
     for (std::size_t i = 1; i < values.size(); ++i) {
         const std::wstring_view option = values[i];
         bool known = false;
         for (Interpolation interpolation : kInterpolations) {
             if (ToUtf8(option) != InterpolationName(interpolation)) continue;
-            if (interpolationGiven)
-                return "the interpolation is given twice; " + std::string(usage);
+            if (interpolationGiven) return FormatTextUtf8(TextId::kStepInterpolationTwice, {usage});
             rotation.interpolation = interpolation;
             interpolationGiven = known = true;
         }
         if (option == L"keep") {
-            if (keepGiven) return "'keep' is given twice; " + std::string(usage);
+            if (keepGiven) return FormatTextUtf8(TextId::kStepKeepTwice, {usage});
             rotation.keepCanvas = keepGiven = known = true;
         } else if (!known && ParseColour(option, rotation.background)) {
-            if (colourGiven) return "the background colour is given twice; " + std::string(usage);
+            if (colourGiven) return FormatTextUtf8(TextId::kStepColourTwice, {usage});
             colourGiven = known = true;
         }
-        if (!known)
-            return "unknown option '" + ToUtf8(option) +
-                   "' (nearest, bilinear, bicubic, keep or a colour RRGGBB)";
+        if (!known) return FormatTextUtf8(TextId::kStepUnknownRotateOption, {ToUtf8(option)});
     }
     args = RotateCommandArgs(rotation);
     return {};
@@ -158,30 +155,27 @@ std::wstring FormatRotate(const CommandArgs& args) {
 }
 
 std::string ParseResize(std::wstring_view text, bool hasValues, CommandArgs& args) {
-    const char* const usage =
-        "takes resize=W,H[,FILTER], resize=W,auto[,FILTER], resize=auto,H[,FILTER] or "
-        "resize=P%[,FILTER]";
-    if (!hasValues) return std::string("needs a size: ") + usage;
+    const std::string_view usage = TextUtf8(TextId::kStepResizeUsage);
+    if (!hasValues) return FormatTextUtf8(TextId::kStepNeedsSize, {usage});
     const std::vector<std::wstring_view> values = SplitStepValues(text);
     ResizeRequest request = {ResizeMode::kPixels, 0, 0, false, ResizeFilter::kLanczos};
     std::size_t next = 0;
     if (!values[0].empty() && values[0].back() == L'%') {
         const std::wstring_view number = values[0].substr(0, values[0].size() - 1);
         if (!ParseDecimalText(number, request.width) || !(request.width > 0.0))
-            return "the percentage '" + ToUtf8(values[0]) + "' must be a number above 0";
+            return FormatTextUtf8(TextId::kStepPercentRange, {ToUtf8(values[0])});
         request.mode = ResizeMode::kPercent;
         next = 1;
     } else {
-        if (values.size() < 2) return std::string("needs a width and a height; ") + usage;
+        if (values.size() < 2) return FormatTextUtf8(TextId::kStepNeedsWidthAndHeight, {usage});
         const bool autoWidth = values[0] == L"auto";
         const bool autoHeight = values[1] == L"auto";
-        if (autoWidth && autoHeight) return "only one side may be 'auto'";
+        if (autoWidth && autoHeight) return TextUtf8(TextId::kStepOneSideAuto);
         for (int side = 0; side < 2; ++side) {
             const bool isAuto = side == 0 ? autoWidth : autoHeight;
             double& value = side == 0 ? request.width : request.height;
             if (!isAuto && !ParseSide(values[side], value))
-                return "the size '" + ToUtf8(values[side]) +
-                       "' must be a whole number of pixels from 1 to 65535 (or auto)";
+                return FormatTextUtf8(TextId::kStepSideRange, {ToUtf8(values[side])});
         }
         request.mode = autoWidth    ? ResizeMode::kAutoWidth
                        : autoHeight ? ResizeMode::kAutoHeight
@@ -195,12 +189,11 @@ std::string ParseResize(std::wstring_view text, bool hasValues, CommandArgs& arg
     }
     if (next < values.size()) {
         if (!ParseFilter(values[next], request.filter))
-            return "unknown filter '" + ToUtf8(values[next]) +
-                   "' (nearest, box, bilinear, bicubic or lanczos)";
+            return FormatTextUtf8(TextId::kStepUnknownFilter, {ToUtf8(values[next])});
         request.filterGiven = true;
         ++next;
     }
-    if (next < values.size()) return std::string("too many values; ") + usage;
+    if (next < values.size()) return FormatTextUtf8(TextId::kStepTooManyValues, {usage});
     args = ResizeCommandArgs(request);
     return {};
 }
@@ -235,7 +228,7 @@ std::string RotatedSizeAfter(const CommandArgs& args, int32_t& width, int32_t& h
     const RotationSpec rotation = RotationOfArgs(args);
     const GeometrySize size = RotatedSize(width, height, rotation.degrees, rotation.keepCanvas);
     std::string problem = ImageSizeProblem(size.width, size.height);
-    if (!problem.empty()) return "the turned picture would be " + problem;
+    if (!problem.empty()) return FormatTextUtf8(TextId::kStepTurnedTooLarge, {problem});
     width = static_cast<int32_t>(size.width);
     height = static_cast<int32_t>(size.height);
     return {};
@@ -389,16 +382,16 @@ std::string ImageSizeProblem(int64_t width, int64_t height) {
     if (width >= 1 && height >= 1 &&
         FitsPixelLimit(static_cast<uint64_t>(width), static_cast<uint64_t>(height)))
         return {};
-    return std::to_string(width) + " x " + std::to_string(height) +
-           " pixels, more than the limit of " + std::to_string(kMaxImagePixels) + " pixels";
+    return FormatTextUtf8(TextId::kStepPixelLimit, {std::to_string(width), std::to_string(height),
+                                                    std::to_string(kMaxImagePixels)});
 }
 
 std::string ResizeSizeProblem(int64_t width, int64_t height) {
     if (width > kMaxResizeSide || height > kMaxResizeSide)
-        return "the result would be " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels; each side must be from 1 to 65535";
+        return FormatTextUtf8(TextId::kStepResultSides,
+                              {std::to_string(width), std::to_string(height)});
     const std::string problem = ImageSizeProblem(width, height);
-    return problem.empty() ? problem : "the result would be " + problem;
+    return problem.empty() ? problem : FormatTextUtf8(TextId::kStepResultTooLarge, {problem});
 }
 
 const char* ResizeFilterName(ResizeFilter filter) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "image/wide_text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -95,13 +96,13 @@ double DefaultKernelDivisor(const std::vector<double>& coefficients) {
 std::string ParseKernelText(std::wstring_view text, CustomKernel& kernel) {
     const std::size_t colon = text.find(L':');
     if (text.empty() || colon == std::wstring_view::npos)
-        return std::string("takes a kernel: ") + kSynopsis;
+        return FormatTextUtf8(TextId::kStepNeedsKernel, {kSynopsis});
     const std::wstring_view size = text.substr(0, colon);
     const std::size_t cross = size.find_first_of(L"xX");
     const int width = cross == std::wstring_view::npos ? -1 : ParseSide(size.substr(0, cross));
     const int height = cross == std::wstring_view::npos ? -1 : ParseSide(size.substr(cross + 1));
     if (!IsOddSide(width) || !IsOddSide(height))
-        return "the size " + Quoted(size) + " is not WxH with W and H odd, from 1 to 15";
+        return FormatTextUtf8(TextId::kStepKernelSize, {Quoted(size)});
 
     std::vector<double> coefficients;
     bool hasDivisor = false, hasOffset = false;
@@ -112,25 +113,27 @@ std::string ParseKernelText(std::wstring_view text, CustomKernel& kernel) {
         const bool isOffset = part.starts_with(L"off=");
         if (isDivisor || isOffset) {
             bool& seen = isDivisor ? hasDivisor : hasOffset;
-            if (seen) return isDivisor ? "div= is given twice" : "off= is given twice";
+            if (seen)
+                return TextUtf8(isDivisor ? TextId::kStepDivisorTwice : TextId::kStepOffsetTwice);
             seen = true;
             double& value = isDivisor ? divisor : offset;
             if (!ParseKernelNumber(part.substr(4), value))
-                return shown + " does not end in a decimal number";
+                return FormatTextUtf8(TextId::kStepNotDecimalEnd, {shown});
             continue;
         }
         double value = 0;
         if (!ParseKernelNumber(part, value))
-            return shown + " is not a decimal number, div=D or off=O";
-        if (hasDivisor || hasOffset) return "the coefficients come before div= and off=";
+            return FormatTextUtf8(TextId::kStepNotCoefficient, {shown});
+        if (hasDivisor || hasOffset) return TextUtf8(TextId::kStepCoefficientsFirst);
         coefficients.push_back(value);
     }
     const std::size_t wanted = static_cast<std::size_t>(width) * height;
     if (coefficients.size() != wanted)
-        return "a " + std::to_string(width) + "x" + std::to_string(height) + " kernel takes " +
-               std::to_string(wanted) + " coefficients, not " + std::to_string(coefficients.size());
-    if (hasDivisor && divisor == 0) return "the divisor div= must not be 0";
-    if (offset < -255 || offset > 255) return "the offset off= must lie within -255..255";
+        return FormatTextUtf8(TextId::kStepCoefficientCount,
+                              {std::to_string(width), std::to_string(height),
+                               std::to_string(wanted), std::to_string(coefficients.size())});
+    if (hasDivisor && divisor == 0) return TextUtf8(TextId::kStepDivisorZero);
+    if (offset < -255 || offset > 255) return TextUtf8(TextId::kStepOffsetRange);
     kernel.width = width;
     kernel.height = height;
     kernel.divisor = hasDivisor ? divisor : DefaultKernelDivisor(coefficients);

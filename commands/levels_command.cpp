@@ -33,30 +33,28 @@ void RunLevels(ImageRecord& image, const CommandArgs& args, const WorkContext& w
 }
 
 std::string ParseLevels(std::wstring_view text, bool hasValues, CommandArgs& args) {
-    const char* const usage = "takes levels=LO,HI[,GAMMA] or levels=auto[,SAT]";
-    if (!hasValues) return std::string("needs values: ") + usage;
+    const std::string_view usage = TextUtf8(TextId::kStepLevelsUsage);
+    if (!hasValues) return FormatTextUtf8(TextId::kStepNeedsValues, {usage});
     const std::vector<std::wstring_view> values = SplitStepValues(text);
     if (values[0] == L"auto") {
-        if (values.size() > 2) return std::string("takes at most one value after auto; ") + usage;
+        if (values.size() > 2) return FormatTextUtf8(TextId::kStepOneValueAfterAuto, {usage});
         double saturation = kDefaultLevelsSaturation;
         if (values.size() == 2 && (!ParseDecimalText(values[1], saturation) || saturation < 0.0 ||
                                    saturation > kMaxLevelsSaturation))
-            return "the saturation '" + ToUtf8(values[1]) +
-                   "' must be a number of percent from 0 to 10";
+            return FormatTextUtf8(TextId::kStepSaturationRange, {ToUtf8(values[1])});
         args.extra = {saturation};
         return {};
     }
     if (values.size() < 2 || values.size() > 3)
-        return std::string("needs two or three values; ") + usage;
+        return FormatTextUtf8(TextId::kStepTwoOrThreeValues, {usage});
     int64_t low = 0, high = 0;
     if (!ParseWholeNumberText(values[0], low) || !ParseWholeNumberText(values[1], high) ||
         low > 255 || high > 255 || low >= high)
-        return "LO and HI must be whole numbers with 0 <= LO < HI <= 255, not '" +
-               ToUtf8(values[0]) + "' and '" + ToUtf8(values[1]) + "'";
+        return FormatTextUtf8(TextId::kStepLevelsRange, {ToUtf8(values[0]), ToUtf8(values[1])});
     double gamma = 1.0;
     if (values.size() == 3 &&
         (!ParseDecimalText(values[2], gamma) || gamma < kMinLevelsGamma || gamma > kMaxLevelsGamma))
-        return "the gamma '" + ToUtf8(values[2]) + "' must be a number from 0.1 to 10";
+        return FormatTextUtf8(TextId::kStepGammaRange, {ToUtf8(values[2])});
     args.values[0] = static_cast<double>(low);
     args.values[1] = static_cast<double>(high);
     args.values[2] = gamma;

@@ -258,6 +258,7 @@ TEST_F(CliFiles, UsageErrorsNameTheOperationListTheNamesAndWriteNothing) {
 // Sizes that only the input decides are checked once it is read, before any
 // step runs: the output is not written.
 TEST_F(CliFiles, AResultOverTheSizeLimitsIsAUsageErrorOnceTheInputIsRead) {
+    SetLanguage(Language::kEnglish);
     const std::wstring in = Write("in.bmp", RandomImage(100, 100, 5));
     const std::wstring out = Path("out.bmp");
     struct Case {
@@ -450,6 +451,7 @@ TEST_F(CliFiles, ARegionWordChangesOnlyItsRectangleAsRunCommandDoes) {
 }
 
 TEST_F(CliFiles, ARectangleOutsideTheImageIsAUsageErrorAndWritesNothing) {
+    SetLanguage(Language::kEnglish);
     const std::wstring in = Write("in.bmp", RandomImage(5, 4, 23));
     const std::vector<std::vector<std::wstring>> cases = {
         {L"crop=3,2,3,2"},  // one column past the right edge

@@ -54,6 +54,7 @@ TEST(ApplyWindows, CtrlCWhileTheStepsRunEndsWith130AndWritesNothing) {
     startup.hStdOutput = console;
     startup.hStdError = console;
     PROCESS_INFORMATION process{};
+    SetEnvironmentVariableW(L"LUMARIN_LANG", L"en");  // the child's lines are read in English
     ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                nullptr, &startup, &process));
 

@@ -134,7 +134,7 @@ TEST_F(ApplyOnTerminal, SigintInTheMiddleEndsWith130AndWritesNothing) {
     EXPECT_EQ(child.Finish(), kExitInterrupted) << child.screen();
     // Cancelled, not run to its end: the shuffle looks at the flag every row.
     EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(1));
-    EXPECT_NE(child.screen().find("interrupted, nothing written"), std::string::npos)
+    EXPECT_NE(child.screen().find("中断しました。何も書き込んでいません"), std::string::npos)
         << child.screen();
     EXPECT_EQ(batch_test::FilesUnder(folder_.path()), std::vector<std::string>{"in.bmp"});
 }

@@ -14,6 +14,7 @@
 #include "image/wide_text.h"
 #include "tests/cli/batch_fixtures.h"
 #include "tests/cli/run_program.h"
+#include "text/text.h"
 
 namespace {
 
@@ -223,8 +224,8 @@ TEST_F(ManyFiles, TwoInputsOfOneOutputNameAreRefusedNamingBoth) {
     const ProgramRun run = Apply({L"median", L"--", L"@one", L"@two"});
     EXPECT_EQ(run.exitCode, kExitUsage);
     const std::string err = Lines(run.err);
-    EXPECT_NE(err.find(ToUtf8(Path("one/same.bmp")) + " and " + ToUtf8(Path("two/same.bmp")) +
-                       " would both be written to"),
+    EXPECT_NE(err.find(ToUtf8(Path("one/same.bmp")) + " と " + ToUtf8(Path("two/same.bmp")) +
+                       " がどちらも "),
               std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(Out()));
@@ -232,7 +233,7 @@ TEST_F(ManyFiles, TwoInputsOfOneOutputNameAreRefusedNamingBoth) {
     // One file named in two spellings is two inputs of one output as well.
     const ProgramRun twice = Apply({L"median", L"--", L"@one/same.bmp", L"@two/../one/same.bmp"});
     EXPECT_EQ(twice.exitCode, kExitUsage) << twice.err;
-    EXPECT_NE(twice.err.find("would both be written"), std::string::npos) << twice.err;
+    EXPECT_NE(twice.err.find("がどちらも"), std::string::npos) << twice.err;
     EXPECT_FALSE(fs::exists(Out()));
 }
 
@@ -245,7 +246,7 @@ TEST_F(ManyFiles, OutputsThatWouldReplaceAnInputAreRefused) {
         const ProgramRun run =
             Run({L"apply", L"-o", Path(dir), L"invert", L"--", Path("in/a.bmp"), Path("in/b.bmp")});
         EXPECT_EQ(run.exitCode, kExitUsage) << dir;
-        EXPECT_NE(run.err.find("would replace the input " + ToUtf8(Path("in/a.bmp"))),
+        EXPECT_NE(run.err.find("が入力 " + ToUtf8(Path("in/a.bmp")) + " を置き換えてしまいます"),
                   std::string::npos)
             << run.err;
         EXPECT_EQ(ReadBytes(folder_ / "in" / "a.bmp"), before);
@@ -306,8 +307,8 @@ TEST_F(ManyFiles, BrokenInputsAmongGoodOnesFailAloneWithOneLineEach) {
         ASSERT_GE(err.size(), expected.size()) << err;
         EXPECT_EQ(err.substr(0, expected.size()), expected) << "in input order with -j 1";
         const std::string summary = err.substr(expected.size());
-        const std::string failed = *c.name != '\0' ? "2 failed" : "1 failed";
-        EXPECT_EQ(summary.rfind("lumarin-batch apply: 2 done, " + failed + ", ", 0), 0U) << summary;
+        const std::string failed = *c.name != '\0' ? "失敗 2" : "失敗 1";
+        EXPECT_EQ(summary.rfind("lumarin-batch apply: 完了 2、" + failed + "、", 0), 0U) << summary;
         EXPECT_EQ(FilesUnder(Out()), (Names{"a.bmp", "c.bmp"}));
     }
 }
@@ -325,7 +326,7 @@ TEST_F(ManyFiles, OutputThatCannotBeWrittenFailsAloneAndLeavesNoTemporary) {
                             ToUtf8(Path("out/b.bmp")) + ": ファイルではなくフォルダーです。\n"),
         std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("2 done, 1 failed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("完了 2、失敗 1"), std::string::npos) << run.err;
     EXPECT_EQ(FilesUnder(Out()), (Names{"a.bmp", "c.bmp"}));
     EXPECT_TRUE(fs::is_empty(Out() / "b.bmp"));
 }
@@ -335,12 +336,14 @@ TEST_F(ManyFiles, SummaryNamesTheClockSeedThatRepeatsTheRun) {
     const ProgramRun run = Apply({L"noise-impulse=40", L"--", L"@in"});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
     const std::string err = Lines(run.err);
-    EXPECT_EQ(err.find("/1 files"), std::string::npos) << "no progress into a file: " << err;
-    ASSERT_EQ(err.rfind("lumarin-batch apply: 1 done, 0 failed, ", 0), 0U) << err;
+    EXPECT_EQ(err.find("/1 ファイル"), std::string::npos) << "no progress into a file: " << err;
+    ASSERT_EQ(err.rfind("lumarin-batch apply: 完了 1、失敗 0、", 0), 0U) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the summary alone: " << err;
-    const std::size_t at = err.find(", seed ");
+    const std::string seedMark = "、シード ";
+    const std::size_t at = err.find(seedMark);
     ASSERT_NE(at, std::string::npos) << err;
-    const std::wstring seed = FromUtf8(err.substr(at + 7, err.size() - at - 8));
+    const std::size_t from = at + seedMark.size();
+    const std::wstring seed = FromUtf8(err.substr(from, err.size() - from - 1));
     ASSERT_EQ(
         Run({L"apply", Path("in/a.bmp"), Path("one.bmp"), L"noise-impulse=40", L"--seed", seed})
             .exitCode,
@@ -349,7 +352,7 @@ TEST_F(ManyFiles, SummaryNamesTheClockSeedThatRepeatsTheRun) {
 
     const ProgramRun seeded = Apply({L"noise-impulse=40", L"--seed=5", L"--", L"@in"});
     EXPECT_EQ(seeded.exitCode, kExitOk);
-    EXPECT_EQ(seeded.err.find("seed"), std::string::npos)
+    EXPECT_EQ(seeded.err.find("シード"), std::string::npos)
         << "a given seed is known: " << seeded.err;
 }
 
@@ -357,7 +360,7 @@ TEST_F(ManyFiles, EmptyFolderIsARunOfNoFiles) {
     fs::create_directories(folder_ / "in");
     const ProgramRun run = Apply({L"median", L"--", L"@in"});
     EXPECT_EQ(run.exitCode, kExitOk);
-    EXPECT_EQ(Lines(run.err).rfind("lumarin-batch apply: 0 done, 0 failed, ", 0), 0U) << run.err;
+    EXPECT_EQ(Lines(run.err).rfind("lumarin-batch apply: 完了 0、失敗 0、", 0), 0U) << run.err;
     EXPECT_TRUE(fs::is_directory(Out()));
 }
 
@@ -371,30 +374,126 @@ TEST_F(ManyFiles, OneFileFormKeepsItsArguments) {
 }
 
 struct ProgressCase {
+    Language language;
     std::size_t finished, total, failed;
     double seconds;
     const char* text;
 };
 
 TEST(BatchTexts, ProgressGivesRateAndTimeLeftOnceAFileIsDone) {
+    constexpr Language en = Language::kEnglish, ja = Language::kJapanese;
     const ProgressCase cases[] = {
-        {0, 64, 0, 0.5, "0/64 files, 0 failed"},
-        {16, 64, 1, 2.0, "16/64 files, 1 failed, 8.0 files/s, 6 s left"},
-        {1, 500, 0, 1.0, "1/500 files, 0 failed, 1.0 files/s, 8 min 19 s left"},
-        {64, 64, 0, 4.0, "64/64 files, 0 failed, 16.0 files/s, 0 s left"},
+        {en, 0, 64, 0, 0.5, "0/64 files, 0 failed"},
+        {en, 16, 64, 1, 2.0, "16/64 files, 1 failed, 8.0 files/s, 6 s left"},
+        {en, 1, 500, 0, 1.0, "1/500 files, 0 failed, 1.0 files/s, 8 min 19 s left"},
+        {en, 64, 64, 0, 4.0, "64/64 files, 0 failed, 16.0 files/s, 0 s left"},
+        {ja, 0, 64, 0, 0.5, "0/64 ファイル、失敗 0"},
+        {ja, 16, 64, 1, 2.0, "16/64 ファイル、失敗 1、8.0 ファイル/秒、残り 6 秒"},
+        {ja, 1, 500, 0, 1.0, "1/500 ファイル、失敗 0、1.0 ファイル/秒、残り 8 分 19 秒"},
     };
-    for (const ProgressCase& c : cases)
+    for (const ProgressCase& c : cases) {
+        SetLanguage(c.language);
         EXPECT_EQ(ProgressText(c.finished, c.total, c.failed, c.seconds), c.text);
+    }
+    SetLanguage(Language::kJapanese);
 }
 
 TEST(BatchTexts, SummaryCountsAndNamesOnlyAClockSeed) {
     const BatchRunSettings clock{4, 1766382000, true, false};
     const BatchRunSettings given{4, 9, false, false};
-    EXPECT_EQ(SummaryText(62, 0, 2, 0, false, 1.234, given),
-              "lumarin-batch apply: 62 done, 2 failed, 1.23 s\n");
-    EXPECT_EQ(SummaryText(10, 0, 0, 54, true, 0.5, clock),
-              "lumarin-batch apply: interrupted, 10 done, 0 failed, 54 not started, 0.50 s, seed "
-              "1766382000\n");
+    BatchRunSettings skipping = given;
+    skipping.skipExisting = true;
+    struct Case {
+        Language language;
+        std::size_t done, skipped, failed, notStarted;
+        bool interrupted;
+        const BatchRunSettings& settings;
+        const char* text;
+    };
+    constexpr Language en = Language::kEnglish, ja = Language::kJapanese;
+    const Case cases[] = {
+        {en, 62, 0, 2, 0, false, given, "lumarin-batch apply: 62 done, 2 failed, 1.23 s\n"},
+        {en, 10, 0, 0, 54, true, clock,
+         "lumarin-batch apply: interrupted, 10 done, 0 failed, 54 not started, 1.23 s, seed "
+         "1766382000\n"},
+        {en, 1, 3, 0, 0, false, skipping,
+         "lumarin-batch apply: 1 done, 3 skipped, 0 failed, 1.23 s\n"},
+        {ja, 62, 0, 2, 0, false, given, "lumarin-batch apply: 完了 62、失敗 2、1.23 秒\n"},
+        {ja, 10, 0, 0, 54, true, clock,
+         "lumarin-batch apply: 中断、完了 10、失敗 0、未着手 54、1.23 秒、シード 1766382000\n"},
+        {ja, 1, 3, 0, 0, false, skipping,
+         "lumarin-batch apply: 完了 1、スキップ 3、失敗 0、1.23 秒\n"},
+    };
+    for (const Case& c : cases) {
+        SetLanguage(c.language);
+        EXPECT_EQ(SummaryText(c.done, c.skipped, c.failed, c.notStarted, c.interrupted, 1.234,
+                              c.settings),
+                  c.text);
+    }
+    SetLanguage(Language::kJapanese);
+}
+
+// The child's problems with a step word, in the language of its LUMARIN_LANG;
+// the word itself, the exit code and the report's keys are the same in both.
+TEST_F(ManyFiles, StepWordProblemsAndTheSummaryFollowTheLanguage) {
+    WriteImage(folder_ / "in" / "a.bmp", 1);
+    struct Case {
+        const char* language;
+        std::vector<std::wstring> words;  // before "--"
+        int exitCode;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {"en", {L"nosuch"}, kExitUsage, "unknown operation 'nosuch'"},
+        {"ja", {L"nosuch"}, kExitUsage, "不明な操作です: 'nosuch'"},
+        {"en", {L"invert@3"}, kExitUsage, "operation 'invert' takes no seed"},
+        {"ja", {L"invert@3"}, kExitUsage, "操作 'invert' にシードは指定できません"},
+        {"en", {L"binarize"}, kExitUsage, "operation 'binarize' takes 1 value: binarize=VALUE"},
+        {"ja", {L"binarize"}, kExitUsage, "操作 'binarize' には値を1つ指定します: binarize=VALUE"},
+        {"en",
+         {L"median@region=1,2"},
+         kExitUsage,
+         "the region in 'median@region=1,2' is not X,Y,W,H"},
+        {"ja", {L"median@region=1,2"}, kExitUsage, "'median@region=1,2' の範囲が X,Y,W,H"},
+        {"en",
+         {L"rotate=400"},
+         kExitUsage,
+         "operation 'rotate': the angle must be from -360 to 360 degrees, not 400"},
+        {"ja",
+         {L"rotate=400"},
+         kExitUsage,
+         "操作 'rotate': 角度は -360 から 360 度までです (400 は使えません)"},
+        {"en", {L"resize=5,5,sharp"}, kExitUsage, "unknown filter 'sharp' (nearest, box,"},
+        {"ja", {L"resize=5,5,sharp"}, kExitUsage, "不明なフィルタ 'sharp' です"},
+        {"en", {L"levels=9,3"}, kExitUsage, "LO and HI must be whole numbers"},
+        {"ja", {L"levels=9,3"}, kExitUsage, "LO と HI は 0 <= LO < HI <= 255 の整数にしてください"},
+        {"en",
+         {L"lowpass=0"},
+         kExitUsage,
+         "the radius '0' must be a number above 0; takes lowpass="},
+        {"ja", {L"lowpass=0"}, kExitUsage, "半径 '0' は 0 より大きい数値にしてください。lowpass="},
+        {"en", {L"kernel=3x3:1"}, kExitUsage, "a 3x3 kernel takes 9 coefficients, not 1"},
+        {"ja",
+         {L"kernel=3x3:1"},
+         kExitUsage,
+         "3x3 のカーネルには係数が 9 個必要です (1 個ではなく)"},
+        {"en",
+         {L"crop=9000,9,2,2"},
+         kExitUsage,
+         "operation 'crop': the rectangle 9000,9,2,2 does not lie inside the"},
+        {"ja", {L"crop=9000,9,2,2"}, kExitUsage, "操作 'crop': 長方形 9000,9,2,2 が "},
+        {"en", {L"invert"}, kExitOk, "lumarin-batch apply: 1 done, 0 failed, "},
+        {"ja", {L"invert"}, kExitOk, "lumarin-batch apply: 完了 1、失敗 0、"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Out());
+        std::vector<std::wstring> args = {L"apply", L"-o", Path("out")};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        args.insert(args.end(), {L"--", Path("in")});
+        const ProgramRun run = Run(args, c.language);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.mentioned;
+        EXPECT_NE(run.err.find(c.mentioned), std::string::npos) << c.language << ": " << run.err;
+    }
 }
 
 }  // namespace

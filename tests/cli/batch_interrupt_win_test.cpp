@@ -47,6 +47,7 @@ TEST(ManyFilesWindows, CtrlCStopsStartingFilesAndLeavesOnlyCompleteOutputs) {
     startup.hStdOutput = err;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
+    SetEnvironmentVariableW(L"LUMARIN_LANG", L"en");  // the child's lines are read in English
     ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                nullptr, &startup, &process));
     CloseHandle(err);

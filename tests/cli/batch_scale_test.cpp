@@ -167,7 +167,7 @@ TEST_F(ManyFilesAtScale, ListsOfOddNamesInEveryEndingAreRead) {
         for (const std::string& name : c.listed) expected.push_back(name.substr(3));
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(FilesUnder(folder_ / "out"), expected) << c.name;
-        EXPECT_NE(run.err.find(std::to_string(expected.size()) + " done, 0 failed"),
+        EXPECT_NE(run.err.find("完了 " + std::to_string(expected.size()) + "、失敗 0"),
                   std::string::npos)
             << c.name << ": " << run.err;
     }
@@ -184,7 +184,7 @@ TEST_F(ManyFilesAtScale, ListsOfOddNamesInEveryEndingAreRead) {
     const ProgramRun none =
         Run({L"apply", L"-o", Path("none"), L"--inputs-from", Path("empty"), L"invert"});
     EXPECT_EQ(none.exitCode, kExitOk) << none.err;
-    EXPECT_NE(none.err.find("0 done, 0 failed"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("完了 0、失敗 0"), std::string::npos) << none.err;
 }
 
 // 17 inputs, listed in a shuffled order; for every N from 1 to 7 the N tasks
@@ -238,7 +238,7 @@ TEST_F(ManyFilesAtScale, EveryShardRefusesACollisionOfTheWholeList) {
         const ProgramRun run = Run({L"apply", L"-o", Path("out"), L"--shard", shard, L"median",
                                     L"--", Path("one/same.bmp"), Path("two/same.bmp")});
         EXPECT_EQ(run.exitCode, kExitUsage) << ToUtf8(shard);
-        EXPECT_NE(run.err.find("would both be written"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("がどちらも"), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(folder_ / "out"));
     }
 }
@@ -252,7 +252,7 @@ TEST_F(ManyFilesAtScale, ReportLinesMatchTheOutputsAndSkipExistingResumes) {
         L"--skip-existing", L"median", L"--",       Path("in"),  Path("missing.bmp")};
     const ProgramRun first = Run(args);
     EXPECT_EQ(first.exitCode, kExitFileError) << first.err;
-    EXPECT_NE(first.err.find("2 done, 0 skipped, 2 failed"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("完了 2、スキップ 0、失敗 2"), std::string::npos) << first.err;
 
     std::map<std::string, ParsedEntry> byInput;
     for (const ParsedEntry& entry : ReadReport(folder_ / "r1")) byInput[entry.input] = entry;
@@ -281,7 +281,7 @@ TEST_F(ManyFilesAtScale, ReportLinesMatchTheOutputsAndSkipExistingResumes) {
     again[4] = L"-";
     const ProgramRun second = Run(again);
     EXPECT_EQ(second.exitCode, kExitFileError);
-    EXPECT_NE(second.err.find("0 done, 2 skipped, 2 failed"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("完了 0、スキップ 2、失敗 2"), std::string::npos) << second.err;
     std::map<std::string, std::string> statuses;
     for (const std::string& line : SplitLines(second.out)) {
         ParsedEntry parts;
@@ -298,7 +298,7 @@ TEST_F(ManyFilesAtScale, ReportLinesMatchTheOutputsAndSkipExistingResumes) {
     fs::last_write_time(folder_ / "in" / "a.bmp",
                         fs::last_write_time(folder_ / "out" / "a.bmp") + std::chrono::seconds(5));
     const ProgramRun third = Run(again);
-    EXPECT_NE(third.err.find("1 done, 1 skipped, 2 failed"), std::string::npos) << third.err;
+    EXPECT_NE(third.err.find("完了 1、スキップ 1、失敗 2"), std::string::npos) << third.err;
 }
 
 // The new options together, as a cluster task would give them: two shards
@@ -318,7 +318,7 @@ TEST_F(ManyFilesAtScale, NewOptionsInOneRunGiveTheOneFileFormsOutputs) {
                  L"--report", Path(std::string("report-") + (shard[0] == L'1' ? "1" : "2")),
                  L"--seed", L"7", L"noise-impulse=20", L"median"});
         ASSERT_EQ(run.exitCode, kExitOk) << run.err;
-        EXPECT_NE(run.err.find("3 done, 0 skipped, 0 failed"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("完了 3、スキップ 0、失敗 0"), std::string::npos) << run.err;
     }
     EXPECT_EQ(ReadReport(folder_ / "report-1").size() + ReadReport(folder_ / "report-2").size(),
               6U);

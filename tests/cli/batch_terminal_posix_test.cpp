@@ -98,13 +98,14 @@ TEST_F(ManyFilesPosix, ProgressIsRedrawnInPlaceOnATerminal) {
     const std::string screen =
         RunOnTerminal({"apply", "-o", P("out"), "median", "--", P("in")}, rc);
     EXPECT_EQ(rc, kExitRefused);
-    EXPECT_NE(screen.find("\r0/4 files, 0 failed"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\r0/4 ファイル、失敗 0"), std::string::npos) << screen;
     // The failure line starts at the left edge, over the erased progress line.
     EXPECT_NE(screen.find(Join({"\r", P("in/g.bmp"), ": 未対応のファイル形式です。"})),
               std::string::npos)
         << screen;
-    EXPECT_NE(screen.find("lumarin-batch apply: 3 done, 1 failed, "), std::string::npos) << screen;
-    EXPECT_EQ(screen.find("files/s", screen.find("lumarin-batch apply: 3 done")), std::string::npos)
+    EXPECT_NE(screen.find("lumarin-batch apply: 完了 3、失敗 1、"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("ファイル/秒", screen.find("lumarin-batch apply: 完了 3")),
+              std::string::npos)
         << "the summary stands alone on the last line: " << screen;
 }
 
@@ -143,13 +144,12 @@ TEST_F(ManyFilesPosix, SigintStopsStartingFilesAndLeavesOnlyCompleteOutputs) {
 
     const std::vector<uint8_t> bytes = test_support::ReadBytes(errPath);
     const std::string err(bytes.begin(), bytes.end());
-    const std::string start = "lumarin-batch apply: interrupted, ";
+    const std::string start = "lumarin-batch apply: 中断、完了 ";
     ASSERT_EQ(err.rfind(start, 0), 0U) << err;
     const int done = std::stoi(err.substr(start.size()));
     EXPECT_GE(done, 1);
     EXPECT_LT(done, kFiles) << "the rest were not started: " << err;
-    EXPECT_NE(err.find(Join({", ", std::to_string(kFiles - done), " not started, "})),
-              std::string::npos)
+    EXPECT_NE(err.find(Join({"、未着手 ", std::to_string(kFiles - done), "、"})), std::string::npos)
         << err;
 
     const Names outputs = FilesUnder(folder_ / "out");
@@ -340,7 +340,8 @@ TEST_F(ManyFilesPosix, OutputsReplacingAnInputThroughLinksAreRefused) {
         const std::string screen =
             RunOnTerminal({"apply", "-o", P("out"), "invert", "--", P("in/a.bmp")}, rc);
         EXPECT_EQ(rc, kExitUsage) << c.name;
-        EXPECT_NE(screen.find(Join({"would replace the input ", P("in/a.bmp")})), std::string::npos)
+        EXPECT_NE(screen.find(Join({"が入力 ", P("in/a.bmp"), " を置き換えてしまいます"})),
+                  std::string::npos)
             << c.name << ": " << screen;
         EXPECT_EQ(test_support::ReadBytes(folder_ / "in" / "a.bmp"), before) << c.name;
     }

@@ -67,6 +67,7 @@ struct ProblemCase {
 };
 
 TEST(GeometryWords, RefuseWhatTheyCannotMake) {
+    SetLanguage(Language::kEnglish);  // the problems are read in English
     const ProblemCase cases[] = {
         {"rotate", L"abc", "not a number"},
         {"rotate", L"", "not a number"},
@@ -163,6 +164,7 @@ TEST(ResizeWords, TheFilterLeftOutIsLanczosWhenTheAreaShrinksElseBicubic) {
 }
 
 TEST(GeometryRows, AnnounceTheSizeOfTheirResultAndRefuseOneOverTheLimit) {
+    SetLanguage(Language::kEnglish);  // the problems are read in English
     struct Case {
         const char* name;
         const wchar_t* written;  // null: no values

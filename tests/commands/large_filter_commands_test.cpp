@@ -177,6 +177,7 @@ TEST(KernelSyntax, ReadsTheWordAndWritesItBack) {
 }
 
 TEST(KernelSyntax, RefusesWhatIsNotAKernel) {
+    SetLanguage(Language::kEnglish);  // the problems are read in English
     struct Case {
         const wchar_t* text;
         const char* problem;

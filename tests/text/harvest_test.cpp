@@ -191,10 +191,16 @@ TEST(Harvest, EveryJapaneseLiteralIsPartOfATextOfTheTable) {
 TEST(Harvest, TheBatchToolsEnglishIsWhatItWritesToday) {
     const std::vector<Literal> literals = SourceLiterals({"cli", "commands"});
     std::string code;
-    for (const char* file : {"cli/batch_options.cpp", "cli/dispatch.cpp", "cli/cli_files.cpp"})
-        code += ReadSource(file);
+    for (const char* folder : {"cli", "commands"})
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(LUMARIN_SOURCE_DIR) / folder))
+            if (entry.path().extension() == ".cpp")
+                code += ReadSource(
+                    (std::string(folder) + "/" + entry.path().filename().string()).c_str());
     // Their count stands in the text, where the code joins " value" or " values".
-    const std::string_view kCountInText[] = {"kBatchTakesOneValue", "kBatchTakesValues"};
+    const std::string_view kCountInText[] = {"kBatchTakesOneValue", "kBatchTakesValues",
+                                             // the rectangle or the line of measure and profile
+                                             "kBatchRegionOutside"};
     for (const TextEntry& entry : TextEntries()) {
         const std::string_view name = entry.name;
         if (!name.starts_with("kBatch") && !name.starts_with("kStep")) continue;
