@@ -1,10 +1,19 @@
 // Allocation for planes and scratch buffers. When memory runs out the process
 // ends at once with exit code -1 and no message: nothing tries to recover.
+// A host that can recover (the Python module, whose caller gets a
+// MemoryError) asks for std::bad_alloc to be thrown instead.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+// What a failed AllocateBytes or AllocateZeroedBytes does, for the whole
+// process and every thread: end the process (the default, the window's and
+// lumarin-batch's), or throw std::bad_alloc to its caller. Set once, before
+// any work starts.
+enum class OutOfMemoryRule { kEndProcess, kThrow };
+void SetOutOfMemoryRule(OutOfMemoryRule rule);
 
 // Never returns null; a request of 0 bytes gives a valid, distinct pointer.
 uint8_t* AllocateBytes(std::size_t size);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -30,17 +31,32 @@ struct Job {
     std::atomic<int64_t> next{0};
     std::mutex mutex;
     std::condition_variable finished;
-    int64_t unfinished;  // under mutex
+    int64_t unfinished;          // under mutex
+    std::exception_ptr failure;  // the first band's exception, under mutex
+    std::atomic<bool> failed{false};
 
     int64_t BandStart(int64_t b) const { return rows * b / bands; }
 
-    // Runs bands until none is left to claim.
+    // Runs bands until none is left to claim. A band that throws (an
+    // allocation under OutOfMemoryRule::kThrow) keeps its exception for the
+    // caller; the bands not started after it are counted without running.
     void RunBands() {
         for (;;) {
             const int64_t b = next.fetch_add(1);
             if (b >= bands) return;
-            (*body)(BandStart(b), BandStart(b + 1));
+            std::exception_ptr thrown;
+            if (!failed.load(std::memory_order_relaxed)) {
+                try {
+                    (*body)(BandStart(b), BandStart(b + 1));
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
+            }
             const std::lock_guard hold(mutex);
+            if (thrown && !failure) {
+                failure = thrown;
+                failed = true;
+            }
             if (--unfinished == 0) finished.notify_all();
         }
     }
@@ -161,6 +177,8 @@ void ForEachBand(const WorkContext& work, int64_t rows, int64_t minRows,
     job->RunBands();
     std::unique_lock hold(job->mutex);
     job->finished.wait(hold, [&] { return job->unfinished == 0; });
+    // Every band has ended: the exception may leave the caller's frame now.
+    if (job->failure) std::rethrow_exception(job->failure);
 }
 
 void ForEachBlock(const WorkContext& work, int64_t rows, int64_t blockRows, uint64_t unitsPerRow,

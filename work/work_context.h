@@ -47,7 +47,10 @@ unsigned LogicalProcessorCount();
 // including the calling one, and returns when every band is done. With one
 // thread, or fewer rows than two bands need, body runs once on the calling
 // thread with the whole range. The helper threads come from one pool that
-// lives as long as the process; a body may itself call ForEachBand.
+// lives as long as the process; a body may itself call ForEachBand. A body
+// that throws on any thread makes ForEachBand throw the first such exception
+// on the calling thread once every band has ended; bands not yet started
+// then do not run.
 void ForEachBand(const WorkContext& work, int64_t rows, int64_t minRows,
                  const std::function<void(int64_t begin, int64_t end)>& body);
 

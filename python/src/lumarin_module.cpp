@@ -38,6 +38,7 @@
 #include "commands/step_class.h"
 #include "commands/step_syntax.h"
 #include "geometry/geometry.h"
+#include "image/memory.h"
 #include "image/wide_text.h"
 #include "lumarin_version.h"
 #include "ops/auto_threshold.h"
@@ -763,6 +764,8 @@ PYBIND11_MODULE(_lumarin, m) {
     m.doc() = "Lumarin's operations on numpy arrays (the compiled part of lumarin)";
     // The messages in lumarin-batch's language, chosen as it chooses it.
     SetLanguage(BatchLanguage(CurrentBatchEnvironment()));
+    // An allocation that fails raises MemoryError and leaves the interpreter running.
+    SetOutOfMemoryRule(OutOfMemoryRule::kThrow);
     m.attr("version") = LUMARIN_VERSION_STRING;
     m.attr("max_pixels") = kMaxImagePixels;
     m.def("apply", &Apply, py::arg("image"), py::arg("steps"), py::arg("threads") = py::none(),

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -120,6 +124,42 @@ TEST(ForEachBand, NestedAndConcurrentCallsFinish) {
     for (int i = 0; i < 4; ++i) callers.emplace_back(nested);
     for (std::thread& caller : callers) caller.join();
     EXPECT_EQ(rowsDone.load(), 4 * 640);
+}
+
+// A band that throws, on a helper or on the calling thread, ends the call
+// with its exception once every band has ended; the pool serves the next
+// call as before.
+TEST(ForEachBand, CarriesABandsExceptionBackToTheCaller) {
+    struct Case {
+        unsigned threads;
+        int64_t failingBand;  // the band that starts at row failingBand * 10
+    };
+    const Case cases[] = {{1, 0}, {2, 0}, {2, 1}, {8, 0}, {8, 7}, {8, 3}};
+    for (const Case& c : cases) {
+        WorkContext work;
+        work.threads = c.threads;
+        std::atomic<int> running{0}, ended{0};
+        bool caught = false;
+        try {
+            ForEachBand(work, int64_t{10} * c.threads, 10, [&](int64_t begin, int64_t) {
+                ++running;
+                if (begin == c.failingBand * 10) {
+                    --running;
+                    throw std::runtime_error("band " + std::to_string(begin / 10));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                --running;
+                ++ended;
+            });
+        } catch (const std::runtime_error& e) {
+            caught = true;
+            EXPECT_EQ(e.what(), "band " + std::to_string(c.failingBand)) << c.threads;
+        }
+        EXPECT_TRUE(caught) << c.threads << " " << c.failingBand;
+        EXPECT_EQ(running.load(), 0) << "no band still runs once the call has thrown";
+        EXPECT_LT(ended.load(), static_cast<int>(c.threads));
+        EXPECT_EQ(BandsOf(c.threads, 100, 10).size(), std::min(c.threads, 10U));
+    }
 }
 
 }  // namespace
