@@ -7,10 +7,10 @@
 // the copies run on the work context's threads, and every step runs with the
 // GIL released on a worker thread while the calling thread, every 50 ms,
 // looks for Ctrl+C (which sets the work's cancel flag) and reports progress.
+#include <immintrin.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
-#include <tmmintrin.h>
 
 #include <algorithm>
 #include <atomic>
@@ -47,6 +47,7 @@
 #include "ops/levels.h"
 #include "ops/random_source.h"
 #include "ops/region_stats.h"
+#include "ops/simd.h"
 #include "text/language_system.h"
 #include "text/text.h"
 #include "work/work_context.h"
@@ -79,11 +80,74 @@ std::string Captured(Fn fn) {
     return text;
 }
 
-// An image record that frees its planes.
+// The planes of the last picture this thread let go of, kept for the next
+// one of the same size: fresh planes cost a page fault for every page at the
+// first write (the system zeroes it), about an eighth of a call on a large
+// picture. At most one picture's planes per thread, and none over
+// kMaxKeptPlane bytes a plane, are kept.
+class KeptPlanes {
+  public:
+    static constexpr std::size_t kMaxKeptPlane = std::size_t{32} << 20;
+
+    ~KeptPlanes() { Drop(); }
+    // Takes record's planes (of n bytes each) instead of freeing them.
+    void Keep(ImageRecord& record, std::size_t n) {
+        if (record.red == nullptr || record.green == nullptr || record.blue == nullptr ||
+            n > kMaxKeptPlane) {
+            ClearImage(record);
+            return;
+        }
+        Drop();
+        planes_[0] = record.red;
+        planes_[1] = record.green;
+        planes_[2] = record.blue;
+        size_ = n;
+        record.red = record.green = record.blue = nullptr;
+        ClearImage(record);
+    }
+    // Puts the kept planes into record in place of its new ones when they are
+    // of the same size; the new ones were never written, so freeing them
+    // costs no page fault.
+    void Reuse(ImageRecord& record, std::size_t n) {
+        if (size_ != n || planes_[0] == nullptr) return;
+        uint8_t** own[3] = {&record.red, &record.green, &record.blue};
+        for (int c = 0; c < 3; ++c) {
+            FreeBytes(*own[c]);
+            *own[c] = planes_[c];
+            planes_[c] = nullptr;
+        }
+        size_ = 0;
+    }
+
+  private:
+    void Drop() {
+        for (uint8_t*& plane : planes_) {
+            FreeBytes(plane);
+            plane = nullptr;
+        }
+        size_ = 0;
+    }
+    uint8_t* planes_[3] = {nullptr, nullptr, nullptr};
+    std::size_t size_ = 0;
+};
+
+thread_local KeptPlanes keptPlanes;
+
+std::size_t PlaneSize(const ImageRecord& record) {
+    return static_cast<std::size_t>(record.Width()) * static_cast<std::size_t>(record.Height());
+}
+
+// An image record that frees its planes (or keeps them for the next record
+// of this thread).
 struct OwnedImage {
     ImageRecord record;
     OwnedImage() { ResetImage(record); }
-    ~OwnedImage() { ClearImage(record); }
+    ~OwnedImage() {
+        if (record.red == nullptr)
+            ClearImage(record);
+        else
+            keptPlanes.Keep(record, PlaneSize(record));
+    }
     OwnedImage(const OwnedImage&) = delete;
     OwnedImage& operator=(const OwnedImage&) = delete;
 };
@@ -138,6 +202,7 @@ void StartRecord(ImageRecord& record, int32_t width, int32_t height) {
     RowSink sink{};
     StartDecodedImage(record, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 24,
                       static_cast<std::size_t>(54 + stride * static_cast<uint64_t>(height)), sink);
+    keptPlanes.Reuse(record, PlaneSize(record));
 }
 
 // Shuffle masks that gather channel c of 16 pixels of `step` bytes each (3:
@@ -192,26 +257,158 @@ void SplitRow(const uint8_t* row, uint8_t* const planes[3], int32_t width) {
         for (int c = 0; c < 3; ++c) planes[c][x] = row[kStep * x + c];
 }
 
+// The same with AVX2, 32 pixels at a time: the low lane of each register
+// holds the pieces of the first 16 pixels and the high lane those of the
+// next 16, so that the 16-byte masks apply to both lanes and the lanes of a
+// result are 32 consecutive bytes of a plane.
+template <int kStep>
+__attribute__((target("avx2"))) void SplitRowAvx2(const uint8_t* row, uint8_t* const planes[3],
+                                                  int32_t width) {
+    static const GatherMasks masks(kStep);
+    __m256i mask[3][kStep];
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < kStep; ++k)
+            mask[c][k] = _mm256_broadcastsi128_si256(
+                _mm_load_si128(reinterpret_cast<const __m128i*>(masks.mask[c][k])));
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const uint8_t* at = row + kStep * x;
+        __m256i piece[kStep];
+        for (int k = 0; k < kStep; ++k)
+            piece[k] = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(at + 16 * (kStep + k)),
+                                           reinterpret_cast<const __m128i*>(at + 16 * k));
+        for (int c = 0; c < 3; ++c) {
+            __m256i out = _mm256_shuffle_epi8(piece[0], mask[c][0]);
+            for (int k = 1; k < kStep; ++k)
+                out = _mm256_or_si256(out, _mm256_shuffle_epi8(piece[k], mask[c][k]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(planes[c] + x), out);
+        }
+    }
+    if (x < width) {
+        uint8_t* const rest[3] = {planes[0] + x, planes[1] + x, planes[2] + x};
+        SplitRow<kStep>(row + kStep * x, rest, width - x);
+    }
+}
+
+// Three planes' rows of w pixels into one row of RGB.
+void SpreadRow(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint8_t* row, int32_t w) {
+    static const SpreadMasks masks;
+    int32_t x = 0;
+    for (; x + 16 <= w; x += 16) {
+        const __m128i plane[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))};
+        for (int k = 0; k < 3; ++k) {
+            __m128i piece = _mm_setzero_si128();
+            for (int c = 0; c < 3; ++c)
+                piece = _mm_or_si128(
+                    piece, _mm_shuffle_epi8(
+                               plane[c],
+                               _mm_load_si128(reinterpret_cast<const __m128i*>(masks.mask[k][c]))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * x + 16 * k), piece);
+        }
+    }
+    for (; x < w; ++x) {
+        row[3 * x] = r[x];
+        row[3 * x + 1] = g[x];
+        row[3 * x + 2] = b[x];
+    }
+}
+
+// The same with AVX2: the lanes of the planes' 32 pixels give the output's
+// pieces of the first and of the next 16 pixels.
+__attribute__((target("avx2"))) void SpreadRowAvx2(const uint8_t* r, const uint8_t* g,
+                                                   const uint8_t* b, uint8_t* row, int32_t w) {
+    static const SpreadMasks masks;
+    __m256i mask[3][3];
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+            mask[k][c] = _mm256_broadcastsi128_si256(
+                _mm_load_si128(reinterpret_cast<const __m128i*>(masks.mask[k][c])));
+    int32_t x = 0;
+    for (; x + 32 <= w; x += 32) {
+        const __m256i plane[3] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + x)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + x)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x))};
+        uint8_t* at = row + 3 * x;
+        for (int k = 0; k < 3; ++k) {
+            const __m256i piece =
+                _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(plane[0], mask[k][0]),
+                                                _mm256_shuffle_epi8(plane[1], mask[k][1])),
+                                _mm256_shuffle_epi8(plane[2], mask[k][2]));
+            _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(at + 48 + 16 * k),
+                                 reinterpret_cast<__m128i*>(at + 16 * k), piece);
+        }
+    }
+    if (x < w) SpreadRow(r + x, g + x, b + x, row + 3 * x, w - x);
+}
+
+// Rows [begin, end) of an array whose columns are runs of bytes (a
+// Fortran-ordered array: the step from row to row is 1): blocks of 16 x 16
+// pixels go through a small buffer, so that the reads follow the columns and
+// the writes the plane rows. Straight down a column, each pixel's read or
+// write fell on its own cache line, and with a picture width that is a power
+// of two, on a few cache sets only.
+void CopyColumns(const ArrayView& view, ImageRecord& record, int64_t begin, int64_t end) {
+    constexpr int32_t kBlock = 16;
+    uint8_t block[kBlock][kBlock];
+    uint8_t* rows[kBlock];
+    for (int c = 0; c < 3; ++c) {
+        const uint8_t* base = view.data + c * view.channelStep;
+        for (int64_t y0 = begin; y0 < end; y0 += kBlock) {
+            const int32_t ny = static_cast<int32_t>(std::min<int64_t>(kBlock, end - y0));
+            for (int32_t i = 0; i < ny; ++i)
+                rows[i] = record.PictureRow(c, static_cast<int32_t>(y0 + i));
+            for (int32_t x0 = 0; x0 < view.width; x0 += kBlock) {
+                const int32_t nx = std::min(kBlock, view.width - x0);
+                for (int32_t j = 0; j < nx; ++j)
+                    std::memcpy(block[j], base + (x0 + j) * view.columnStep + y0, ny);
+                for (int32_t i = 0; i < ny; ++i)
+                    for (int32_t j = 0; j < nx; ++j) rows[i][x0 + j] = block[j][i];
+            }
+        }
+    }
+}
+
+// Rows [begin, end) of an array of any other layout, pixel by pixel.
+void CopyPixels(const ArrayView& view, ImageRecord& record, int64_t begin, int64_t end) {
+    for (int64_t y = begin; y < end; ++y) {
+        const uint8_t* row = view.data + y * view.rowStep;
+        for (int c = 0; c < 3; ++c) {
+            const uint8_t* from = row + c * view.channelStep;
+            uint8_t* to = record.PictureRow(c, static_cast<int32_t>(y));
+            for (int32_t x = 0; x < view.width; ++x) to[x] = from[x * view.columnStep];
+        }
+    }
+}
+
 // Copies the array into the record's planes, rows split between threads.
+// Rows of RGB, RGBA or gray pixels one after another (whatever the step from
+// row to row, a view with negative steps of rows included) go row by row
+// through the shuffles; columns that are runs of bytes by blocks; any other
+// layout pixel by pixel.
 void ArrayToPlanes(const ArrayView& view, ImageRecord& record, const WorkContext& work) {
+    const bool avx2 = UseAvx2();
+    const bool rgb = view.channelStep == 1 && view.columnStep == 3;
+    const bool rgba = view.channelStep == 1 && view.columnStep == 4;
+    const bool gray = view.channelStep == 0 && view.columnStep == 1;
     ForEachBand(work, view.height, 64, [&](int64_t begin, int64_t end) {
+        if (!rgb && !rgba && !gray)
+            return view.rowStep == 1 ? CopyColumns(view, record, begin, end)
+                                     : CopyPixels(view, record, begin, end);
         for (int64_t y = begin; y < end; ++y) {
             const uint8_t* row = view.data + y * view.rowStep;
             const int32_t yy = static_cast<int32_t>(y);
             uint8_t* const planes[] = {record.PictureRow(0, yy), record.PictureRow(1, yy),
                                        record.PictureRow(2, yy)};
-            if (view.channelStep == 1 && view.columnStep == 3) {
-                SplitRow<3>(row, planes, view.width);
-            } else if (view.channelStep == 1 && view.columnStep == 4) {
-                SplitRow<4>(row, planes, view.width);
-            } else if (view.channelStep == 0 && view.columnStep == 1) {
+            if (gray) {
                 for (uint8_t* plane : planes) std::memcpy(plane, row, view.width);
+            } else if (rgb) {
+                avx2 ? SplitRowAvx2<3>(row, planes, view.width)
+                     : SplitRow<3>(row, planes, view.width);
             } else {
-                for (int c = 0; c < 3; ++c) {
-                    const uint8_t* from = row + c * view.channelStep;
-                    uint8_t* to = planes[c];
-                    for (int32_t x = 0; x < view.width; ++x) to[x] = from[x * view.columnStep];
-                }
+                avx2 ? SplitRowAvx2<4>(row, planes, view.width)
+                     : SplitRow<4>(row, planes, view.width);
             }
         }
     });
@@ -220,34 +417,15 @@ void ArrayToPlanes(const ArrayView& view, ImageRecord& record, const WorkContext
 // Copies the record's planes into a C-contiguous (H, W, 3) buffer.
 void PlanesToArray(const ImageRecord& record, uint8_t* out, const WorkContext& work) {
     const int32_t w = record.Width();
+    const bool avx2 = UseAvx2();
     ForEachBand(work, record.Height(), 64, [&](int64_t begin, int64_t end) {
         for (int64_t y = begin; y < end; ++y) {
             const int32_t yy = static_cast<int32_t>(y);
+            uint8_t* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
             const uint8_t* r = record.PictureRow(0, yy);
             const uint8_t* g = record.PictureRow(1, yy);
             const uint8_t* b = record.PictureRow(2, yy);
-            uint8_t* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-            static const SpreadMasks masks;
-            int32_t x = 0;
-            for (; x + 16 <= w; x += 16) {
-                const __m128i plane[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x)),
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + x)),
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))};
-                for (int k = 0; k < 3; ++k) {
-                    __m128i piece = _mm_setzero_si128();
-                    for (int c = 0; c < 3; ++c)
-                        piece = _mm_or_si128(
-                            piece, _mm_shuffle_epi8(plane[c],
-                                                    _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                                        masks.mask[k][c]))));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 3 * x + 16 * k), piece);
-                }
-            }
-            for (; x < w; ++x) {
-                row[3 * x] = r[x];
-                row[3 * x + 1] = g[x];
-                row[3 * x + 2] = b[x];
-            }
+            avx2 ? SpreadRowAvx2(r, g, b, row, w) : SpreadRow(r, g, b, row, w);
         }
     });
 }

@@ -84,17 +84,40 @@ def test_threads_do_not_change_the_bytes_of_a_picture_of_many_bands():
         np.testing.assert_array_equal(lumarin.apply(a, *steps, threads=threads), one)
 
 
-@pytest.mark.parametrize("layout", ["reversed", "strided", "fortran", "bgr-view", "sliced"])
+def rgb_of(array):
+    """What lumarin reads of an array, by numpy: gray as three equal
+    channels, RGBA without its alpha."""
+    a = np.asarray(array)
+    return np.stack([a] * 3, axis=-1) if a.ndim == 2 else a[..., :3]
+
+
+# Widths that are no multiple of the copies' 32, 16 or 16 x 16 pixels, and
+# views whose rows, columns or channels are reversed, strided or transposed.
+@pytest.mark.parametrize("layout", [
+    "reversed", "strided", "fortran", "bgr-view", "sliced", "transposed",
+    "rgba-reversed", "rgba-fortran", "rgba-sliced", "gray-reversed", "gray-fortran",
+    "gray-strided"])
 def test_any_strides_give_the_bytes_of_the_contiguous_copy_and_stay_unwritten(picture, layout):
     big = random_picture(120, 150, 3)
+    rgba = random_picture(77, 133, 4, channels=4)
+    gray = random_picture(99, 141, 5, channels=0)
     view = {
         "reversed": big[::-1, ::-1],
         "strided": big[::2, ::3],
         "fortran": np.asfortranarray(big),
         "bgr-view": big[..., ::-1],
         "sliced": big[7:90, 11:140],
+        "transposed": big.transpose(1, 0, 2),
+        "rgba-reversed": rgba[::-1, ::-1],
+        "rgba-fortran": np.asfortranarray(rgba),
+        "rgba-sliced": rgba[3:70, 5:120],
+        "gray-reversed": gray[::-1, ::-1],
+        "gray-fortran": np.asfortranarray(gray),
+        "gray-strided": gray[::2, ::3],
     }[layout]
     before = view.copy()
+    # No steps: the picture in and out as it is.
+    np.testing.assert_array_equal(lumarin.apply(view), rgb_of(view))
     for steps in (["invert"], ["median", "rotate90"], ["gauss=2@region=3,4,40,30"]):
         np.testing.assert_array_equal(lumarin.apply(view, *steps),
                                       lumarin.apply(np.ascontiguousarray(view), *steps))
