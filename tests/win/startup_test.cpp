@@ -9,6 +9,7 @@
 
 #include "lumarin_version.h"
 #include "tests/win/win_test_support.h"
+#include "text/text.h"
 
 namespace {
 
@@ -161,6 +162,50 @@ TEST(Startup, ProgramCarriesItsIconVersionAndManifest) {
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\041104B0\\ProductVersion",
                                reinterpret_cast<void**>(&version), &length));
     EXPECT_STREQ(version, LUMARIN_VERSION_WSTRING);
+}
+
+// The version resource holds a block in Japanese (0411) and one in English
+// (0409), both in Unicode, with the text table's words, and lists both.
+TEST(Startup, VersionResourceSpeaksJapaneseAndEnglish) {
+    const std::wstring exe = WindowsPathOf(LUMARIN_APP_EXE);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<uint8_t> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, info.data()));
+
+    const WORD* translations = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(const_cast<WORD**>(&translations)),
+                               &length));
+    ASSERT_EQ(length, 8u) << "two pairs of language and code page";
+    EXPECT_EQ(std::vector<WORD>(translations, translations + 4),
+              (std::vector<WORD>{0x0411, 1200, 0x0409, 1200}));
+
+    struct Case {
+        const wchar_t* block;
+        Language language;
+    };
+    for (const Case& c :
+         {Case{L"041104B0", Language::kJapanese}, Case{L"040904B0", Language::kEnglish}}) {
+        const auto value = [&](const wchar_t* name) {
+            const std::wstring path = std::wstring(L"\\StringFileInfo\\") + c.block + L"\\" + name;
+            wchar_t* text = nullptr;
+            UINT chars = 0;
+            if (!VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &chars))
+                return std::wstring(L"(none)");
+            return std::wstring(text);
+        };
+        EXPECT_EQ(value(L"CompanyName"), Text(TextId::kVersionCompany, c.language)) << c.block;
+        EXPECT_EQ(value(L"FileDescription"), Text(TextId::kVersionDescription, c.language))
+            << c.block;
+        EXPECT_EQ(value(L"ProductVersion"), LUMARIN_VERSION_WSTRING) << c.block;
+        EXPECT_EQ(value(L"FileVersion"), LUMARIN_VERSION_WSTRING) << c.block;
+        EXPECT_EQ(value(L"OriginalFilename"), L"Lumarin.exe") << c.block;
+    }
+    EXPECT_NE(std::wstring(Text(TextId::kVersionCompany, Language::kJapanese)),
+              Text(TextId::kVersionCompany, Language::kEnglish));
 }
 
 }  // namespace
