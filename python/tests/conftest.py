@@ -6,6 +6,10 @@ from pathlib import Path
 import numpy as np
 import pytest
 
+# The messages follow lumarin-batch's language rule; the tests read them in
+# English whatever the machine's locale (the module reads this at import).
+os.environ["LUMARIN_LANG"] = "en"
+
 ROOT = Path(__file__).resolve().parents[2]
 FIXTURES = ROOT / "tests" / "fixtures" / "formats"
 

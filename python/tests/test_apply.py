@@ -3,6 +3,8 @@ row of the command table, for any layout of the input and any number of
 threads, and lumarin-batch's refusals as Python's exceptions."""
 import os
 import signal
+import subprocess
+import sys
 import threading
 import time
 
@@ -174,6 +176,23 @@ def test_errors_are_pythons_with_lumarin_batchs_texts(array, steps, options, err
     with pytest.raises(error) as caught:
         lumarin.apply(array, *steps, **options)
     assert text in str(caught.value)
+
+
+@pytest.mark.parametrize("environment, text", [
+    ({"LUMARIN_LANG": "ja"}, "操作 'invert' にシードは指定できません"),
+    ({"LUMARIN_LANG": "en", "LANG": "ja_JP.UTF-8"}, "operation 'invert' takes no seed"),
+    ({"LUMARIN_LANG": "", "LC_ALL": "ja_JP.UTF-8"}, "操作 'invert' にシードは指定できません"),
+    ({"LUMARIN_LANG": "", "LC_ALL": "", "LC_MESSAGES": "", "LANG": "C.UTF-8"},
+     "operation 'invert' takes no seed"),
+])
+def test_the_messages_follow_lumarin_batchs_language_rule(environment, text):
+    child = subprocess.run(
+        [sys.executable, "-c",
+         "import numpy as np, lumarin\n"
+         "try:\n    lumarin.apply(np.zeros((4, 4, 3), np.uint8), 'invert@3')\n"
+         "except ValueError as e:\n    print(e)"],
+        capture_output=True, text=True, env={**os.environ, **environment})
+    assert text in child.stdout, child.stdout + child.stderr
 
 
 def test_a_refused_step_carries_lumarin_batchs_usage_text(batch, tmp_path, picture):
