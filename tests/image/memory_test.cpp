@@ -7,21 +7,18 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LUMARIN_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LUMARIN_SANITIZED 1
-#endif
-#endif
+// AddressSanitizer reports a request that no address space holds instead of
+// refusing it; this test asks it to refuse, as malloc does.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
 
 namespace {
 
 // More than any address space holds: malloc refuses it at once, touching
-// nothing. (AddressSanitizer reports such a request instead of refusing it.)
+// nothing.
 constexpr std::size_t kImpossible = SIZE_MAX - 65536;
 
-#ifndef LUMARIN_SANITIZED
 TEST(OutOfMemoryRule, ThrowGivesTheCallerBadAllocForEitherAllocation) {
     SetOutOfMemoryRule(OutOfMemoryRule::kThrow);
     EXPECT_THROW(FreeBytes(AllocateBytes(kImpossible)), std::bad_alloc);
@@ -42,7 +39,6 @@ TEST(OutOfMemoryRule, TheDefaultStillEndsTheProcess) {
     SetOutOfMemoryRule(OutOfMemoryRule::kEndProcess);
     EXPECT_EXIT(FreeBytes(AllocateZeroedBytes(kImpossible)), testing::ExitedWithCode(255), "");
 }
-#endif
 #endif
 
 }  // namespace
