@@ -262,13 +262,13 @@ TEST_F(ManyFiles, LetterCaseDoesNotHideACollisionOnWindows) {
     WriteImage(folder_ / "two" / "PHOTO.BMP", 2);
     const ProgramRun run = Apply({L"invert", L"--", L"@one", L"@two"});
     EXPECT_EQ(run.exitCode, kExitUsage);
-    EXPECT_NE(run.err.find("would both be written"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("がどちらも"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(Out()));
 
     std::wstring upper = Path("ONE");
     const ProgramRun over = Run({L"apply", L"-o", upper, L"invert", L"--", Path("one")});
     EXPECT_EQ(over.exitCode, kExitUsage);
-    EXPECT_NE(over.err.find("would replace the input"), std::string::npos) << over.err;
+    EXPECT_NE(over.err.find("を置き換えてしまいます"), std::string::npos) << over.err;
 }
 #endif
 
