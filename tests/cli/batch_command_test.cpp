@@ -433,6 +433,34 @@ TEST(BatchTexts, SummaryCountsAndNamesOnlyAClockSeed) {
     SetLanguage(Language::kJapanese);
 }
 
+// A shorter progress line is padded over the longer one before it, and the
+// last one erased, by the columns they take on the terminal: a Japanese
+// character takes two.
+TEST(BatchTexts, ProgressLinePadsAndErasesByColumns) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"12345", "12", "\r12345\r12   \r  \r"},
+        {"失敗 1", "a", "\r失敗 1\ra     \r \r"},
+        {"a", "ファイル", "\ra\rファイル\r        \r"},
+    };
+    for (const Case& c : cases) {
+        std::string written;
+        SetErrSinkForThisThread(&written);
+        {
+            ProgressLine line(true);
+            line.Draw(c.first);
+            line.Draw(c.second);
+            line.Erase();
+        }
+        SetErrSinkForThisThread(nullptr);
+        EXPECT_EQ(written, c.written) << c.first << " then " << c.second;
+    }
+}
+
 // The child's problems with a step word, in the language of its LUMARIN_LANG;
 // the word itself, the exit code and the report's keys are the same in both.
 TEST_F(ManyFiles, StepWordProblemsAndTheSummaryFollowTheLanguage) {
