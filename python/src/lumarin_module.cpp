@@ -382,18 +382,39 @@ void CopyPixels(const ArrayView& view, ImageRecord& record, int64_t begin, int64
     }
 }
 
+// How the bytes of one row of an array lie, for the row-by-row copies.
+enum class RowForm {
+    kRgb,          // R, G, B, R, G, B, ...
+    kBgr,          // a view with the channels reversed (a[..., ::-1]): B, G, R, ...
+    kRgbMirrored,  // a view with the columns reversed (a[:, ::-1]): the last pixel first
+    kRgba,
+    kGray,
+    kOther
+};
+
+RowForm FormOf(const ArrayView& view) {
+    if (view.channelStep == 0) return view.columnStep == 1 ? RowForm::kGray : RowForm::kOther;
+    if (view.channelStep == 1 && view.columnStep == 3) return RowForm::kRgb;
+    if (view.channelStep == -1 && view.columnStep == 3) return RowForm::kBgr;
+    if (view.channelStep == 1 && view.columnStep == -3) return RowForm::kRgbMirrored;
+    if (view.channelStep == 1 && view.columnStep == 4) return RowForm::kRgba;
+    return RowForm::kOther;
+}
+
 // Copies the array into the record's planes, rows split between threads.
-// Rows of RGB, RGBA or gray pixels one after another (whatever the step from
-// row to row, a view with negative steps of rows included) go row by row
-// through the shuffles; columns that are runs of bytes by blocks; any other
-// layout pixel by pixel.
+// Rows of RGB (in either order of channels or of columns), RGBA or gray
+// pixels one after another (whatever the step from row to row, a view with
+// negative steps of rows included) go row by row through the shuffles;
+// columns that are runs of bytes by blocks; any other layout pixel by pixel.
 void ArrayToPlanes(const ArrayView& view, ImageRecord& record, const WorkContext& work) {
     const bool avx2 = UseAvx2();
-    const bool rgb = view.channelStep == 1 && view.columnStep == 3;
-    const bool rgba = view.channelStep == 1 && view.columnStep == 4;
-    const bool gray = view.channelStep == 0 && view.columnStep == 1;
+    const RowForm form = FormOf(view);
+    const int32_t w = view.width;
+    const auto split3 = [&](const uint8_t* row, uint8_t* const planes[3]) {
+        avx2 ? SplitRowAvx2<3>(row, planes, w) : SplitRow<3>(row, planes, w);
+    };
     ForEachBand(work, view.height, 64, [&](int64_t begin, int64_t end) {
-        if (!rgb && !rgba && !gray)
+        if (form == RowForm::kOther)
             return view.rowStep == 1 ? CopyColumns(view, record, begin, end)
                                      : CopyPixels(view, record, begin, end);
         for (int64_t y = begin; y < end; ++y) {
@@ -401,14 +422,29 @@ void ArrayToPlanes(const ArrayView& view, ImageRecord& record, const WorkContext
             const int32_t yy = static_cast<int32_t>(y);
             uint8_t* const planes[] = {record.PictureRow(0, yy), record.PictureRow(1, yy),
                                        record.PictureRow(2, yy)};
-            if (gray) {
-                for (uint8_t* plane : planes) std::memcpy(plane, row, view.width);
-            } else if (rgb) {
-                avx2 ? SplitRowAvx2<3>(row, planes, view.width)
-                     : SplitRow<3>(row, planes, view.width);
-            } else {
-                avx2 ? SplitRowAvx2<4>(row, planes, view.width)
-                     : SplitRow<4>(row, planes, view.width);
+            switch (form) {
+                case RowForm::kGray:
+                    for (uint8_t* plane : planes) std::memcpy(plane, row, w);
+                    break;
+                case RowForm::kRgb:
+                    split3(row, planes);
+                    break;
+                case RowForm::kBgr: {
+                    // From the row's blue byte on, the bytes are B, G, R.
+                    uint8_t* const reversed[] = {planes[2], planes[1], planes[0]};
+                    split3(row - 2, reversed);
+                    break;
+                }
+                case RowForm::kRgbMirrored:
+                    // From the last pixel on, the bytes are RGB from right to left.
+                    split3(row - 3 * static_cast<std::ptrdiff_t>(w - 1), planes);
+                    for (uint8_t* plane : planes) std::reverse(plane, plane + w);
+                    break;
+                case RowForm::kRgba:
+                    avx2 ? SplitRowAvx2<4>(row, planes, w) : SplitRow<4>(row, planes, w);
+                    break;
+                case RowForm::kOther:
+                    break;
             }
         }
     });
