@@ -28,7 +28,8 @@ bool NamesBmp(const wchar_t* path) {
 
 std::wstring FailureMessage(TextId sentence, const wchar_t* path, const FileFailure& failure) {
     // A name too long to keep reaches here empty: the reason alone.
-    const std::wstring line = path[0] == L'\0' ? FailureReason(failure) : FailureLine(failure, path);
+    const std::wstring line =
+        path[0] == L'\0' ? FailureReason(failure) : FailureLine(failure, path);
     return std::wstring(Text(sentence)) + L"\n\n" + line;
 }
 
@@ -63,7 +64,7 @@ void ShowHelpFailure(HWND window, const wchar_t* fileName, const wchar_t* path, 
     const std::wstring reason = fits && shell == SE_ERR_NOASSOC
                                     ? FormatText(TextId::kHelpNoProgram, {LowerExtension(path)})
                                     : FailureReason(failure);
-    const std::wstring text = FormatText(TextId::kHelpDocumentMissing, {fileName}) + L"\n\n" +
-                              path + L": " + reason;
+    const std::wstring text =
+        FormatText(TextId::kHelpDocumentMissing, {fileName}) + L"\n\n" + path + L": " + reason;
     ShowWarning(window, text);
 }

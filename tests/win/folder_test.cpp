@@ -61,7 +61,9 @@ class FolderTest : public MainWindowTest {
         answers.Then(PressButton(IDOK));
         Command(id);
         ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
+        EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。\n\n" +
+                                              temp.File(L"broken.bmp") +
+                                              L": BMP ファイルが途中で切れています。");
     }
 
     bool Grayed(UINT id) const {

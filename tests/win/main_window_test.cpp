@@ -122,7 +122,8 @@ TEST_F(MainWindowTest, CommandLineFileOfTheWrongKindWarnsAndTheWindowOpensEmpty)
     answers.Then(PressButton(IDOK));
     Create();
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
+    EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。\n\n" + path +
+                                          L": 「.bmpx」は Lumarin が読めない形式です。");
     EXPECT_EQ(answers.seen()[0].caption, L"Lumarin");
     EXPECT_EQ(answers.seen()[0].owner, window);
     EXPECT_TRUE(answers.seen()[0].hasIcon);
@@ -165,7 +166,8 @@ TEST_F(MainWindowTest, CommandLinePathTooLongIsRefusedAsUnsupported) {
     answers.Then(PressButton(IDOK));
     Create();
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
+    EXPECT_EQ(answers.seen()[0].text,
+              L"未対応のファイル形式です。\n\nパスが長すぎます（259 文字まで）。");
     EXPECT_TRUE(ImageMenusGrayed());
     EXPECT_EQ(app.document.current.red, nullptr);
 }
