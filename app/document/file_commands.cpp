@@ -63,13 +63,9 @@ bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const
                    DWORD flags, BOOL(WINAPI* dialog)(OPENFILENAMEW*), const DialogStart& start,
                    DWORD* filterIndex = nullptr) {
     pathBuffer[0] = L'\0';
-    // The name with its folder: Windows takes a path in the name box as the
-    // folder to start in, before any folder it remembers on its own.
-    if (!start.name.empty()) {
-        const std::wstring offered =
-            start.folder.empty() ? start.name : JoinFolderPath(start.folder, start.name);
-        if (!CopyPath(pathBuffer, offered.c_str())) pathBuffer[0] = L'\0';
-    }
+    // The name alone: the folder goes to lpstrInitialDir, since a path in
+    // the name box stays there whole in Wine's dialog.
+    if (!start.name.empty() && !CopyPath(pathBuffer, start.name.c_str())) pathBuffer[0] = L'\0';
     OPENFILENAMEW dialogInfo;
     std::memset(&dialogInfo, 0, sizeof dialogInfo);
     dialogInfo.lStructSize = kOpenFileNameSize;

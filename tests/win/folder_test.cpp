@@ -404,16 +404,6 @@ TEST_F(FolderTest, AHostileSettingsFileIsIgnoredAndRewrittenAtExit) {
               std::string(reinterpret_cast<const char*>(written.data()) + 3, written.size() - 3));
 }
 
-// The folder an Explorer-style file dialog shows now: CDM_GETFOLDERPATH of
-// <commdlg.h> (CDM_FIRST + 2), which this file cannot include before
-// <windows.h> in the include order the formatter keeps.
-std::wstring DialogFolder(HWND dialog) {
-    constexpr UINT kGetFolderPath = WM_USER + 100 + 2;
-    wchar_t folder[MAX_PATH] = {};
-    SendMessageW(dialog, kGetFolderPath, MAX_PATH, reinterpret_cast<LPARAM>(folder));
-    return folder;
-}
-
 TEST_F(FolderTest, TheOpenAndSaveAsDialogsStartInTheFolderLastUsedInEither) {
     TempFolder other;
     const std::wstring picture = WriteFixture(L"a.bmp", 10, 10, Red);
