@@ -202,6 +202,22 @@ TEST_F(SaveTest, SaveAsOffersTheNameAndFormatOfBmpAndPngAndNoNameForAPastedImage
         EXPECT_EQ(offered.name, c.offered);
         EXPECT_EQ(offered.type, c.type) << ToUtf8(c.file);
     }
+    // A pasted image has no file: Save is open and goes through Save As,
+    // which offers no name, BMP and the folder the settings remember.
+    TempFolder remembered;
+    AppSettings().folder = remembered.path();
+    Command(IDM_EDIT_COPY);
+    Command(IDM_EDIT_PASTE);
+    ASSERT_EQ(std::wstring(app.document.current.path), Text(TextId::kClipboardImageName));
+    EXPECT_FALSE(SaveGrayed());
+    Offered offered;
+    DialogAnswerer answers;
+    answers.Then(NoteOffer(offered, IDCANCEL));
+    Command(IDM_FILE_SAVE);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(SameFolder(offered.folder, remembered.path())) << ToUtf8(offered.folder);
+    EXPECT_EQ(offered.name, L"");
+    EXPECT_EQ(offered.type, L"24 ビット ビットマップ(*.bmp)");
 }
 
 // The save prompt's Yes on a JPEG goes the same way as Save.
