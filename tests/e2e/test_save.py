@@ -57,8 +57,9 @@ class SaveSession(h.DesktopSession):
                 app.settle(1.5)  # the whole dialog drawn: the name and the type it offers
                 app.screenshot("save-as-offers-the-jpeg")
                 h.key("Return")
-                # Wine's file dialog asks before replacing the file.
-                app.wait_for(lambda w: any("photo-%s.jpg" % language in t for t in w["texts"]),
+                # Wine's file dialog asks before replacing the file, in a box
+                # of its own caption that holds the question alone.
+                app.wait_for(lambda w: w.get("title") == SAVE_TITLE[language] and len(w["texts"]) == 1,
                              what="the replace question")
                 app.screenshot("replace-question")
                 h.key("y")
