@@ -14,7 +14,8 @@
 namespace {
 
 std::wstring FormatFixture(const char* name) {
-    return WindowsPathOf((std::string(LUMARIN_SOURCE_DIR) + "/tests/fixtures/formats/" + name).c_str());
+    return WindowsPathOf(
+        (std::string(LUMARIN_SOURCE_DIR) + "/tests/fixtures/formats/" + name).c_str());
 }
 
 class FileMessageTest : public MainWindowTest {};
@@ -74,8 +75,9 @@ TEST_F(FileMessageTest, AHelpDocumentThatNoProgramOpensIsToldWithItsPath) {
     answers.Then(PressButton(IDOK));
     ShowHelpDocument(window, name.c_str());
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, name + L" が開けません。\n\n" + beside +
-                                          L": 「.lumxdoc」のファイルを開くプログラムがありません。");
+    EXPECT_EQ(answers.seen()[0].text,
+              name + L" が開けません。\n\n" + beside +
+                  L": 「.lumxdoc」のファイルを開くプログラムがありません。");
     EXPECT_EQ(answers.seen()[0].owner, window);
     DeleteFileW(beside.c_str());
 }

@@ -23,7 +23,8 @@ namespace {
 constexpr int kFileTypeBox = 0x470;
 
 std::wstring FormatFixture(const char* name) {
-    return WindowsPathOf((std::string(LUMARIN_SOURCE_DIR) + "/tests/fixtures/formats/" + name).c_str());
+    return WindowsPathOf(
+        (std::string(LUMARIN_SOURCE_DIR) + "/tests/fixtures/formats/" + name).c_str());
 }
 
 bool SameFolder(const std::wstring& a, const std::wstring& b) {
@@ -54,7 +55,8 @@ struct Offered {
 DialogAnswerer::Action NoteOffer(Offered& offered, int button) {
     return InspectThenPress(
         [&offered](HWND dialog) {
-            offered = {DialogFolder(dialog), DialogFileName(dialog), ComboText(dialog, kFileTypeBox)};
+            offered = {DialogFolder(dialog), DialogFileName(dialog),
+                       ComboText(dialog, kFileTypeBox)};
         },
         button);
 }
