@@ -37,6 +37,7 @@ static_assert(IDM_FILE_OPEN <= 0xFFFF && IDM_FILE_SAVE_AS <= 0xFFFF && IDM_FILE_
               IDM_EDIT_SHOW_ORIGINAL <= 0xFFFF && IDM_HELP_IMAGE_PROCESSING <= 0xFFFF &&
               IDM_HELP_README <= 0xFFFF && IDM_HELP_ABOUT <= 0xFFFF && IDM_EDIT_UNDO <= 0xFFFF &&
               IDM_EDIT_COPY_COMMAND <= 0xFFFF);
+static_assert(IDM_FILE_SAVE <= 0xFFFF);
 
 // An ordinary resizable window; the scroll bars are children, which the
 // canvas's block transfer must not paint over.
@@ -88,7 +89,11 @@ LRESULT OnCreate(HWND window) {
     RebuildRecentMenu(window);
     RestoreWindowPlacement(window, app.hasCommandLineFile);
     DragAcceptFiles(window, TRUE);
-    if (app.hasCommandLineFile) OpenChosenFile(window, app.commandLinePath, true);
+    // A file that does not open has told why; the start goes on as one without a file.
+    if (app.hasCommandLineFile && !OpenChosenFile(window, app.commandLinePath, true)) {
+        app.hasCommandLineFile = false;
+        RestoreWindowPlacement(window, false);
+    }
     return 0;
 }
 
@@ -149,6 +154,7 @@ LRESULT OnCommand(HWND window, int id, WPARAM wParam, LPARAM lParam) {
     // clang-format off
     switch (id) {
         case IDM_FILE_OPEN:             OpenFromDialog(window); return 0;
+        case IDM_FILE_SAVE:             SaveImage(window); return 0;
         case IDM_FILE_SAVE_AS:          if (ImageLoaded()) SaveImageAs(window); return 0;
         case IDM_FILE_EXIT:             SendMessageW(window, WM_CLOSE, 0, 0); return 0;
         case IDM_EDIT_UNDO:             UndoLastStep(window); return 0;

@@ -33,7 +33,8 @@ constexpr MenuEntry Item(TextId text, int id, const wchar_t* keys = nullptr) {
 constexpr MenuEntry kMainMenu[] = {
     Popup(kMenuFile),
     Item(kMenuFileOpen, IDM_FILE_OPEN, L"Ctrl+O"),
-    Item(kMenuFileSaveAs, IDM_FILE_SAVE_AS, L"Ctrl+S"),
+    Item(kMenuFileSave, IDM_FILE_SAVE, L"Ctrl+S"),
+    Item(kMenuFileSaveAs, IDM_FILE_SAVE_AS, L"Ctrl+Shift+S"),
     Item(kMenuFileReload, IDM_FILE_RELOAD, L"F5"),
     Separator(),
     Item(kMenuFileNext, IDM_FILE_NEXT, L"Space"),

@@ -112,3 +112,6 @@
 #define IDM_ANALYZE_PARTICLES 40221
 #define IDM_PLOT_PROFILE 40222
 #define IDM_LEVELS 40230
+
+/* i29-save: ファイル > 上書き保存, the image to its own file. */
+#define IDM_FILE_SAVE 40006

@@ -55,6 +55,12 @@ void EnableFileItems(HWND window) {
         EnableMenuItem(menu, id, MF_BYCOMMAND | state);
 }
 
+// 上書き保存 is open while there is something to save.
+void EnableSaveItem(HWND window) {
+    EnableMenuItem(GetMenu(window), IDM_FILE_SAVE,
+                   MF_BYCOMMAND | (DocumentNeedsSaving() ? MF_ENABLED : MF_GRAYED));
+}
+
 // Records a step just before it changes the current image, with the rectangle
 // it changes: its region, or else the selection as it stands.
 void RecordStep(const HistoryStep& step, const std::optional<PixelRect>& region) {
@@ -74,6 +80,7 @@ void ShowStep(HWND window, bool sizeChanged, std::optional<PixelRect> selectionA
     DrawSelectionLine(app.canvas, selectionAfter, selection.line);
     ShowImageChange(window, sizeChanged);
     UpdateEditMenu(window);
+    EnableSaveItem(window);
 }
 
 // Undo or Redo, with the selection that goes with the step.
@@ -111,8 +118,9 @@ void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool du
     ShowDocumentChange(window, DocumentChange::kAdopted, duringCreation);
 }
 
-ImageSaveResult WriteCurrentImage(const wchar_t* path, OutputFormat format, int jpegQuality) {
-    return SaveImageFile(TheDocument().current, path, format, jpegQuality);
+ImageSaveResult WriteCurrentImage(const wchar_t* path, OutputFormat format, int jpegQuality,
+                                  FileFailure* failure) {
+    return SaveImageFile(TheDocument().current, path, format, jpegQuality, failure);
 }
 
 void MarkImageSaved(HWND window) {
@@ -150,6 +158,10 @@ bool ImageLoaded() {
 
 bool DocumentHasUnsavedSteps() {
     return ImageLoaded() && !AtSavedState(TheDocument().history);
+}
+
+bool DocumentNeedsSaving() {
+    return DocumentHasUnsavedSteps() || (ImageLoaded() && !DocumentHasFile());
 }
 
 bool DocumentHasFile() {
@@ -254,6 +266,7 @@ void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation)
             InvalidateRect(window, nullptr, FALSE);
             EnableFileItems(window);
             UpdateEditMenu(window);
+            EnableSaveItem(window);
             return;
     }
 }
@@ -268,6 +281,7 @@ void EnableImageMenus(HWND window, bool enable) {
     EnableMenuItem(menu, kImageMenuPosition, MF_BYPOSITION | state);
     EnableMenuItem(menu, IDM_FILE_SAVE_AS, MF_BYCOMMAND | state);
     EnableFileItems(window);
+    EnableSaveItem(window);
     // The Edit menu stays open for pasting; its items gray one by one.
     UpdateEditMenu(window);
 }

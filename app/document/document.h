@@ -44,8 +44,10 @@ void StartEmptyDocument();
 void AdoptImage(HWND window, ImageRecord& record, DocumentSource source, bool duringCreation);
 // Writes the current image to path in format (a JPEG at jpegQuality); the
 // save rewrites the header fields it writes. Nothing else changes: the caller
-// reports a failure, and on success calls MarkImageSaved.
-ImageSaveResult WriteCurrentImage(const wchar_t* path, OutputFormat format, int jpegQuality);
+// reports a failure (failure, when given, says why), and on success calls
+// MarkImageSaved.
+ImageSaveResult WriteCurrentImage(const wchar_t* path, OutputFormat format, int jpegQuality,
+                                  FileFailure* failure = nullptr);
 // The current image was written to app.commandLinePath: that becomes its file
 // and its original, and the image counts as saved.
 void MarkImageSaved(HWND window);
@@ -62,6 +64,8 @@ bool ImageLoaded();
 bool DocumentHasUnsavedSteps();
 // The image came from a file or was saved to one (a pasted image not yet).
 bool DocumentHasFile();
+// 上書き保存 has something to do: unsaved steps, or an image without a file.
+bool DocumentNeedsSaving();
 
 // The selection's rectangle, in image pixels; none without one.
 const std::optional<PixelRect>& CurrentSelection();
@@ -94,7 +98,7 @@ void RedoNextStep(HWND window);
 void ShowDocumentChange(HWND window, DocumentChange change, bool duringCreation = false);
 
 // Grays or enables the Image menu, the View menu's zoom items, Save As and
-// the Edit items that need an image.
+// the Edit items that need an image; Save by DocumentNeedsSaving.
 void EnableImageMenus(HWND window, bool enable);
 
 // The panel and the title drawn again in the current language (its switch).

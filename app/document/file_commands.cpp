@@ -13,16 +13,20 @@
 #include <string>
 #include <utility>
 
+#include "app/dialogs/dialog_frame.h"
+#include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
 #include "app/display/wait_cursor.h"
 #include "app/document/document.h"
 #include "app/document/edit_commands.h"
+#include "app/document/file_messages.h"
 #include "app/settings/app_settings.h"
 #include "app/state/app_state.h"
 #include "browse/folder_list.h"
 #include "clipboard/clipboard_win.h"
 #include "codecs/bmp.h"
 #include "codecs/image_file.h"
+#include "commands/param_text.h"
 #include "text/text.h"
 
 namespace {
@@ -38,57 +42,129 @@ constexpr DWORD kOpenFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY
 constexpr DWORD kSaveFlags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 static_assert(kOpenFlags == 0x00081004 && kSaveFlags == 0x00080006);
 
-// A file that cannot be opened or written is told in a plain box without
-// owner or icon.
-void ShowFileFailure(const wchar_t* text) {
-    MessageBoxW(nullptr, text, kCaption, MB_OK);
+// Where a file dialog starts.
+struct DialogStart {
+    std::wstring folder;                // empty: the dialog's own choice
+    std::wstring name;                  // the file name offered in the name box
+    DWORD filterIndex = 0;              // the file type chosen, counted from 1; 0 the first
+    const wchar_t* extension = L"bmp";  // added to a name typed without one
+};
+
+// The folder of the picture on screen, or else the one the settings
+// remember (the last folder of either dialog).
+std::wstring StartFolder() {
+    if (DocumentHasFile()) return FolderOfPath(app.document.current.path);
+    return AppSettings().folder;
 }
 
-// On true, filterIndex holds the chosen file type, counted from 1.
+// On true, filterIndex holds the chosen file type, counted from 1; on false
+// pathBuffer is empty.
 bool RunFileDialog(wchar_t* pathBuffer, HWND owner, const wchar_t* filter, const wchar_t* title,
-                   DWORD flags, BOOL(WINAPI* dialog)(OPENFILENAMEW*),
+                   DWORD flags, BOOL(WINAPI* dialog)(OPENFILENAMEW*), const DialogStart& start,
                    DWORD* filterIndex = nullptr) {
     pathBuffer[0] = L'\0';
-    // Read before the dialog: its own message loop may change the settings.
-    const std::wstring folder = AppSettings().folder;
+    // The name alone: the folder goes to lpstrInitialDir, since a path in
+    // the name box stays there whole in Wine's dialog.
+    if (!start.name.empty() && !CopyPath(pathBuffer, start.name.c_str())) pathBuffer[0] = L'\0';
     OPENFILENAMEW dialogInfo;
     std::memset(&dialogInfo, 0, sizeof dialogInfo);
     dialogInfo.lStructSize = kOpenFileNameSize;
     dialogInfo.hwndOwner = owner;
     dialogInfo.lpstrFilter = filter;
-    dialogInfo.nFilterIndex = 0;
+    dialogInfo.nFilterIndex = start.filterIndex;
     dialogInfo.lpstrFile = pathBuffer;
     dialogInfo.nMaxFile = kPathCapacity;
-    dialogInfo.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialogInfo.lpstrInitialDir = start.folder.empty() ? nullptr : start.folder.c_str();
     dialogInfo.lpstrTitle = title;
     dialogInfo.Flags = flags;
-    dialogInfo.lpstrDefExt = L"bmp";
+    dialogInfo.lpstrDefExt = start.extension;
     const bool chosen = dialog(&dialogInfo) != 0;
     if (filterIndex != nullptr) *filterIndex = dialogInfo.nFilterIndex;
-    if (chosen) AppSettings().folder = FolderOfPath(pathBuffer);
+    if (chosen)
+        AppSettings().folder = FolderOfPath(pathBuffer);
+    else
+        pathBuffer[0] = L'\0';
     return chosen;
 }
+
+const wchar_t* ExtensionOf(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::kPng:
+            return L"png";
+        case OutputFormat::kJpeg:
+            return L"jpg";
+        default:
+            return L"bmp";
+    }
+}
+
+DWORD FilterIndexOf(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::kPng:
+            return 2;
+        case OutputFormat::kJpeg:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+// The file name without its last extension.
+std::wstring Stem(const std::wstring& name) {
+    const std::size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The JPEG quality page on the parameter dialog's template: one field,
+// offered with the quality of the last JPEG save.
+class JpegQualityPage : public DialogPage {
+  public:
+    explicit JpegQualityPage(int offered) : offered_(offered) {}
+
+    HWND OnInit(HWND dialog) override {
+        SetDlgItemTextW(dialog, kParamLabelIds[0], Text(TextId::kSlotJpegQuality));
+        for (int slot = 1; slot < kParamSlotCount; ++slot) {
+            SetDlgItemTextW(dialog, kParamLabelIds[slot], L"");
+            SendDlgItemMessageW(dialog, kParamEditIds[slot], EM_SETREADONLY, TRUE, 0);
+        }
+        SetDlgItemTextW(dialog, IDC_PARAM_EDIT0, std::to_wstring(offered_).c_str());
+        HWND field = GetDlgItem(dialog, IDC_PARAM_EDIT0);
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        return field;
+    }
+
+    // As the parameter dialog reads a field: the longest number typed,
+    // clamped to 0 to 100; below 1 (an empty box) is the default.
+    bool OnOk(HWND dialog) override {
+        const std::wstring text = FieldText(dialog, IDC_PARAM_EDIT0, 64, L"");
+        const int typed = static_cast<int>(ParamValueFromText(text, 0, kMaxJpegQuality));
+        quality = typed < kMinJpegQuality ? kDefaultJpegQuality : typed;
+        return true;
+    }
+
+    int quality = kDefaultJpegQuality;
+
+  private:
+    int offered_;
+};
 
 }  // namespace
 
 bool OpenImageFile(HWND window, ImageRecord& record, bool duringCreation) {
     // An empty path (one that did not fit its buffer) fails the extension
     // test, so it is refused rather than loaded from a truncated name.
-    const bool bmp = ImageFileKindOfPath(record.path) == ImageFileKind::kBmp;
     ImageLoadResult result;
+    FileFailure failure;
     {
         WaitCursorScope wait;
-        result = LoadImageFile(record, record.path);
+        result = LoadImageFile(record, record.path, &failure);
     }
     if (result != kImageDecoded) {
+        const std::wstring path = record.path;
+        // A name too long for the record reached here empty.
+        if (path.empty()) failure.problem = FileProblem::kPathTooLong;
         ClearImage(record);
-        if (result == kImageCannotOpen) {
-            ShowFileFailure(Text(bmp ? TextId::kBmpOpenFailed : TextId::kImageOpenFailed));
-            // At start-up there is nothing yet to keep.
-            if (duringCreation) ExitProcess(static_cast<UINT>(-1));
-        } else {
-            MessageBoxW(window, Text(TextId::kUnsupportedFormat), kCaption, MB_ICONWARNING);
-        }
+        ShowOpenFailure(window, path.c_str(), result, failure);
         return false;
     }
     AdoptImage(window, record, DocumentSource::kFile, duringCreation);
@@ -142,8 +218,29 @@ bool ChooseOpenPath(wchar_t* pathBuffer, HWND owner) {
         {TextId::kFilterJpegFiles, L"*.jpg;*.jpeg"},
         {TextId::kFilterAllFiles, L"*.*"},
     });
+    DialogStart start;
+    // Read before the dialog: its own message loop may change the settings.
+    start.folder = StartFolder();
     return RunFileDialog(pathBuffer, owner, filter.c_str(), Text(TextId::kOpenDialogTitle),
-                         kOpenFlags, GetOpenFileNameW);
+                         kOpenFlags, GetOpenFileNameW, start);
+}
+
+SaveAsOffer OfferForSaveAs() {
+    SaveAsOffer offer;
+    offer.folder = StartFolder();
+    if (!DocumentHasFile()) return offer;
+    const std::wstring name = NameOfPath(app.document.current.path);
+    offer.format = OutputFormatFromPath(app.document.current.path);
+    if (offer.format != OutputFormat::kNone) {
+        offer.name = name;
+    } else if (ImageFileKindOfPath(app.document.current.path) == ImageFileKind::kBmp) {
+        offer.format = OutputFormat::kBmp;  // .dib
+        offer.name = Stem(name) + L".bmp";
+    } else {
+        offer.format = OutputFormat::kPng;
+        offer.name = Stem(name) + L".png";
+    }
+    return offer;
 }
 
 bool ChooseSavePath(HWND owner, OutputFormat& chosenType) {
@@ -153,22 +250,33 @@ bool ChooseSavePath(HWND owner, OutputFormat& chosenType) {
         {TextId::kFilterPngFiles, L"*.png"},
         {TextId::kFilterJpegFiles, L"*.jpg;*.jpeg"},
     });
+    const SaveAsOffer offer = OfferForSaveAs();
+    DialogStart start;
+    start.folder = offer.folder;
+    start.name = offer.name;
+    start.filterIndex = FilterIndexOf(offer.format);
+    start.extension = ExtensionOf(offer.format);
     if (!RunFileDialog(app.commandLinePath, owner, filter.c_str(), Text(TextId::kSaveDialogTitle),
-                       kSaveFlags, GetSaveFileNameW, &index))
+                       kSaveFlags, GetSaveFileNameW, start, &index))
         return false;
     chosenType =
         index == 2 ? OutputFormat::kPng : (index == 3 ? OutputFormat::kJpeg : OutputFormat::kBmp);
     return true;
 }
 
+int OfferedJpegQuality() {
+    return app.lastJpegQuality >= kMinJpegQuality && app.lastJpegQuality <= kMaxJpegQuality
+               ? app.lastJpegQuality
+               : kDefaultJpegQuality;
+}
+
 bool AskJpegQuality(HWND owner, int& quality) {
-    // The dialog's boxes start empty, and an empty box reads as 0: the range
-    // starts there, and 0 keeps the default.
-    SetParamSlot(app.params, 0, true, Text(TextId::kSlotJpegQuality), 0, kMaxJpegQuality);
-    for (int i = 1; i < kParamSlotCount; ++i) SetParamSlot(app.params, i, false, L"", 0, 0);
-    if (!RunParamDialog(app.instance, owner, app.params)) return false;
-    const int typed = static_cast<int>(app.params.value[0]);
-    quality = typed < kMinJpegQuality ? kDefaultJpegQuality : typed;
+    JpegQualityPage page(OfferedJpegQuality());
+    DialogFrame frame{IDD_PARAM_DIALOG, &page};
+    for (int slot = 0; slot < kParamSlotCount; ++slot)
+        frame.rows.push_back({kParamLabelIds[slot], kParamEditIds[slot]});
+    if (RunDialogFrame(app.instance, owner, frame) != IDOK) return false;
+    quality = page.quality;
     return true;
 }
 
@@ -179,22 +287,16 @@ bool SaveCurrentImage(HWND window) {
 
 bool SaveCurrentImage(HWND window, OutputFormat format, int jpegQuality) {
     ImageSaveResult result;
+    FileFailure failure;
     {
         WaitCursorScope wait;
-        result = WriteCurrentImage(app.commandLinePath, format, jpegQuality);
+        result = WriteCurrentImage(app.commandLinePath, format, jpegQuality, &failure);
     }
-    const bool bmp = format == OutputFormat::kBmp;
-    switch (result) {
-        case ImageSaveResult::kSaved:
-            break;
-        case ImageSaveResult::kCannotCreate:
-            ShowFileFailure(Text(bmp ? TextId::kBmpOpenFailed : TextId::kImageOpenFailed));
-            return false;
-        case ImageSaveResult::kWriteFailed:
-            ShowFileFailure(Text(bmp ? TextId::kBmpWriteFailed : TextId::kImageWriteFailed));
-            return false;
+    if (result != ImageSaveResult::kSaved) {
+        ShowSaveFailure(app.commandLinePath, format, result, failure);
+        return false;
     }
-
+    if (format == OutputFormat::kJpeg) app.lastJpegQuality = jpegQuality;
     MarkImageSaved(window);
     return true;
 }
@@ -206,8 +308,9 @@ bool SaveImageAs(HWND window) {
     OutputFormat format = chosenType;
     if (!ResolveSaveFormat(app.commandLinePath, chosenType, format)) {
         // The name with its extension added is longer than a path may be.
-        ShowFileFailure(
-            Text(format == OutputFormat::kBmp ? TextId::kBmpOpenFailed : TextId::kImageOpenFailed));
+        FileFailure failure;
+        failure.problem = FileProblem::kPathTooLong;
+        ShowSaveFailure(app.commandLinePath, format, ImageSaveResult::kCannotCreate, failure);
         return false;
     }
     // The dialog asked about replacing the name as typed; a name that got
@@ -220,7 +323,7 @@ bool SaveImageAs(HWND window) {
                         MB_YESNO | MB_ICONWARNING) != IDYES)
             return false;
     }
-    int quality = kDefaultJpegQuality;
+    int quality = OfferedJpegQuality();
     if (format == OutputFormat::kJpeg && !AskJpegQuality(window, quality)) return false;
     return SaveCurrentImage(window, format, quality);
 }
@@ -237,6 +340,10 @@ bool ConfirmDropUnsavedSteps(HWND window) {
         default:
             return false;
     }
+    return SaveToOwnFile(window);
+}
+
+bool SaveToOwnFile(HWND window) {
     // Its own file in its own format, where this program writes that format
     // without loss; a JPEG goes through Save As.
     const OutputFormat format =
@@ -248,6 +355,11 @@ bool ConfirmDropUnsavedSteps(HWND window) {
         return SaveCurrentImage(window, format);
     }
     return SaveImageAs(window);
+}
+
+bool SaveImage(HWND window) {
+    if (!DocumentNeedsSaving()) return false;
+    return SaveToOwnFile(window);
 }
 
 bool JoinProgramFolderPath(const wchar_t* modulePath, const wchar_t* fileName, wchar_t* output) {
@@ -263,21 +375,25 @@ bool JoinProgramFolderPath(const wchar_t* modulePath, const wchar_t* fileName, w
     return true;
 }
 
-INT_PTR OpenHelpDocument(const wchar_t* fileName) {
+INT_PTR OpenHelpDocument(const wchar_t* fileName, std::wstring* opened) {
     wchar_t modulePath[kPathCapacity];
     const DWORD length = GetModuleFileNameW(nullptr, modulePath, kPathCapacity);
+    if (length == 0 || length >= static_cast<DWORD>(kPathCapacity)) return SE_ERR_FNF;
     wchar_t path[kPathCapacity];
     // A path that does not fit is not opened under a truncated name: it fails
     // as a missing document would.
-    if (length == 0 || length >= static_cast<DWORD>(kPathCapacity) ||
-        !JoinProgramFolderPath(modulePath, fileName, path))
+    if (!JoinProgramFolderPath(modulePath, fileName, path)) {
+        if (opened != nullptr) *opened = FolderOfPath(modulePath) + L"\\" + fileName;
         return SE_ERR_FNF;
+    }
+    if (opened != nullptr) *opened = path;
     return reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL));
 }
 
 void ShowHelpDocument(HWND window, const wchar_t* fileName) {
-    if (static_cast<UINT_PTR>(OpenHelpDocument(fileName)) > 32) return;
-    const std::wstring text = FormatText(TextId::kHelpDocumentMissing, {fileName});
-    MessageBoxW(window, text.c_str(), kCaption, MB_ICONWARNING);
+    std::wstring path;
+    const INT_PTR result = OpenHelpDocument(fileName, &path);
+    if (static_cast<UINT_PTR>(result) > 32) return;
+    ShowHelpFailure(window, fileName, path.empty() ? fileName : path.c_str(), result);
 }

@@ -27,6 +27,7 @@ struct AppState {
     ParamBlock params;
     HistogramTables histogram;
     bool hasCommandLineFile;
+    int lastJpegQuality;  // of the session's last JPEG save; 0 before one
     Document document;
     Canvas canvas;
     RunningOperation operation;  // null while none runs

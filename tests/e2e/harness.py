@@ -128,7 +128,7 @@ def probe_windows():
         for field in fields:
             key, _, value = field.partition("=")
             if key == "text":
-                entry["texts"].append(value)
+                entry["texts"].append(value.replace("\\n", "\n"))
             else:
                 entry[key] = value
         for key in ("window", "client"):

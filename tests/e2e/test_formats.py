@@ -143,7 +143,8 @@ class FormatsSession(h.DesktopSession):
         h.key("Return")
         box = app.wait_for(lambda w: w.get("class") == "#32770" and w.get("title") == "Lumarin",
                            what="the warning box")
-        self.assertIn("未対応のファイル形式です。", box["texts"])
+        self.assertIn("未対応のファイル形式です。\n\n%s: PNG ファイルが途中で切れています。" % h.windows_path(broken),
+                      box["texts"])
         app.screenshot("warning")
         h.key("Return")
         app.settle()

@@ -17,7 +17,7 @@ import zlib
 import harness as h
 
 SHORTCUTS = {
-    40005: "Ctrl+O", 40009: "Ctrl+S", 40137: "F1",
+    40005: "Ctrl+O", 40006: "Ctrl+S", 40009: "Ctrl+Shift+S", 40137: "F1",
     40140: "Ctrl+Z", 40141: "Ctrl+Y", 40142: "Ctrl+C", 40143: "Ctrl+V", 40144: "Ctrl+Shift+C",
 }
 

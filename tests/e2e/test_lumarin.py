@@ -314,7 +314,9 @@ class LumarinSession(h.DesktopSession):
                 app = self.start("warning-" + label, [h.windows_path(path)])
                 box = app.wait_for(lambda w: w.get("class") == "#32770" and w.get("title") == "Lumarin",
                                    what="the warning box")
-                self.assertIn("未対応のファイル形式です。", box["texts"])
+                # The window's sentence, then the file and the reason.
+                self.assertTrue(any(t.startswith("未対応のファイル形式です。\n\n%s: " % h.windows_path(path))
+                                    for t in box["texts"]), box["texts"])
                 app.screenshot("warning")
                 h.key("Return")
                 window = app.main_window()

@@ -198,6 +198,7 @@ void MainWindowTest::SetUp() {
     ChooseWindowLanguage();
     app.commandLinePath[0] = L'\0';
     app.hasCommandLineFile = false;
+    app.lastJpegQuality = 0;  // the session's JPEG quality starts at its default
     app.instance = GetModuleHandleW(nullptr);
 }
 

@@ -300,7 +300,9 @@ TEST_F(EditTest, EveryKeyOfTheTableBecomesItsCommand) {
         {"Ctrl+C", 'C', true, false, IDM_EDIT_COPY},
         {"Ctrl+V", 'V', true, false, IDM_EDIT_PASTE},
         {"Ctrl+O", 'O', true, false, IDM_FILE_OPEN},
-        {"Ctrl+S", 'S', true, false, IDM_FILE_SAVE_AS},
+        // The pasted image has no file: Save goes through Save As.
+        {"Ctrl+S", 'S', true, false, IDM_FILE_SAVE},
+        {"Ctrl+Shift+S", 'S', true, true, IDM_FILE_SAVE_AS},
         {"F1", VK_F1, false, false, IDM_HELP_IMAGE_PROCESSING},
     };
     Load();
@@ -337,6 +339,7 @@ TEST_F(EditTest, KeysThatNeedAnImageDoNothingWithoutOne) {
              {"Ctrl+C", 'C', true, false, 0},
              {"Ctrl+Shift+C", 'C', true, true, 0},
              {"Ctrl+S", 'S', true, false, 0},
+             {"Ctrl+Shift+S", 'S', true, true, 0},
              {"Ctrl+V without a bitmap", 'V', true, false, 0},
          }) {
         PressKey(c.key, c.control, c.shift);
@@ -345,7 +348,7 @@ TEST_F(EditTest, KeysThatNeedAnImageDoNothingWithoutOne) {
     }
     // The commands check for the image themselves, whatever the menu's
     // gray state lets through.
-    for (int id : {IDM_FILE_SAVE_AS, IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_COPY,
+    for (int id : {IDM_FILE_SAVE, IDM_FILE_SAVE_AS, IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_COPY,
                    IDM_EDIT_COPY_COMMAND, IDM_EDIT_SHOW_ORIGINAL, IDM_EDIT_PASTE}) {
         Command(id);
         EXPECT_EQ(answers.seen().size(), 0u) << id;
@@ -354,7 +357,7 @@ TEST_F(EditTest, KeysThatNeedAnImageDoNothingWithoutOne) {
     EXPECT_EQ(answers.unexpected(), 0);
     EXPECT_EQ(ClipboardText(window), L"x") << "the clipboard was touched";
     EXPECT_TRUE(ImageMenusGrayed());
-    for (UINT id : {IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_PASTE})
+    for (UINT id : {IDM_FILE_SAVE, IDM_EDIT_UNDO, IDM_EDIT_REDO, IDM_EDIT_PASTE})
         EXPECT_TRUE(ItemGrayed(window, id)) << id;
 }
 

@@ -98,23 +98,56 @@ struct FailedLoad {
     const char* what;
     std::wstring path;
     const wchar_t* text;
-    bool ownedAndWarning;  // else: no owner and no icon
+    const wchar_t* reason;  // after the text, a blank line and the path
+    bool ownedAndWarning;   // else: no owner and no icon
 };
 
-TEST_F(FileCommandTest, FailedLoadTellsWhyAndLeavesEverythingAsItWas) {
+TEST_F(FileCommandTest, FailedLoadTellsTheFileAndWhyAndLeavesEverythingAsItWas) {
     const std::wstring text = WriteFixture(L"picture.txt", 20, 20, Red);
     const std::wstring longer = WriteFixture(L"longer.bmpx", 20, 20, Red);
     const std::wstring notBmp = temp.File(L"text.bmp");
     WriteBytes(notBmp, {'h', 'e', 'l', 'l', 'o'});
+    const std::wstring notJpeg = temp.File(L"notes.jpg");
+    WriteBytes(notJpeg, std::vector<uint8_t>(200, 'x'));
+    // A JPEG cut in the middle of its picture data.
+    std::vector<uint8_t> jpeg =
+        ReadBytes(WindowsPathOf(LUMARIN_SOURCE_DIR "/tests/fixtures/formats/jpeg-gray.jpg"));
+    ASSERT_GT(jpeg.size(), 200u);
+    jpeg.resize(jpeg.size() - 100);
+    const std::wstring cut = temp.File(L"cut.jpg");
+    WriteBytes(cut, jpeg);
+    // A BMP whose headers declare 50,000 x 50,000 pixels.
+    const std::wstring huge = WriteFixture(L"huge.bmp", 2, 2, Red);
+    std::vector<uint8_t> bmp = ReadBytes(huge);
+    for (int at : {18, 22}) {
+        bmp[at] = 50000 & 0xFF;
+        bmp[at + 1] = 50000 >> 8;
+    }
+    WriteBytes(huge, bmp);
     const FailedLoad cases[] = {
-        {"an extension of no image format", text, kUnsupported, true},
-        {"longer extension", longer, kUnsupported, true},
-        {"no extension", temp.File(L"noextension"), kUnsupported, true},
-        {"compressed file", BmpSuiteFile("g/pal8rle.bmp"), kUnsupported, true},
-        {"16-bit file", BmpSuiteFile("g/rgb16.bmp"), kUnsupported, true},
-        {"not a BMP", notBmp, kUnsupported, true},
-        {"missing file", temp.File(L"missing.bmp"), kCannotOpen, false},
-        {"folder", temp.path() + L"\\folder.bmp", kCannotOpen, false},
+        {"an extension of no image format", text, kUnsupported,
+         L"「.txt」は Lumarin が読めない形式です。", true},
+        {"longer extension", longer, kUnsupported, L"「.bmpx」は Lumarin が読めない形式です。",
+         true},
+        {"no extension", temp.File(L"noextension"), kUnsupported,
+         L"名前に拡張子がないため、形式がわかりません。", true},
+        {"compressed file", BmpSuiteFile("g/pal8rle.bmp"), kUnsupported,
+         L"Lumarin が読めない種類の BMP ファイルです。", true},
+        {"16-bit file", BmpSuiteFile("g/rgb16.bmp"), kUnsupported,
+         L"Lumarin が読めない種類の BMP ファイルです。", true},
+        {"not a BMP", notBmp, kUnsupported, L"BMP ファイルではありません。", true},
+        {"text named as a JPEG", notJpeg, kUnsupported, L"JPEG ファイルではありません。", true},
+        {"truncated JPEG", cut, kUnsupported, L"JPEG ファイルが途中で切れています。", true},
+        {"over the limit", huge, kUnsupported,
+         L"画像が大きすぎます: 50,000 × 50,000 ピクセル（Lumarin が開けるのは 715,827,882 "
+         L"ピクセルまで）。",
+         true},
+        {"missing file", temp.File(L"missing.bmp"), kCannotOpen, L"ファイルが見つかりません。",
+         false},
+        {"folder", temp.path() + L"\\folder.bmp", kCannotOpen, L"ファイルではなくフォルダーです。",
+         false},
+        {"missing JPEG", temp.File(L"missing.jpg"), L"画像ファイルのオープンに失敗しました。",
+         L"ファイルが見つかりません。", false},
     };
     CreateDirectoryW((temp.path() + L"\\folder.bmp").c_str(), nullptr);
     Create();
@@ -127,7 +160,10 @@ TEST_F(FileCommandTest, FailedLoadTellsWhyAndLeavesEverythingAsItWas) {
         Drop({c.path});
         ASSERT_EQ(answers.seen().size(), 1u) << c.what;
         const SeenDialog& box = answers.seen()[0];
-        EXPECT_EQ(box.text, c.text) << c.what;
+        // The message names the path made absolute, as the window opened it.
+        wchar_t full[MAX_PATH];
+        ASSERT_GT(GetFullPathNameW(c.path.c_str(), MAX_PATH, full, nullptr), 0u);
+        EXPECT_EQ(box.text, c.text + (L"\n\n" + std::wstring(full) + L": ") + c.reason) << c.what;
         EXPECT_EQ(box.caption, L"Lumarin") << c.what;
         EXPECT_EQ(box.owner, c.ownedAndWarning ? window : nullptr) << c.what;
         EXPECT_EQ(box.hasIcon, c.ownedAndWarning) << c.what;
@@ -163,7 +199,8 @@ TEST_F(FileCommandTest, DroppedPathIsLoadedWholeOrNotAtAll) {
     answers.Then(PressButton(IDOK));
     Drop({fits + L"\\inner.bmp"});
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, kUnsupported);
+    EXPECT_EQ(answers.seen()[0].text,
+              kUnsupported + std::wstring(L"\n\nパスが長すぎます（259 文字まで）。"));
     EXPECT_EQ(answers.seen()[0].owner, window);
     ExpectUnchanged(before);
 }
@@ -244,7 +281,8 @@ TEST_F(FileCommandTest, SaveAsOntoAReadOnlyFileReportsItAndKeepsTheFile) {
     answers.Then(PressButton(IDOK));
     Command(40009);
     ASSERT_EQ(answers.seen().size(), 3u);
-    EXPECT_EQ(answers.seen()[2].text, kCannotOpen);
+    EXPECT_EQ(answers.seen()[2].text,
+              kCannotOpen + (L"\n\n" + target) + L": ファイルが読み取り専用です。");
     EXPECT_EQ(answers.seen()[2].caption, L"Lumarin");
     EXPECT_EQ(answers.seen()[2].owner, nullptr);
     EXPECT_FALSE(answers.seen()[2].hasIcon);
@@ -252,7 +290,8 @@ TEST_F(FileCommandTest, SaveAsOntoAReadOnlyFileReportsItAndKeepsTheFile) {
     EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
 
-TEST_F(FileCommandTest, SaveThatFailsWhileWritingReportsItAndKeepsTheOldFile) {
+// The test hook fails the writes as a full disk does.
+TEST_F(FileCommandTest, SaveOntoAFullDiskReportsItAndKeepsTheOldFile) {
     Create();
     Drop({BmpSuiteFile("g/pal8.bmp")});
     const std::wstring existing = temp.File(L"existing.bmp");
@@ -267,7 +306,8 @@ TEST_F(FileCommandTest, SaveThatFailsWhileWritingReportsItAndKeepsTheOldFile) {
         SaveCurrentImage(window);
         SetWriteLimitForTesting(SIZE_MAX);
         ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].text, kWriteFailed);
+        EXPECT_EQ(answers.seen()[0].text,
+                  kWriteFailed + (L"\n\n" + target) + L": ディスクがいっぱいです。");
         EXPECT_EQ(answers.seen()[0].owner, nullptr);
         EXPECT_FALSE(answers.seen()[0].hasIcon);
         ExpectUnchanged(before);
@@ -280,12 +320,14 @@ TEST_F(FileCommandTest, SaveIntoAMissingFolderReportsThatTheFileCannotBeOpened) 
     Create();
     Drop({WriteFixture(L"kept.bmp", 20, 20, Gradient)});
     const Snapshot before = Take();
-    std::wcscpy(app.commandLinePath, temp.File(L"no such folder\\x.bmp").c_str());
+    const std::wstring target = temp.File(L"no such folder\\x.bmp");
+    std::wcscpy(app.commandLinePath, target.c_str());
     DialogAnswerer answers;
     answers.Then(PressButton(IDOK));
     SaveCurrentImage(window);
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, kCannotOpen);
+    EXPECT_EQ(answers.seen()[0].text,
+              kCannotOpen + (L"\n\n" + target) + L": 保存先のフォルダーがありません。");
     ExpectUnchanged(before);
 }
 
@@ -307,15 +349,17 @@ TEST_F(FileCommandTest, MissingHelpDocumentsAreReportedByName) {
     WriteBytes(temp.File(L"ImageProcessing.html"), {'h', 'i'});
     Create();
     const std::pair<int, const wchar_t*> cases[] = {
-        {40137, L"ImageProcessing.html が開けません。"},
-        {40138, L"Readme.txt が開けません。"},
+        {40137, L"ImageProcessing.html"},
+        {40138, L"Readme.txt"},
     };
-    for (const auto& [id, text] : cases) {
+    for (const auto& [id, name] : cases) {
         DialogAnswerer answers;
         answers.Then(PressButton(IDOK));
         Command(id);
         ASSERT_EQ(answers.seen().size(), 1u) << id;
-        EXPECT_EQ(answers.seen()[0].text, text);
+        EXPECT_EQ(answers.seen()[0].text, name + std::wstring(L" が開けません。\n\n") +
+                                              ProgramFolder() + name +
+                                              L": ファイルが見つかりません。");
         EXPECT_EQ(answers.seen()[0].caption, L"Lumarin");
         EXPECT_EQ(answers.seen()[0].owner, window);
         EXPECT_TRUE(answers.seen()[0].hasIcon);

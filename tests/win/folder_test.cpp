@@ -61,7 +61,9 @@ class FolderTest : public MainWindowTest {
         answers.Then(PressButton(IDOK));
         Command(id);
         ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
+        EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。\n\n" +
+                                              temp.File(L"broken.bmp") +
+                                              L": BMP ファイルが途中で切れています。");
     }
 
     bool Grayed(UINT id) const {
@@ -400,16 +402,6 @@ TEST_F(FolderTest, AHostileSettingsFileIsIgnoredAndRewrittenAtExit) {
     EXPECT_EQ(back.recentFiles, std::vector<std::wstring>{L"Z:\\gone.bmp"});
     EXPECT_EQ(FormatSettings(back),
               std::string(reinterpret_cast<const char*>(written.data()) + 3, written.size() - 3));
-}
-
-// The folder an Explorer-style file dialog shows now: CDM_GETFOLDERPATH of
-// <commdlg.h> (CDM_FIRST + 2), which this file cannot include before
-// <windows.h> in the include order the formatter keeps.
-std::wstring DialogFolder(HWND dialog) {
-    constexpr UINT kGetFolderPath = WM_USER + 100 + 2;
-    wchar_t folder[MAX_PATH] = {};
-    SendMessageW(dialog, kGetFolderPath, MAX_PATH, reinterpret_cast<LPARAM>(folder));
-    return folder;
 }
 
 TEST_F(FolderTest, TheOpenAndSaveAsDialogsStartInTheFolderLastUsedInEither) {

@@ -292,12 +292,16 @@ TEST_F(FormatWindowTest, ABrokenPngWarnsAndChangesNothing) {
     WriteBytes(broken, cut);
     const std::wstring garbage = temp.File(L"garbage.png");
     WriteBytes(garbage, std::vector<uint8_t>(500, 0x42));
-    for (const std::wstring& path : {broken, garbage}) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {broken, L"PNG ファイルが途中で切れています。"},
+        {garbage, L"PNG ファイルではありません。"},
+    };
+    for (const auto& [path, reason] : cases) {
         DialogAnswerer answers;
         answers.Then(PressButton(IDOK));
         Drop({path});
         ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].text, kUnsupported);
+        EXPECT_EQ(answers.seen()[0].text, kUnsupported + (L"\n\n" + path + L": ") + reason);
         EXPECT_EQ(answers.seen()[0].owner, window);
         EXPECT_TRUE(answers.seen()[0].hasIcon);
         EXPECT_STREQ(app.document.current.path, shown.c_str());
@@ -314,7 +318,8 @@ TEST_F(FormatWindowTest, AMissingJpegIsToldInItsOwnWordsAndTheProgramGoesOn) {
     answers.Then(PressButton(IDOK));
     Drop({temp.File(L"gone.jpeg")});
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, kImageCannotOpen);
+    EXPECT_EQ(answers.seen()[0].text, kImageCannotOpen + (L"\n\n" + temp.File(L"gone.jpeg")) +
+                                          L": ファイルが見つかりません。");
     EXPECT_EQ(answers.seen()[0].owner, nullptr);
     EXPECT_FALSE(answers.seen()[0].hasIcon);
     EXPECT_STREQ(app.document.current.path, shown.c_str());

@@ -187,18 +187,43 @@ TEST_F(EnglishWindowTest, HelpNamesTheMissingEnglishDocument) {
     WriteBytes(folder + L"Readme.txt", {'h', 'i'});
     Create();
     const std::pair<int, const wchar_t*> cases[] = {
-        {IDM_HELP_IMAGE_PROCESSING, L"Cannot open ImageProcessing-en.html."},
-        {IDM_HELP_README, L"Cannot open Readme-en.txt."},
+        {IDM_HELP_IMAGE_PROCESSING, L"ImageProcessing-en.html"},
+        {IDM_HELP_README, L"Readme-en.txt"},
     };
-    for (const auto& [id, text] : cases) {
+    for (const auto& [id, name] : cases) {
         DialogAnswerer answers;
         answers.Then(PressButton(IDOK));
         Command(id);
         ASSERT_EQ(answers.seen().size(), 1u) << id;
-        EXPECT_EQ(answers.seen()[0].text, text);
+        EXPECT_EQ(answers.seen()[0].text, L"Cannot open " + std::wstring(name) + L".\n\n" + folder +
+                                              name + L": The file does not exist.");
     }
     DeleteFileW((folder + L"ImageProcessing.html").c_str());
     DeleteFileW((folder + L"Readme.txt").c_str());
+}
+
+// The failure messages in English: the window's sentence, the path and
+// the reason in lumarin-batch's English words.
+TEST_F(EnglishWindowTest, AFailedOpenIsToldInEnglishWithTheFileAndTheReason) {
+    const std::wstring cut = temp.File(L"cut.jpg");
+    std::vector<uint8_t> jpeg =
+        ReadBytes(WindowsPathOf(LUMARIN_SOURCE_DIR "/tests/fixtures/formats/jpeg-gray.jpg"));
+    ASSERT_GT(jpeg.size(), 200u);
+    jpeg.resize(jpeg.size() - 100);
+    WriteBytes(cut, jpeg);
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {cut, L"This file format is not supported.\n\n" + cut + L": The JPEG file is cut short."},
+        {temp.File(L"gone.bmp"), L"The BMP file could not be opened.\n\n" + temp.File(L"gone.bmp") +
+                                     L": The file does not exist."},
+    };
+    Create();
+    for (const auto& [path, text] : cases) {
+        DialogAnswerer answers;
+        answers.Then(PressButton(IDOK));
+        Drop({path});
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].text, text);
+    }
 }
 
 }  // namespace

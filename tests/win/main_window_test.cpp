@@ -8,6 +8,7 @@
 
 #include "app/display/wait_cursor.h"
 #include "app/message_loop.h"
+#include "app/settings/app_settings.h"
 #include "codecs/bmp.h"
 #include "commands/command_table.h"
 #include "image/file_info.h"
@@ -122,7 +123,8 @@ TEST_F(MainWindowTest, CommandLineFileOfTheWrongKindWarnsAndTheWindowOpensEmpty)
     answers.Then(PressButton(IDOK));
     Create();
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
+    EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。\n\n" + path +
+                                          L": 「.bmpx」は Lumarin が読めない形式です。");
     EXPECT_EQ(answers.seen()[0].caption, L"Lumarin");
     EXPECT_EQ(answers.seen()[0].owner, window);
     EXPECT_TRUE(answers.seen()[0].hasIcon);
@@ -130,6 +132,32 @@ TEST_F(MainWindowTest, CommandLineFileOfTheWrongKindWarnsAndTheWindowOpensEmpty)
     EXPECT_EQ(app.document.current.red, nullptr);
     EXPECT_EQ(ClientSize().cx, 665);
     EXPECT_EQ(Title(), L"Lumarin");
+}
+
+// The window then stands where a start without a file puts it: the whole
+// remembered placement, not only its position.
+TEST_F(MainWindowTest, CommandLineFileThatIsMissingIsToldThenTheWindowStartsAsWithoutAFile) {
+    AppSettings().window = {true, 40, 30, 700, 520, false};
+    const std::wstring path = temp.File(L"gone.bmp");
+    app.hasCommandLineFile = true;
+    std::wcscpy(app.commandLinePath, path.c_str());
+    DialogAnswerer answers;
+    answers.Then(PressButton(IDOK));
+    Create();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, L"BMPファイルのオープンに失敗しました。\n\n" + path +
+                                          L": ファイルが見つかりません。");
+    EXPECT_EQ(answers.seen()[0].owner, nullptr);
+    EXPECT_FALSE(app.hasCommandLineFile);
+    EXPECT_EQ(app.document.current.red, nullptr);
+    EXPECT_TRUE(ImageMenusGrayed());
+    EXPECT_EQ(Title(), L"Lumarin");
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 40);
+    EXPECT_EQ(rect.top, 30);
+    EXPECT_EQ(rect.right - rect.left, 700);
+    EXPECT_EQ(rect.bottom - rect.top, 520);
 }
 
 struct CommandLineCase {
@@ -165,7 +193,8 @@ TEST_F(MainWindowTest, CommandLinePathTooLongIsRefusedAsUnsupported) {
     answers.Then(PressButton(IDOK));
     Create();
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].text, L"未対応のファイル形式です。");
+    EXPECT_EQ(answers.seen()[0].text,
+              L"未対応のファイル形式です。\n\nパスが長すぎます（259 文字まで）。");
     EXPECT_TRUE(ImageMenusGrayed());
     EXPECT_EQ(app.document.current.red, nullptr);
 }

@@ -1,6 +1,6 @@
 // Lumarin.exe itself, started as a child process: the window it shows, the
-// exit code of its message loop, and the end at start-up when the file named
-// on the command line cannot be opened.
+// exit code of its message loop, and the message, then the empty window, when
+// the file named on the command line cannot be opened.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -99,7 +99,7 @@ TEST(Startup, CommandLineImageIsShownAndTheCloseBoxEndsTheProcessWithZero) {
     EXPECT_EQ(WaitForExit(child), 0u);
 }
 
-TEST(Startup, CommandLineFileThatCannotBeOpenedEndsTheProcessWithMinusOneBeforeAnyWindow) {
+TEST(Startup, CommandLineFileThatCannotBeOpenedIsToldThenTheWindowOpensEmpty) {
     struct Case {
         const wchar_t* name;
         const wchar_t* text;
@@ -115,13 +115,23 @@ TEST(Startup, CommandLineFileThatCannotBeOpenedEndsTheProcessWithMinusOneBeforeA
         HWND box = WaitForWindow(child, L"#32770");
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(TextOf(box), L"Lumarin");
-        EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), c.text);
+        EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)),
+                  c.text + (L"\n\n" + temp.File(c.name)) + L": ファイルが見つかりません。");
         EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
         Search main{child.process.dwProcessId, L"Lumarin", nullptr};
         EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&main));
-        EXPECT_EQ(main.found, nullptr) << "the main window was shown";
+        EXPECT_EQ(main.found, nullptr) << "the main window came before the message";
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        EXPECT_EQ(WaitForExit(child), static_cast<DWORD>(-1));
+        // Then the window of a start without a file.
+        HWND window = WaitForWindow(child, L"Lumarin");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(TextOf(window), L"Lumarin");
+        RECT client{};
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, 665);
+        EXPECT_EQ(client.bottom, 400);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitForExit(child), 0u);
     }
 }
 

@@ -336,6 +336,23 @@ DialogAnswerer::Action InspectThenPress(std::function<void(HWND)> inspect, int i
     };
 }
 
+// CDM_GETFOLDERPATH of <commdlg.h> (CDM_FIRST + 2),
+// which this file cannot include before <windows.h> in the include order
+// the formatter keeps.
+std::wstring DialogFolder(HWND dialog) {
+    constexpr UINT kGetFolderPath = WM_USER + 100 + 2;
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, kGetFolderPath, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    return folder;
+}
+
+// The name box as ChooseFile finds it; CDM_GETSPEC gives Wine's whole path.
+std::wstring DialogFileName(HWND dialog) {
+    HWND name = GetDlgItem(dialog, cmb13);
+    if (name == nullptr) name = GetDlgItem(dialog, edt1);
+    return TextOf(name);
+}
+
 std::wstring ComboText(HWND dialog, int id) {
     HWND combo = GetDlgItem(dialog, id);
     const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);

@@ -128,3 +128,7 @@ DialogAnswerer::Action InspectThenPress(std::function<void(HWND)> inspect, int i
 
 // Text of a dialog's combo box (the file type filter of a file dialog).
 std::wstring ComboText(HWND dialog, int id);
+// What an Explorer-style file dialog shows now: its folder and the name in
+// its name box.
+std::wstring DialogFolder(HWND dialog);
+std::wstring DialogFileName(HWND dialog);

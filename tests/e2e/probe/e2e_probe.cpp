@@ -92,9 +92,16 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// A message's line breaks as "\n", so that each window stays one line.
+std::wstring OneLine(std::wstring text) {
+    for (std::size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 2))
+        text.replace(at, 1, L"\\n");
+    return text;
+}
+
 BOOL CALLBACK PrintStatic(HWND child, LPARAM) {
     if (ClassOf(child) == L"Static" && !TextOf(child).empty())
-        std::printf("\ttext=%s", Utf8(TextOf(child)).c_str());
+        std::printf("\ttext=%s", Utf8(OneLine(TextOf(child))).c_str());
     return TRUE;
 }
 
