@@ -95,21 +95,12 @@ constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_
 
 // The pages with a histogram strip: the threshold dialog (a threshold, or a
 // range of two) and the levels dialog (low, high and gamma). Both have the
-// strip's placeholder and up to three rows of a label and a field.
+// strip's placeholder and up to three rows of a label and a field, with the
+// parameter dialog's ids (kParamLabelIds, kParamEditIds), as they ask the
+// same slots.
 #define IDD_THRESHOLD_DIALOG 140
 #define IDD_LEVELS_DIALOG 141
 #define IDC_STRIP_BOX 1801
-#define IDC_STRIP_LABEL0 1802
-#define IDC_STRIP_EDIT0 1803
-#define IDC_STRIP_LABEL1 1804
-#define IDC_STRIP_EDIT1 1805
-#define IDC_STRIP_LABEL2 1806
-#define IDC_STRIP_EDIT2 1807
-#define IDC_THRESHOLD_OTSU 1808
-#define IDC_THRESHOLD_TRIANGLE 1809
-#define IDC_LEVELS_AUTO 1810
-
-#ifndef RC_INVOKED
-constexpr int kStripEditIds[] = {IDC_STRIP_EDIT0, IDC_STRIP_EDIT1, IDC_STRIP_EDIT2};
-constexpr int kStripLabelIds[] = {IDC_STRIP_LABEL0, IDC_STRIP_LABEL1, IDC_STRIP_LABEL2};
-#endif
+#define IDC_THRESHOLD_OTSU 1802
+#define IDC_THRESHOLD_TRIANGLE 1803
+#define IDC_LEVELS_AUTO 1804

@@ -11,8 +11,8 @@
 #include "commands/param_text.h"
 #include "commands/step_syntax.h"
 #include "ops/plane_histogram.h"
-#include "work/work_context.h"
 #include "view/gdi_scope.h"
+#include "work/work_context.h"
 
 RECT HistogramStripBox(HWND dialog, int placeholderId) {
     RECT box{};
@@ -83,12 +83,12 @@ RECT PlaceOf(HWND dialog, HWND control) {
 // Hides the row of slot and lifts every control below it, and the dialog's
 // bottom, by the distance from one row to the next.
 void DropRow(HWND dialog, int slot) {
-    const RECT first = PlaceOf(dialog, GetDlgItem(dialog, kStripEditIds[0]));
-    const RECT second = PlaceOf(dialog, GetDlgItem(dialog, kStripEditIds[1]));
+    const RECT first = PlaceOf(dialog, GetDlgItem(dialog, kParamEditIds[0]));
+    const RECT second = PlaceOf(dialog, GetDlgItem(dialog, kParamEditIds[1]));
     const int lift = second.top - first.top;
-    const RECT row = PlaceOf(dialog, GetDlgItem(dialog, kStripEditIds[slot]));
-    ShowWindow(GetDlgItem(dialog, kStripEditIds[slot]), SW_HIDE);
-    ShowWindow(GetDlgItem(dialog, kStripLabelIds[slot]), SW_HIDE);
+    const RECT row = PlaceOf(dialog, GetDlgItem(dialog, kParamEditIds[slot]));
+    ShowWindow(GetDlgItem(dialog, kParamEditIds[slot]), SW_HIDE);
+    ShowWindow(GetDlgItem(dialog, kParamLabelIds[slot]), SW_HIDE);
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         const RECT place = PlaceOf(dialog, child);
@@ -126,10 +126,10 @@ HWND StripFieldsPage::OnInit(HWND dialog) {
             DropRow(dialog, slot);
             continue;
         }
-        SetDlgItemTextW(dialog, kStripLabelIds[slot], SlotLabel(command_.slots[slot]));
+        SetDlgItemTextW(dialog, kParamLabelIds[slot], SlotLabel(command_.slots[slot]));
     }
     if (!RecallDialogValues(dialog, command_.batchName)) FirstTexts(dialog);
-    HWND first = GetDlgItem(dialog, kStripEditIds[0]);
+    HWND first = GetDlgItem(dialog, kParamEditIds[0]);
     SendMessageW(first, EM_SETSEL, 0, -1);
     return first;
 }
@@ -139,12 +139,12 @@ void StripFieldsPage::FirstTexts(HWND) {}
 double StripFieldsPage::FieldValue(HWND dialog, int slot) const {
     const ParamSlotSpec& spec = command_.slots[slot];
     if (!spec.enabled) return 0.0;
-    return ParamValueFromText(RawFieldText(dialog, kStripEditIds[slot]), spec.minValue,
+    return ParamValueFromText(RawFieldText(dialog, kParamEditIds[slot]), spec.minValue,
                               spec.maxValue);
 }
 
 void StripFieldsPage::SetField(HWND dialog, int slot, double value) {
-    SetDlgItemTextW(dialog, kStripEditIds[slot], FormatStepValue(value).c_str());
+    SetDlgItemTextW(dialog, kParamEditIds[slot], FormatStepValue(value).c_str());
 }
 
 bool StripFieldsPage::OnOk(HWND dialog) {
@@ -152,14 +152,14 @@ bool StripFieldsPage::OnOk(HWND dialog) {
     for (int slot = 0; slot < kParamSlotCount; ++slot) {
         args_.values[slot] = FieldValue(dialog, slot);
         if (command_.slots[slot].enabled)
-            used.emplace_back(kStripEditIds[slot], FormatStepValue(args_.values[slot]));
+            used.emplace_back(kParamEditIds[slot], FormatStepValue(args_.values[slot]));
     }
     RememberDialogTexts(command_.batchName, used);
     return true;
 }
 
 bool StripFieldsPage::OnCommand(HWND dialog, int id, int code) {
-    for (int edit : kStripEditIds) {
+    for (int edit : kParamEditIds) {
         if (id == edit && code == EN_CHANGE) {
             RedrawHistogramStrip(dialog, IDC_STRIP_BOX);
             return true;
@@ -179,7 +179,7 @@ bool StripFieldsPage::OnPaint(HWND dialog, HDC dc) {
 bool StripFieldsPage::PreviewArgs(HWND dialog, CommandArgs& args) {
     for (int slot = 0; slot < kParamSlotCount; ++slot) {
         if (command_.slots[slot].enabled &&
-            !LooksLikeANumber(RawFieldText(dialog, kStripEditIds[slot])))
+            !LooksLikeANumber(RawFieldText(dialog, kParamEditIds[slot])))
             return false;
     }
     for (int slot = 0; slot < kParamSlotCount; ++slot) args.values[slot] = FieldValue(dialog, slot);
@@ -190,7 +190,8 @@ bool StripFieldsPage::PreviewArgs(HWND dialog, CommandArgs& args) {
 std::vector<LabelFieldRow> StripFieldsPage::Rows() const {
     std::vector<LabelFieldRow> rows;
     for (int slot = 0; slot < kParamSlotCount; ++slot)
-        if (command_.slots[slot].enabled) rows.push_back({kStripLabelIds[slot], kStripEditIds[slot]});
+        if (command_.slots[slot].enabled)
+            rows.push_back({kParamLabelIds[slot], kParamEditIds[slot]});
     return rows;
 }
 
@@ -201,9 +202,9 @@ std::vector<SliderRow> StripFieldsPage::Sliders() const {
         if (!spec.enabled) continue;
         // Whole numbers go by one; the gamma of levels on a logarithmic scale.
         const bool whole = spec.maxValue - spec.minValue >= 100.0;
-        sliders.push_back(whole ? SliderRow{kStripEditIds[slot], spec.minValue, spec.maxValue}
-                                : SliderRow{kStripEditIds[slot], spec.minValue, spec.maxValue,
-                                            true, 0.1});
+        sliders.push_back(
+            whole ? SliderRow{kParamEditIds[slot], spec.minValue, spec.maxValue}
+                  : SliderRow{kParamEditIds[slot], spec.minValue, spec.maxValue, true, 0.1});
     }
     return sliders;
 }

@@ -34,7 +34,7 @@ constexpr COLORREF kStripBarColour = RGB(96, 96, 96);
 constexpr COLORREF kStripLineColour = RGB(230, 0, 0);
 
 // A page of a histogram strip (placeholder IDC_STRIP_BOX) over up to three
-// rows of a label and a field (kStripLabelIds, kStripEditIds), one for each of
+// rows of a label and a field (kParamLabelIds, kParamEditIds), one for each of
 // the command's slots: the labels are the slots' own, the rows of slots that
 // the command does not use are hidden, and every field is read exactly as the
 // parameter dialog reads it (ParamValueFromText over the slot's range), so

@@ -30,8 +30,8 @@ class ThresholdPage : public StripFieldsPage {
 
     bool OnButton(HWND dialog, int id) override {
         if (id != IDC_THRESHOLD_OTSU && id != IDC_THRESHOLD_TRIANGLE) return false;
-        const int32_t t = id == IDC_THRESHOLD_OTSU ? OtsuThresholdOf(Counts())
-                                                   : TriangleThresholdOf(Counts());
+        const int32_t t =
+            id == IDC_THRESHOLD_OTSU ? OtsuThresholdOf(Counts()) : TriangleThresholdOf(Counts());
         SetField(dialog, 0, ThresholdFromAutomatic(t));
         if (IsRange()) SetField(dialog, 1, 255);
         return true;

@@ -26,16 +26,25 @@
 
 namespace {
 
+// The binarizations and levels ask their slots beside the histogram of the
+// picture or the selection.
+bool AskBesideHistogram(HWND window, const ProcessingCommand& command, CommandArgs& args) {
+    const std::string_view name = command.batchName;
+    const ImageRecord& image = app.document.current;
+    if (name == "levels")
+        return RunLevelsDialog(app.instance, window, command, image, CurrentSelection(), args);
+    return RunThresholdDialog(app.instance, window, command, image, CurrentSelection(), args);
+}
+
 // Sets all three slots from the command's row, then asks; false on Cancel.
-// The binarizations and levels ask the same slots beside the histogram.
+// The parameter block holds the values taken, whichever dialog asked.
 bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& args) {
     const std::string_view name = command.batchName;
-    if (name == "binarize" || name == "binarize-range")
-        return RunThresholdDialog(app.instance, window, command, app.document.current,
-                                  CurrentSelection(), args);
-    if (name == "levels")
-        return RunLevelsDialog(app.instance, window, command, app.document.current,
-                               CurrentSelection(), args);
+    if (name == "binarize" || name == "binarize-range" || name == "levels") {
+        if (!AskBesideHistogram(window, command, args)) return false;
+        for (int i = 0; i < kParamSlotCount; ++i) app.params.value[i] = args.values[i];
+        return true;
+    }
     for (int i = 0; i < kParamSlotCount; ++i) {
         const ParamSlotSpec& slot = command.slots[i];
         SetParamSlot(app.params, i, slot.enabled, SlotLabel(slot), slot.minValue, slot.maxValue);

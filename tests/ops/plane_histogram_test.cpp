@@ -48,8 +48,8 @@ TEST(PlaneHistogram, ARectangleCountsOnlyItsOwnPixelsCountedFromTheTop) {
                        static_cast<uint8_t>(200 + x)});
     const PixelRect rects[] = {{0, 0, 5, 4}, {1, 0, 2, 1}, {4, 3, 1, 1}, {0, 2, 5, 2}};
     for (const PixelRect& rect : rects) {
-        SCOPED_TRACE(testing::Message() << rect.x << "," << rect.y << " " << rect.width << "x"
-                                        << rect.height);
+        SCOPED_TRACE(testing::Message()
+                     << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height);
         uint64_t expected[256], counts[256];
         CountByHand(image, rect, expected);
         CountThreePlanes(image.record, rect, counts);
@@ -97,8 +97,8 @@ TEST(HistogramStripColumns, WorkedColumns) {
         int32_t width, value, column;
     };
     const Case cases[] = {
-        {256, 0, 0},   {256, 128, 128}, {256, 255, 255}, {512, 0, 1},    {512, 1, 3},
-        {512, 255, 511}, {128, 255, 127}, {128, 3, 1},   {256, -5, 0},   {256, 300, 255},
+        {256, 0, 0},     {256, 128, 128}, {256, 255, 255}, {512, 0, 1},  {512, 1, 3},
+        {512, 255, 511}, {128, 255, 127}, {128, 3, 1},     {256, -5, 0}, {256, 300, 255},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StripColumnOfValue(c.value, c.width), c.column)
@@ -115,8 +115,8 @@ TEST(HistogramStripColumns, BarsScaleToTheTallestAndNoCountVanishes) {
         int32_t height, expected;
     };
     const Case cases[] = {
-        {0, 100, 60, 0},  {100, 100, 60, 60}, {50, 100, 60, 30}, {1, 1000000, 60, 1},
-        {1, 3, 60, 20},   {2, 3, 61, 41},     {5, 0, 60, 0},     {9, 9, 0, 0},
+        {0, 100, 60, 0}, {100, 100, 60, 60}, {50, 100, 60, 30}, {1, 1000000, 60, 1},
+        {1, 3, 60, 20},  {2, 3, 61, 41},     {5, 0, 60, 0},     {9, 9, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StripBarHeight(c.count, c.tallest, c.height), c.expected)
