@@ -81,8 +81,10 @@ RECT PlaceOf(HWND dialog, HWND control) {
 }
 
 // Hides the row of slot and lifts every control below it, and the dialog's
-// bottom, by the distance from one row to the next.
+// bottom, by the distance from one row to the next; a template without the
+// row has nothing to hide.
 void DropRow(HWND dialog, int slot) {
+    if (GetDlgItem(dialog, kParamEditIds[slot]) == nullptr) return;
     const RECT first = PlaceOf(dialog, GetDlgItem(dialog, kParamEditIds[0]));
     const RECT second = PlaceOf(dialog, GetDlgItem(dialog, kParamEditIds[1]));
     const int lift = second.top - first.top;
@@ -92,7 +94,9 @@ void DropRow(HWND dialog, int slot) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         const RECT place = PlaceOf(dialog, child);
-        if (place.top > row.top + 2 && IsWindowVisible(child))
+        // The dialog is not shown yet, so a child's own style says whether it is.
+        const bool shown = (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (place.top > row.top + 2 && shown)
             SetWindowPos(child, nullptr, place.left, place.top - lift, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

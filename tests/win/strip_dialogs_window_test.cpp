@@ -276,11 +276,11 @@ TEST_F(StripDialogsWindowTest, TheValuesOfOneOperationAreNotAnothersAndANewSessi
     answers.Then(FillAndOk({{IDC_PARAM_EDIT0, L"1.7"}}));
     Command(40133);  // gamma
     std::wstring noise, gamma;
-    answers.Then(InspectThenPress(
-        [&](HWND dialog) { noise = FieldOf(dialog, IDC_PARAM_EDIT0); }, IDCANCEL));
+    answers.Then(
+        InspectThenPress([&](HWND dialog) { noise = FieldOf(dialog, IDC_PARAM_EDIT0); }, IDCANCEL));
     Command(40112);  // impulse noise, the same dialog
-    answers.Then(InspectThenPress(
-        [&](HWND dialog) { gamma = FieldOf(dialog, IDC_PARAM_EDIT0); }, IDCANCEL));
+    answers.Then(
+        InspectThenPress([&](HWND dialog) { gamma = FieldOf(dialog, IDC_PARAM_EDIT0); }, IDCANCEL));
     ForgetDialogValues();
     Command(40133);
     ASSERT_EQ(answers.seen().size(), 3u);
