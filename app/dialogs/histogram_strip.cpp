@@ -11,6 +11,7 @@
 #include "commands/param_text.h"
 #include "commands/step_syntax.h"
 #include "ops/plane_histogram.h"
+#include "text/text.h"
 #include "view/gdi_scope.h"
 #include "work/work_context.h"
 
@@ -125,6 +126,8 @@ StripFieldsPage::StripFieldsPage(const ProcessingCommand& command, const ImageRe
 }
 
 HWND StripFieldsPage::OnInit(HWND dialog) {
+    SetDlgItemTextW(dialog, IDOK, Text(TextId::kButtonOk));
+    SetDlgItemTextW(dialog, IDCANCEL, Text(TextId::kButtonCancel));
     for (int slot = kParamSlotCount - 1; slot >= 0; --slot) {
         if (!command_.slots[slot].enabled) {
             DropRow(dialog, slot);

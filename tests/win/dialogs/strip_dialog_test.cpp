@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr uint32_t kLine = Rgb(GetRValue(kStripLineColour), GetGValue(kStripLineColour),
-                               GetBValue(kStripLineColour));
-constexpr uint32_t kBar = Rgb(GetRValue(kStripBarColour), GetGValue(kStripBarColour),
-                              GetBValue(kStripBarColour));
+constexpr uint32_t kLine =
+    Rgb(GetRValue(kStripLineColour), GetGValue(kStripLineColour), GetBValue(kStripLineColour));
+constexpr uint32_t kBar =
+    Rgb(GetRValue(kStripBarColour), GetGValue(kStripBarColour), GetBValue(kStripBarColour));
 
 // A picture of two values only, 50 and 200, in every plane.
 class StripDialogTest : public testing::Test {
