@@ -270,6 +270,38 @@ TEST_F(StripDialogsWindowTest, EachDialogOpensWithTheValuesLastTakenForItsOperat
     }
 }
 
+TEST_F(StripDialogsWindowTest, TheResizeDialogComesBackInTheUnitSizesAndFilterLastTaken) {
+    Open(L"spread.bmp", Spread);
+    DialogAnswerer answers;
+    answers.Then(InspectThenPress(
+        [](HWND dialog) {
+            SendDlgItemMessageW(dialog, IDC_RESIZE_PERCENT, BM_CLICK, 0, 0);
+            SetDlgItemTextW(dialog, IDC_RESIZE_WIDTH, L"50");
+            SendDlgItemMessageW(dialog, IDC_RESIZE_BOX, BM_CLICK, 0, 0);
+        },
+        IDOK));
+    Command(40194);
+    ASSERT_EQ(app.document.current.Width(), kWidth / 2);
+    std::wstring width, height;
+    bool percent = false, box = false;
+    answers.Then(InspectThenPress(
+        [&](HWND dialog) {
+            width = FieldOf(dialog, IDC_RESIZE_WIDTH);
+            height = FieldOf(dialog, IDC_RESIZE_HEIGHT);
+            percent = IsDlgButtonChecked(dialog, IDC_RESIZE_PERCENT) == BST_CHECKED;
+            box = IsDlgButtonChecked(dialog, IDC_RESIZE_BOX) == BST_CHECKED;
+        },
+        IDOK));
+    Command(40194);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(width, L"50");
+    EXPECT_EQ(height, L"50");
+    EXPECT_TRUE(percent);
+    EXPECT_TRUE(box) << "the filter taken last, not the one the size would choose";
+    // OK with the values shown halves the picture again.
+    EXPECT_EQ(app.document.current.Width(), kWidth / 4);
+}
+
 TEST_F(StripDialogsWindowTest, TheValuesOfOneOperationAreNotAnothersAndANewSessionForgetsThem) {
     Open(L"spread.bmp", Spread);
     DialogAnswerer answers;
