@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialog_memory.h"
@@ -163,6 +164,53 @@ TEST_F(StripDialogTest, LevelsDrawsLowAndHighAndOkGivesTheManualForm) {
     EXPECT_EQ(args.values[1], 220);
     EXPECT_EQ(args.values[2], 0.1) << "gamma clamps to its slot's range";
     EXPECT_TRUE(args.extra.empty());
+}
+
+// A page of the strip with nothing of its own, to ask for its preview's values.
+class PlainStripPage : public StripFieldsPage {
+  public:
+    using StripFieldsPage::StripFieldsPage;
+
+  protected:
+    std::vector<int32_t> Lines(const double (&)[kParamSlotCount]) const override { return {}; }
+    bool OnButton(HWND, int) override { return false; }
+};
+
+TEST_F(StripDialogTest, ThePreviewTakesTheValuesOkWouldTakeButNoTextThatIsNotANumber) {
+    struct Case {
+        const wchar_t* low;
+        const wchar_t* high;
+        bool previewed;
+        double values[2];
+    };
+    const Case cases[] = {
+        {L"12", L"200", true, {12, 200}}, {L" 40.5xyz", L"+300", true, {40.5, 255}},
+        {L"-5", L".5", true, {0, 0.5}},   {L"abc", L"200", false, {}},
+        {L"12", L"", false, {}},          {L"12", L"  x1", false, {}},
+    };
+    const ProcessingCommand& range = *FindCommandByName("binarize-range");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "texts '" << testing::PrintToString(std::wstring(c.low))
+                                        << "', " << testing::PrintToString(std::wstring(c.high)));
+        PlainStripPage page(range, image, std::nullopt, args);
+        DialogFrame frame{IDD_THRESHOLD_DIALOG, &page};
+        bool previewed = !c.previewed;
+        CommandArgs preview{{-1, -1, -1}, 7};
+        AnswerNextDialog([&](HWND dialog) {
+            SetDlgItemTextW(dialog, IDC_PARAM_EDIT0, c.low);
+            SetDlgItemTextW(dialog, IDC_PARAM_EDIT1, c.high);
+            previewed = page.PreviewArgs(dialog, preview);
+            ClickButton(dialog, IDCANCEL);
+        });
+        RunDialogFrame(GetModuleHandleW(nullptr), owner, frame);
+        EXPECT_TRUE(FinishAnswering());
+        EXPECT_EQ(previewed, c.previewed);
+        if (c.previewed) {
+            EXPECT_EQ(preview.values[0], c.values[0]);
+            EXPECT_EQ(preview.values[1], c.values[1]);
+            EXPECT_EQ(preview.seed, 7u) << "the seed is the caller's";
+        }
+    }
 }
 
 }  // namespace
