@@ -144,10 +144,10 @@ HWND StripFieldsPage::OnInit(HWND dialog) {
 void StripFieldsPage::FirstTexts(HWND) {}
 
 double StripFieldsPage::FieldValue(HWND dialog, int slot) const {
-    const ParamSlotSpec& spec = command_.slots[slot];
-    if (!spec.enabled) return 0.0;
-    return ParamValueFromText(RawFieldText(dialog, kParamEditIds[slot]), spec.minValue,
-                              spec.maxValue);
+    const ParamSlotSpec& range = command_.slots[slot];
+    if (!range.enabled) return 0.0;
+    return ParamValueFromText(RawFieldText(dialog, kParamEditIds[slot]), range.minValue,
+                              range.maxValue);
 }
 
 void StripFieldsPage::SetField(HWND dialog, int slot, double value) {
@@ -205,13 +205,13 @@ std::vector<LabelFieldRow> StripFieldsPage::Rows() const {
 std::vector<SliderRow> StripFieldsPage::Sliders() const {
     std::vector<SliderRow> sliders;
     for (int slot = 0; slot < kParamSlotCount; ++slot) {
-        const ParamSlotSpec& spec = command_.slots[slot];
-        if (!spec.enabled) continue;
+        const ParamSlotSpec& range = command_.slots[slot];
+        if (!range.enabled) continue;
         // Whole numbers go by one; the gamma of levels on a logarithmic scale.
-        const bool whole = spec.maxValue - spec.minValue >= 100.0;
+        const bool whole = range.maxValue - range.minValue >= 100.0;
         sliders.push_back(
-            whole ? SliderRow{kParamEditIds[slot], spec.minValue, spec.maxValue}
-                  : SliderRow{kParamEditIds[slot], spec.minValue, spec.maxValue, true, 0.1});
+            whole ? SliderRow{kParamEditIds[slot], range.minValue, range.maxValue}
+                  : SliderRow{kParamEditIds[slot], range.minValue, range.maxValue, true, 0.1});
     }
     return sliders;
 }
