@@ -92,3 +92,15 @@ constexpr int kParamLabelIds[] = {IDC_PARAM_LABEL0, IDC_PARAM_LABEL1, IDC_PARAM_
 #define IDC_OBJECTS_FOUR 1509
 #define IDC_OBJECTS_MIN_AREA_LABEL 1510
 #define IDC_OBJECTS_MIN_AREA 1511
+
+// The pages with a histogram strip: the threshold dialog (a threshold, or a
+// range of two) and the levels dialog (low, high and gamma). Both have the
+// strip's placeholder and up to three rows of a label and a field, with the
+// parameter dialog's ids (kParamLabelIds, kParamEditIds), as they ask the
+// same slots.
+#define IDD_THRESHOLD_DIALOG 140
+#define IDD_LEVELS_DIALOG 141
+#define IDC_STRIP_BOX 1801
+#define IDC_THRESHOLD_OTSU 1802
+#define IDC_THRESHOLD_TRIANGLE 1803
+#define IDC_LEVELS_AUTO 1804

@@ -8,6 +8,7 @@
 
 #include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
+#include "app/dialogs/dialog_memory.h"
 #include "commands/kernel_syntax.h"
 #include "text/text.h"
 
@@ -38,6 +39,8 @@ std::wstring RowsProblem(const KernelRows& rows) {
     return {};
 }
 
+constexpr const char* kMemoryKey = "kernel";
+
 class KernelPage : public DialogPage {
   public:
     explicit KernelPage(CustomKernel& kernel) : kernel_(kernel) {}
@@ -49,6 +52,7 @@ class KernelPage : public DialogPage {
         SetDlgItemTextW(dialog, IDC_KERNEL_DIVISOR,
                         isDefault ? L"" : FormatKernelNumber(kernel_.divisor).c_str());
         SetDlgItemTextW(dialog, IDC_KERNEL_OFFSET, FormatKernelNumber(kernel_.offset).c_str());
+        RecallDialogValues(dialog, kMemoryKey);
         return GetDlgItem(dialog, IDC_KERNEL_TEXT);
     }
 
@@ -72,6 +76,8 @@ class KernelPage : public DialogPage {
         if (!offsetText.empty() &&
             (!ParseKernelNumber(offsetText, offset) || offset < -255 || offset > 255))
             return Refuse(dialog, IDC_KERNEL_OFFSET, Text(TextId::kKernelOffsetRefused));
+        RememberDialogValues(dialog, kMemoryKey,
+                             {IDC_KERNEL_TEXT, IDC_KERNEL_DIVISOR, IDC_KERNEL_OFFSET});
         kernel_.width = rows.width;
         kernel_.height = rows.height;
         kernel_.coefficients = rows.coefficients;

@@ -1,13 +1,18 @@
 // The parameter input dialog (resource 105): up to three labelled number
-// fields described by a ParamBlock, on the dialog frame (dialog_frame.h). It
-// keeps no state between openings: the block travels with the page, and the
-// edit boxes start empty every time.
+// fields described by a ParamBlock, on the dialog frame (dialog_frame.h). The
+// block travels with the page; the edit boxes start empty, or with the values
+// that OK last took for the same operation (dialog_memory.h).
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
+#include "app/dialogs/dialog_memory.h"
 #include "app/dialogs/dialogs.h"
 #include "commands/param_text.h"
+#include "commands/step_syntax.h"
 
 namespace {
 
@@ -16,7 +21,7 @@ constexpr int kParamTextCapacity = 64;
 
 class ParamPage : public DialogPage {
   public:
-    explicit ParamPage(ParamBlock* block) : block_(block) {}
+    ParamPage(ParamBlock* block, const char* memoryKey) : block_(block), memoryKey_(memoryKey) {}
 
     HWND OnInit(HWND dialog) override {
         // Opened without a block the dialog keeps its placeholders, and OK
@@ -28,8 +33,11 @@ class ParamPage : public DialogPage {
                 if (!block_->enabled[slot])
                     SendDlgItemMessageW(dialog, kParamEditIds[slot], EM_SETREADONLY, TRUE, 0);
             }
+            if (memoryKey_ != nullptr) RecallDialogValues(dialog, memoryKey_);
         }
-        return GetDlgItem(dialog, IDC_PARAM_EDIT0);
+        HWND first = GetDlgItem(dialog, IDC_PARAM_EDIT0);
+        SendMessageW(first, EM_SETSEL, 0, -1);
+        return first;
     }
 
     // Every slot is read, enabled or not: a read-only box is empty and its
@@ -43,17 +51,26 @@ class ParamPage : public DialogPage {
             block_->value[slot] = ParamValueFromText(
                 std::wstring_view(text, length), block_->minValue[slot], block_->maxValue[slot]);
         }
+        // What is kept is the value used, so that a clamped text comes back as its value.
+        if (memoryKey_ != nullptr) {
+            std::vector<std::pair<int, std::wstring>> used;
+            for (int slot = 0; slot < kParamSlotCount; ++slot)
+                if (block_->enabled[slot])
+                    used.emplace_back(kParamEditIds[slot], FormatStepValue(block_->value[slot]));
+            RememberDialogTexts(memoryKey_, used);
+        }
         return true;
     }
 
   private:
     ParamBlock* block_;
+    const char* memoryKey_;
 };
 
 }  // namespace
 
-bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block) {
-    ParamPage page(&block);
+bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block, const char* memoryKey) {
+    ParamPage page(&block, memoryKey);
     DialogFrame frame{IDD_PARAM_DIALOG, &page};
     for (int slot = 0; slot < kParamSlotCount; ++slot)
         frame.rows.push_back({kParamLabelIds[slot], kParamEditIds[slot]});

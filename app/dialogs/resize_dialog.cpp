@@ -11,6 +11,7 @@
 
 #include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
+#include "app/dialogs/dialog_memory.h"
 #include "app/dialogs/dialogs.h"
 #include "codecs/decoded_image.h"
 #include "commands/geometry_args.h"
@@ -28,6 +29,7 @@ struct ResizeState {
 
 constexpr int kFilterIds[] = {IDC_RESIZE_NEAREST, IDC_RESIZE_BOX, IDC_RESIZE_BILINEAR,
                               IDC_RESIZE_BICUBIC, IDC_RESIZE_LANCZOS};
+constexpr const char* kMemoryKey = "resize";
 constexpr ResizeFilter kFilters[] = {ResizeFilter::kNearest, ResizeFilter::kBox,
                                      ResizeFilter::kBilinear, ResizeFilter::kBicubic,
                                      ResizeFilter::kLanczos};
@@ -125,6 +127,14 @@ HWND FillDialog(HWND dialog, ResizeState& state) {
     CheckRadioButton(dialog, IDC_RESIZE_PIXELS, IDC_RESIZE_PERCENT, IDC_RESIZE_PIXELS);
     CheckDlgButton(dialog, IDC_RESIZE_KEEP_ASPECT, BST_CHECKED);
     FollowWithFilter(dialog, state);
+    // The last values taken in this session stand as they were, the filter
+    // included: nothing follows while they are put back.
+    state.filling = true;
+    if (RecallDialogValues(dialog, kMemoryKey)) {
+        state.percent = IsDlgButtonChecked(dialog, IDC_RESIZE_PERCENT) == BST_CHECKED;
+        state.filterChosen = true;
+    }
+    state.filling = false;
     HWND width = GetDlgItem(dialog, IDC_RESIZE_WIDTH);
     SetFocus(width);
     SendMessageW(width, EM_SETSEL, 0, -1);
@@ -163,6 +173,11 @@ bool TakeValues(HWND dialog, ResizeState& state) {
         request.width = percent;
         request.height = 0;
     }
+    RememberDialogValues(
+        dialog, kMemoryKey,
+        {IDC_RESIZE_WIDTH, IDC_RESIZE_HEIGHT, IDC_RESIZE_PIXELS, IDC_RESIZE_PERCENT,
+         IDC_RESIZE_KEEP_ASPECT, IDC_RESIZE_NEAREST, IDC_RESIZE_BOX, IDC_RESIZE_BILINEAR,
+         IDC_RESIZE_BICUBIC, IDC_RESIZE_LANCZOS});
     if (state.args != nullptr) {
         const uint32_t seed = state.args->seed;
         *state.args = ResizeCommandArgs(request);

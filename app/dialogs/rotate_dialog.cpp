@@ -8,6 +8,7 @@
 
 #include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
+#include "app/dialogs/dialog_memory.h"
 #include "app/dialogs/dialogs.h"
 #include "codecs/decoded_image.h"
 #include "commands/geometry_args.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int kColourIds[] = {IDC_ROTATE_RED, IDC_ROTATE_GREEN, IDC_ROTATE_BLUE};
+constexpr const char* kMemoryKey = "rotate";
 
 class RotatePage : public DialogPage {
   public:
@@ -26,6 +28,7 @@ class RotatePage : public DialogPage {
         CheckRadioButton(dialog, IDC_ROTATE_NEAREST, IDC_ROTATE_BICUBIC, IDC_ROTATE_BILINEAR);
         CheckRadioButton(dialog, IDC_ROTATE_GROW, IDC_ROTATE_KEEP, IDC_ROTATE_GROW);
         for (int id : kColourIds) SetDlgItemTextW(dialog, id, L"255");
+        RecallDialogValues(dialog, kMemoryKey);
         HWND angle = GetDlgItem(dialog, IDC_ROTATE_ANGLE);
         SetFocus(angle);
         SendMessageW(angle, EM_SETSEL, 0, -1);
@@ -55,6 +58,10 @@ class RotatePage : public DialogPage {
                                           std::to_wstring(kMaxImagePixels)});
             return Refuse(dialog, IDC_ROTATE_ANGLE, message);
         }
+        RememberDialogValues(
+            dialog, kMemoryKey,
+            {IDC_ROTATE_ANGLE, IDC_ROTATE_NEAREST, IDC_ROTATE_BILINEAR, IDC_ROTATE_BICUBIC,
+             IDC_ROTATE_GROW, IDC_ROTATE_KEEP, IDC_ROTATE_RED, IDC_ROTATE_GREEN, IDC_ROTATE_BLUE});
         const uint32_t seed = args_.seed;
         args_ = RotateCommandArgs(rotation);
         args_.seed = seed;

@@ -9,6 +9,8 @@
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/frequency_dialog.h"
 #include "app/dialogs/kernel_dialog.h"
+#include "app/dialogs/levels_dialog.h"
+#include "app/dialogs/threshold_dialog.h"
 #include "app/document/document.h"
 #include "app/operation/operation_run.h"
 #include "app/selection/analysis_commands.h"
@@ -24,13 +26,30 @@
 
 namespace {
 
+// The binarizations and levels ask their slots beside the histogram of the
+// picture or the selection.
+bool AskBesideHistogram(HWND window, const ProcessingCommand& command, CommandArgs& args) {
+    const std::string_view name = command.batchName;
+    const ImageRecord& image = app.document.current;
+    if (name == "levels")
+        return RunLevelsDialog(app.instance, window, command, image, CurrentSelection(), args);
+    return RunThresholdDialog(app.instance, window, command, image, CurrentSelection(), args);
+}
+
 // Sets all three slots from the command's row, then asks; false on Cancel.
+// The parameter block holds the values taken, whichever dialog asked.
 bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& args) {
+    const std::string_view name = command.batchName;
+    if (name == "binarize" || name == "binarize-range" || name == "levels") {
+        if (!AskBesideHistogram(window, command, args)) return false;
+        for (int i = 0; i < kParamSlotCount; ++i) app.params.value[i] = args.values[i];
+        return true;
+    }
     for (int i = 0; i < kParamSlotCount; ++i) {
         const ParamSlotSpec& slot = command.slots[i];
         SetParamSlot(app.params, i, slot.enabled, SlotLabel(slot), slot.minValue, slot.maxValue);
     }
-    if (!RunParamDialog(app.instance, window, app.params)) return false;
+    if (!RunParamDialog(app.instance, window, app.params, command.batchName)) return false;
     for (int i = 0; i < kParamSlotCount; ++i) args.values[i] = app.params.value[i];
     return true;
 }

@@ -30,6 +30,8 @@ DIALOG_INPUT = {
     40207: (["2", "1.5"], "unsharp=2,1.5"),
     40230: (["16", "235", "1.5"], "levels=16,235,1.5"),
 }
+# The dialogs that ask beside the histogram have captions of their own.
+DIALOG_TITLES = {40122: "二値化", 40123: "二値化", 40230: "明るさ・コントラスト"}
 # The custom kernel's own dialog, taken as it opens (a 3 x 3 smoothing):
 # Alt+D moves to the divisor field, where Enter is OK.
 KERNEL_DIALOG = ("カスタムフィルタ", "kernel=3x3:1,2,1,2,4,2,1,2,1")
@@ -122,7 +124,8 @@ class LumarinSession(h.DesktopSession):
         self.choose(command_id)
         if command_id in DIALOG_INPUT:
             values, op = DIALOG_INPUT[command_id]
-            app.wait_for(lambda w: w.get("title") == "パラメータの入力", what="the parameter dialog")
+            title = DIALOG_TITLES.get(command_id, "パラメータの入力")
+            app.wait_for(lambda w: w.get("title") == title, what="the parameter dialog")
             app.screenshot("dialog")
             for i, value in enumerate(values):
                 if i:
@@ -244,7 +247,7 @@ class LumarinSession(h.DesktopSession):
         app = self.start("dialog-cancel")
         window = app.main_window()
         self.choose(40122)
-        app.wait_for(lambda w: w.get("title") == "パラメータの入力", what="the parameter dialog")
+        app.wait_for(lambda w: w.get("title") == "二値化", what="the threshold dialog")
         h.type_text("100")
         h.key("Escape")
         app.settle()

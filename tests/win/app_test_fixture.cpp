@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "app/dialogs/dialog_memory.h"
 #include "app/language_menu.h"
 #include "app/settings/app_settings.h"
 #include "image/wide_text.h"
@@ -194,6 +195,8 @@ void MainWindowTest::SetUp() {
     // What an earlier window remembered (its placement, the recent files)
     // would otherwise come back in this one.
     ResetAppSettings();
+    // Each test is a session of its own: no dialog shows an earlier test's values.
+    ForgetDialogValues();
     // The display language decides, as at a start without Lumarin.ini.
     ChooseWindowLanguage();
     app.commandLinePath[0] = L'\0';

@@ -340,7 +340,9 @@ TEST_F(GeometryWindowTest, TheResizeDialogKeepsTheAspectRatioChoosesTheFilterAnd
         bool stayed = false;
         refusals.Then([&](HWND dialog) {
             CheckDlgButton(dialog, IDC_RESIZE_KEEP_ASPECT, BST_UNCHECKED);
-            if (b.percent) SendDlgItemMessageW(dialog, IDC_RESIZE_PERCENT, BM_CLICK, 0, 0);
+            // The dialog opens with the unit last taken (percent, above).
+            SendDlgItemMessageW(dialog, b.percent ? IDC_RESIZE_PERCENT : IDC_RESIZE_PIXELS,
+                                BM_CLICK, 0, 0);
             SetDlgItemTextW(dialog, IDC_RESIZE_WIDTH, b.width);
             SetDlgItemTextW(dialog, IDC_RESIZE_HEIGHT, b.height);
             SendMessageW(dialog, WM_COMMAND, IDOK, 0);

@@ -112,26 +112,29 @@ const ProcessingCommand& Row(int id) {
     return *command;
 }
 
-TEST_F(ProcessingTest, ThresholdAsksInTheParameterDialogAndRunsWithTheTypedValue) {
+TEST_F(ProcessingTest, ThresholdAsksBesideTheHistogramAndRunsWithTheTypedValue) {
     CreateShown();
     Drop({WriteFixture(L"colours.bmp", 37, 23, Gradient)});
-    std::wstring labels[3];
+    std::wstring label;
+    bool otherRowsShown = true;
     DialogAnswerer answers;
     answers.Then([&](HWND dialog) {
-        for (int i = 0; i < 3; ++i) {
-            wchar_t text[128] = {};
-            GetDlgItemTextW(dialog, 1003 + (i == 2 ? 3 : i), text, 128);
-            labels[i] = text;
-        }
+        wchar_t text[128] = {};
+        GetDlgItemTextW(dialog, 1003, text, 128);
+        label = text;
+        // The threshold's dialog has one row: the others are hidden or absent.
+        HWND second = GetDlgItem(dialog, 1002);
+        HWND third = GetDlgItem(dialog, 1005);
+        otherRowsShown = (second != nullptr && IsWindowVisible(second)) ||
+                         (third != nullptr && IsWindowVisible(third));
         FillAndOk({{1001, L"99.7"}})(dialog);
     });
     Command(40122);
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].caption, L"パラメータの入力");
+    EXPECT_EQ(answers.seen()[0].caption, L"二値化");
     EXPECT_EQ(answers.seen()[0].owner, window);
-    EXPECT_EQ(labels[0], L"閾値 (0～255)");
-    EXPECT_EQ(labels[1], L"使用しません");
-    EXPECT_EQ(labels[2], L"使用しません");
+    EXPECT_EQ(label, L"閾値 (0～255)");
+    EXPECT_FALSE(otherRowsShown);
     EXPECT_DOUBLE_EQ(app.params.value[0], 99.7);
 
     ImageRecord expected = CopyOfOriginal();

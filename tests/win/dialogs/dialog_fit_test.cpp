@@ -14,9 +14,12 @@
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
 #include "app/dialogs/kernel_dialog.h"
+#include "app/dialogs/levels_dialog.h"
+#include "app/dialogs/threshold_dialog.h"
 #include "commands/command_table.h"
 #include "commands/param_block.h"
 #include "image/image_record.h"
+#include "image/memory.h"
 #include "image/wide_text.h"
 #include "tests/win/dialogs/dialog_test_support.h"
 #include "text/text.h"
@@ -159,6 +162,26 @@ TEST_P(DialogFitTest, TheGeometryKernelAndHistogramDialogsFitTheirTexts) {
     Check("resize", [&] { RunResizeDialog(GetModuleHandleW(nullptr), owner, image, args); });
     CustomKernel kernel = {3, 3, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0};
     Check("kernel", [&] { RunKernelDialog(GetModuleHandleW(nullptr), owner, kernel); });
+}
+
+TEST_P(DialogFitTest, TheThresholdAndLevelsDialogsFitTheirTexts) {
+    ImageRecord picture;
+    ResetImage(picture);
+    SetImageSize(picture, 4, 4);
+    for (uint8_t** plane : {&picture.red, &picture.green, &picture.blue})
+        *plane = AllocateZeroedBytes(PixelCount(picture));
+    CommandArgs args{};
+    for (const char* name : {"binarize", "binarize-range"}) {
+        Check(name, [&] {
+            RunThresholdDialog(GetModuleHandleW(nullptr), owner, *FindCommandByName(name), picture,
+                               std::nullopt, args);
+        });
+    }
+    Check("levels", [&] {
+        RunLevelsDialog(GetModuleHandleW(nullptr), owner, *FindCommandByName("levels"), picture,
+                        std::nullopt, args);
+    });
+    ClearImage(picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogFitTest,
