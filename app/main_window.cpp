@@ -94,6 +94,7 @@ LRESULT OnCreate(HWND window) {
 }
 
 LRESULT OnPaint(HWND window) {
+    UpdateFileNameTip(window, app.canvas);
     PaintCanvas(app.canvas, window);
     return 0;
 }

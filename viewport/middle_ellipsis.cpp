@@ -24,7 +24,7 @@ std::vector<std::size_t> CharacterStarts(const std::wstring& text) {
 template <typename Fits>
 int LargestFitting(int most, const Fits& fits) {
     if (!fits(0)) return -1;
-    int low = 0;  // fits
+    int low = 0;          // fits
     int high = most + 1;  // beyond the range
     while (high - low > 1) {
         const int middle = low + (high - low) / 2;

@@ -67,8 +67,8 @@ TEST(ShortenInMiddle, TakesAsMuchOfTheNameAsEachRoomAllows) {
         const std::size_t nextHead = (kept + 2) / 2;
         const std::size_t nextTail = (kept + 1) / 2;
         const std::wstring stem = name.substr(0, name.size() - 5);
-        const std::wstring longer = stem.substr(0, nextHead) + kEllipsis +
-                                    stem.substr(stem.size() - nextTail) + L".jpeg";
+        const std::wstring longer =
+            stem.substr(0, nextHead) + kEllipsis + stem.substr(stem.size() - nextTail) + L".jpeg";
         EXPECT_GT(Width(longer), room) << room;
     }
 }

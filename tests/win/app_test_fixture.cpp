@@ -84,10 +84,10 @@ Pixels ActualCell(const Canvas& canvas, int row, int column) {
 }
 
 Pixels ExpectedCoordinates(const std::wstring& text) {
-    return DrawReference(175, 10, [&](HDC dc) {
-        Fill(dc, RGB(197, 193, 178), 0, 0, 175, 10);
+    return DrawReference(175, 13, [&](HDC dc) {
+        Fill(dc, RGB(197, 193, 178), 0, 0, 175, 13);
         if (text.empty()) return;
-        HFONT font = CreateReadoutFont();
+        HFONT font = CreateInfoFont();
         HGDIOBJ previous = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
@@ -100,7 +100,7 @@ Pixels ExpectedCoordinates(const std::wstring& text) {
 Pixels ActualCoordinates(const Canvas& canvas) {
     const int v = canvas.viewWidth;
     const int t = canvas.totalHeight;
-    return ReadCanvas(canvas).Crop(v + 10, t - 270, v + 185, t - 260);
+    return ReadCanvas(canvas).Crop(v + 10, t - 270, v + 185, t - 257);
 }
 
 void CollectLabels(HMENU menu, std::map<UINT, std::wstring>& labels, int& grayed) {
