@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/language_menu.h"
+#include "app/operation/operation_run.h"
 #include "app/settings/app_settings.h"
 #include "image/wide_text.h"
 #include "text/main_menu.h"
@@ -205,6 +206,8 @@ void MainWindowTest::TearDown() {
     // A test's steps are not saved; the question a close then asks has tests
     // of its own, so here the document is dropped first.
     if (window != nullptr && IsWindow(window)) {
+        // A run left going would make the close ask first.
+        CancelAndWaitForOperation();
         DropDocument();
         SendMessageW(window, WM_CLOSE, 0, 0);
     }
