@@ -21,7 +21,7 @@ namespace {
 constexpr int kColumnWidth = 72;
 constexpr int kFileColumnWidth = 120;
 // The list's margins around a cell's text, as its own autosize leaves them.
-constexpr int kColumnPadding = 14;
+constexpr int kColumnPadding = 12;
 constexpr int kWidth = 760;  // made wider at once to show every column
 constexpr int kHeight = 260;
 

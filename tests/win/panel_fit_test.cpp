@@ -170,6 +170,22 @@ TEST_F(PanelWindowTest, TheWholeLongNameShowsAsATooltipOverTheNameLine) {
     EXPECT_EQ(rect.left, app.canvas.viewWidth + kInfoTextX);
     EXPECT_EQ(rect.top, kInfoFirstLineY);
 
+    // The pointer resting on the line brings the tooltip up.
+    POINT over{rect.left + 30, rect.top + 8};
+    ClientToScreen(window, &over);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetCursorPos(over.x, over.y);
+    POINT client = over;
+    ScreenToClient(window, &client);
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    const DWORD start = GetTickCount();
+    while (!IsWindowVisible(app.canvas.nameTip) && GetTickCount() - start < 3000) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(10);
+    }
+    EXPECT_TRUE(IsWindowVisible(app.canvas.nameTip)) << "the tooltip did not show";
+
     // The box follows the panel when the window widens.
     RECT outer{};
     GetWindowRect(window, &outer);

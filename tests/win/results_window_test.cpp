@@ -93,8 +93,8 @@ TEST_F(ResultsWindowTest, TheFirstOpeningShowsEveryColumnBesideTheMainWindow) {
     int columns = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0));
-        const int name = static_cast<int>(SendMessageW(
-            list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(names[i].c_str())));
+        const int name = static_cast<int>(
+            SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(names[i].c_str())));
         EXPECT_GT(width, name) << ToUtf8(names[i]) << ": its name is cut";
         columns += width;
     }
