@@ -203,15 +203,21 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
 
 // The Esc press that closed a menu, and its repeats, belong to the menu: a
 // menu that ends while Esc is down marks the press until its key-up, and such
-// a press never reaches the running operation (or the selection).
+// a press never reaches the running operation (or the selection). A press
+// that begins after the menu ended is a new one, even if that key-up was lost.
 bool escapeClosedMenu = false;
+LONG menuEndTime = 0;
 
 void OnExitMenuLoop() {
     escapeClosedMenu = GetKeyState(VK_ESCAPE) < 0;
+    menuEndTime = GetMessageTime();
 }
 
-bool EscapeBelongsToMenu(WPARAM key) {
-    return key == VK_ESCAPE && escapeClosedMenu;
+bool EscapeBelongsToMenu(WPARAM key, LPARAM lParam) {
+    if (key != VK_ESCAPE || !escapeClosedMenu) return false;
+    const bool repeat = (lParam & (1L << 30)) != 0;
+    if (!repeat && GetMessageTime() - menuEndTime > 0) escapeClosedMenu = false;
+    return escapeClosedMenu;
 }
 
 LRESULT OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
@@ -220,7 +226,7 @@ LRESULT OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
 }
 
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-    if (EscapeBelongsToMenu(key)) return 0;
+    if (EscapeBelongsToMenu(key, lParam)) return 0;
     // Esc stops a running operation first, before anything else it does;
     // a selection comes next, then full screen.
     if (key == VK_ESCAPE && CancelRunningOperation()) return 0;

@@ -16,8 +16,9 @@ constexpr int kInfoFirstLineY = 20;
 constexpr int kInfoLineSpacing = 20;
 constexpr int kReadoutCells = 7;  // per row and per column
 constexpr int kReadoutCellSize = 35;
-constexpr int kReadoutLeft = 10;        // from the panel's left edge
-constexpr int kReadoutTop = 255;        // above the canvas's bottom
-constexpr int kCoordinateTop = 270;     // above the canvas's bottom
-constexpr int kCoordinateBottom = 257;  // room for the file lines' font
-constexpr int kCoordinateRight = 185;   // from the panel's left edge
+constexpr int kReadoutLeft = 10;     // from the panel's left edge
+constexpr int kReadoutTop = 255;     // above the canvas's bottom
+constexpr int kCoordinateTop = 270;  // above the canvas's bottom
+// Tall enough for the file lines' font, which the coordinates use.
+constexpr int kCoordinateBottom = 257;
+constexpr int kCoordinateRight = 185;  // from the panel's left edge

@@ -240,31 +240,42 @@ TEST_F(OperationRunTest, TheSavePromptComesAfterTheRunHasStopped) {
 }
 
 // The Esc press that closed a menu (the menu loop ends while Esc is down),
-// and its repeats, do not cancel the run; the next press does.
+// and its repeats, do not cancel the run; a press after its key-up does, and
+// so does one that begins later when that key-up never came.
 TEST_F(OperationRunTest, EscThatClosesAMenuDoesNotCancelTheRun) {
     LoadLarge(3000, 2000);
-    StartNoise(50);
-    ASSERT_TRUE(OperationRunning());
-    BYTE keys[256] = {};
-    ASSERT_TRUE(GetKeyboardState(keys));
-    BYTE pressed[256];
-    std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
-    pressed[VK_ESCAPE] = 0x80;
-    ASSERT_TRUE(SetKeyboardState(pressed));
-    SendMessageW(window, WM_ENTERMENULOOP, FALSE, 0);
-    SendMessageW(window, WM_EXITMENULOOP, FALSE, 0);
-    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
-    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1 | (1 << 30));  // the key's repeat
-    EXPECT_FALSE(OperationCancelRequested());
-    ASSERT_TRUE(SetKeyboardState(keys));
-    SendMessageW(window, WM_KEYUP, VK_ESCAPE, 1 | (3u << 30));
-    EXPECT_FALSE(OperationCancelRequested());
-    EXPECT_TRUE(OperationRunning());
+    for (const bool keyUpSeen : {true, false}) {
+        SCOPED_TRACE(keyUpSeen ? "after the key-up" : "a later press without the key-up");
+        StartNoise(50);
+        ASSERT_TRUE(OperationRunning());
+        BYTE keys[256] = {};
+        ASSERT_TRUE(GetKeyboardState(keys));
+        BYTE pressed[256];
+        std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
+        pressed[VK_ESCAPE] = 0x80;
+        ASSERT_TRUE(SetKeyboardState(pressed));
+        SendMessageW(window, WM_ENTERMENULOOP, FALSE, 0);
+        SendMessageW(window, WM_EXITMENULOOP, FALSE, 0);
+        SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+        SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1 | (1 << 30));  // the key's repeat
+        ASSERT_TRUE(SetKeyboardState(keys));
+        EXPECT_FALSE(OperationCancelRequested());
+        if (keyUpSeen) {
+            SendMessageW(window, WM_KEYUP, VK_ESCAPE, 1 | (3u << 30));
+            EXPECT_FALSE(OperationCancelRequested());
+        } else {
+            // Time passes: the thread takes a message stamped later.
+            Sleep(30);
+            PostMessageW(window, WM_NULL, 0, 0);
+            PumpOnce();
+        }
+        EXPECT_TRUE(OperationRunning());
 
-    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
-    EXPECT_TRUE(OperationCancelRequested());
-    ASSERT_TRUE(PumpUntil([] { return !OperationRunning(); }, 10000));
-    EXPECT_TRUE(SamePlanes(app.document.current, before_));
+        SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+        EXPECT_TRUE(OperationCancelRequested());
+        ASSERT_TRUE(PumpUntil([] { return !OperationRunning(); }, 10000));
+        EXPECT_TRUE(SamePlanes(app.document.current, before_));
+    }
 }
 
 }  // namespace
