@@ -27,6 +27,7 @@
 #include "app/side_windows/results_window.h"
 #include "app/state/app_state.h"
 #include "lumarin_version.h"
+#include "text/text.h"
 #include "view/canvas.h"
 #include "view/panel.h"
 
@@ -98,6 +99,7 @@ LRESULT OnCreate(HWND window) {
 }
 
 LRESULT OnPaint(HWND window) {
+    UpdateFileNameTip(window, app.canvas);
     PaintCanvas(app.canvas, window);
     return 0;
 }
@@ -205,7 +207,32 @@ LRESULT OnWheel(HWND window, WheelTurn turn, bool horizontal) {
     return 0;
 }
 
+// The Esc press that closed a menu, and its repeats, belong to the menu: a
+// menu that ends while Esc is down marks the press until its key-up, and such
+// a press never reaches the running operation (or the selection). A press
+// that begins after the menu ended is a new one, even if that key-up was lost.
+bool escapeClosedMenu = false;
+LONG menuEndTime = 0;
+
+void OnExitMenuLoop() {
+    escapeClosedMenu = GetKeyState(VK_ESCAPE) < 0;
+    menuEndTime = GetMessageTime();
+}
+
+bool EscapeBelongsToMenu(WPARAM key, LPARAM lParam) {
+    if (key != VK_ESCAPE || !escapeClosedMenu) return false;
+    const bool repeat = (lParam & (1L << 30)) != 0;
+    if (!repeat && GetMessageTime() - menuEndTime > 0) escapeClosedMenu = false;
+    return escapeClosedMenu;
+}
+
+LRESULT OnKeyUp(HWND window, WPARAM key, LPARAM lParam) {
+    if (key == VK_ESCAPE) escapeClosedMenu = false;
+    return DefWindowProcW(window, WM_KEYUP, key, lParam);
+}
+
 LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
+    if (EscapeBelongsToMenu(key, lParam)) return 0;
     // Esc stops a running operation first, before anything else it does;
     // a selection comes next, then full screen.
     if (key == VK_ESCAPE && CancelRunningOperation()) return 0;
@@ -217,10 +244,25 @@ LRESULT OnKeyDown(HWND window, WPARAM key, LPARAM lParam) {
     return DefWindowProcW(window, WM_KEYDOWN, key, lParam);
 }
 
-LRESULT OnClose(HWND window) {
-    // A running operation ends first: its step is then made or not, and the
-    // question below knows which.
+// Closing while an operation runs asks first; No leaves it running. Yes
+// stops it and waits for it, so that the question about unsaved steps comes
+// after it and sees the image as before the run (or with its step, when it
+// ended while the question was open). False: the window stays.
+bool StopOperationToClose(HWND window) {
+    static bool asking = false;
+    if (!OperationRunning()) return true;
+    if (asking) return false;
+    asking = true;
+    const int answer = MessageBoxW(window, Text(TextId::kCloseWhileRunning),
+                                   Text(TextId::kProgramName), MB_YESNO | MB_ICONQUESTION);
+    asking = false;
+    if (answer != IDYES) return false;
     CancelAndWaitForOperation();
+    return true;
+}
+
+LRESULT OnClose(HWND window) {
+    if (!StopOperationToClose(window)) return 0;
     if (!ConfirmDropUnsavedSteps(window)) return 0;
     RememberWindowPlacement(window);
     SaveAppSettings();
@@ -283,6 +325,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_HSCROLL:
         case WM_VSCROLL:       return OnScroll(window, ReadScrollBar(lParam), wParam);
         case WM_KEYDOWN:       return OnKeyDown(window, wParam, lParam);
+        case WM_KEYUP:         return OnKeyUp(window, wParam, lParam);
+        case WM_EXITMENULOOP:  OnExitMenuLoop(); return 0;
         case WM_SYSKEYUP:      if (OnSelectionAltRelease(wParam)) return 0; break;
         case WM_DROPFILES:     return OnDropFiles(window, ReadDropHandle(wParam));
         case WM_COMMAND:       return OnCommand(window, ReadCommandId(wParam), wParam, lParam);

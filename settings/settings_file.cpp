@@ -64,18 +64,25 @@ std::optional<std::wstring> ReadPath(std::string_view text) {
     return path;
 }
 
-enum class Section { kNone, kWindow, kFolders, kRecent, kInterface, kOther };
+enum class Section { kNone, kWindow, kFolders, kRecent, kInterface, kResults, kOther };
 
 Section SectionNamed(std::string_view name) {
     if (SameAsciiIgnoringCase(name, "Window")) return Section::kWindow;
     if (SameAsciiIgnoringCase(name, "Folders")) return Section::kFolders;
     if (SameAsciiIgnoringCase(name, "Recent")) return Section::kRecent;
     if (SameAsciiIgnoringCase(name, "Interface")) return Section::kInterface;
+    if (SameAsciiIgnoringCase(name, "Results")) return Section::kResults;
     return Section::kOther;
 }
 
+// A window's rectangle as its four keys are read.
+struct RectReading {
+    std::optional<int> left, top, width, height;
+};
+
 struct Reading {
     std::optional<int> left, top, width, height;
+    RectReading results;
     std::optional<bool> maximized;
     std::optional<std::wstring> folder;
     std::array<std::optional<std::wstring>, kRecentFileCount> recent;
@@ -98,6 +105,26 @@ void ReadWindowKey(Reading& reading, std::string_view key, std::string_view valu
     if (SameAsciiIgnoringCase(key, "Height")) KeepFirst(reading.height, size(ReadInteger(value)));
     if (SameAsciiIgnoringCase(key, "Maximized") && (value == "0" || value == "1"))
         KeepFirst(reading.maximized, std::optional<bool>(value == "1"));
+}
+
+// Left and Top any coordinate, Width and Height above zero.
+void ReadRectKey(RectReading& reading, std::string_view key, std::string_view value) {
+    const auto size = [](std::optional<int> v) -> std::optional<int> {
+        if (v && *v > 0) return v;
+        return std::nullopt;
+    };
+    if (SameAsciiIgnoringCase(key, "Left")) KeepFirst(reading.left, ReadInteger(value));
+    if (SameAsciiIgnoringCase(key, "Top")) KeepFirst(reading.top, ReadInteger(value));
+    if (SameAsciiIgnoringCase(key, "Width")) KeepFirst(reading.width, size(ReadInteger(value)));
+    if (SameAsciiIgnoringCase(key, "Height")) KeepFirst(reading.height, size(ReadInteger(value)));
+}
+
+// All four keys or none.
+WindowPlacementSetting RectOf(const RectReading& reading) {
+    WindowPlacementSetting rect;
+    if (reading.left && reading.top && reading.width && reading.height)
+        rect = {true, *reading.left, *reading.top, *reading.width, *reading.height, false};
+    return rect;
 }
 
 void ReadRecentKey(Reading& reading, std::string_view key, std::string_view value) {
@@ -129,6 +156,9 @@ void ReadLine(Reading& reading, Section section, std::string_view line) {
             // Only "ja" and "en" themselves: no other case, no longer text.
             if (SameAsciiIgnoringCase(key, "Language"))
                 KeepFirst(reading.language, ParseLanguageName(value));
+            return;
+        case Section::kResults:
+            ReadRectKey(reading.results, key, value);
             return;
         case Section::kNone:
         case Section::kOther:
@@ -180,6 +210,7 @@ Settings ParseSettings(std::string_view text) {
     settings.window.maximized = reading.maximized.value_or(false);
     if (reading.folder) settings.folder = *reading.folder;
     settings.language = reading.language;
+    settings.results = RectOf(reading.results);
     // Kept in their numbers' order; a gap or a twice-named file costs nothing else.
     for (std::size_t i = reading.recent.size(); i > 0; --i)
         if (reading.recent[i - 1]) AddRecentFile(settings.recentFiles, *reading.recent[i - 1]);
@@ -209,6 +240,13 @@ std::string FormatSettings(const Settings& settings) {
     if (settings.language.has_value()) {
         text += "[Interface]\r\n";
         AppendLine(text, "Language", LanguageName(*settings.language));
+    }
+    if (settings.results.present) {
+        text += "[Results]\r\n";
+        AppendLine(text, "Left", std::to_string(settings.results.left));
+        AppendLine(text, "Top", std::to_string(settings.results.top));
+        AppendLine(text, "Width", std::to_string(settings.results.width));
+        AppendLine(text, "Height", std::to_string(settings.results.height));
     }
     return text;
 }

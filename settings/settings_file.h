@@ -36,6 +36,9 @@ struct Settings {
     std::vector<std::wstring> recentFiles;  // newest first, at most kRecentFileCount
     // [Interface] Language=ja or en, exactly; none: the display language decides.
     std::optional<Language> language;
+    // [Results] Left, Top, Width, Height: where the results window was last
+    // left (maximized is not used); read like the window's own keys.
+    WindowPlacementSetting results;
 };
 
 // Larger than any screen; a value beyond it is damage, not a placement.

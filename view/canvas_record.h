@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "image/pixel_rect.h"
 #include "viewport/view_geometry.h"
@@ -49,6 +50,10 @@ struct Canvas {
     // A rectangle of the picture outlined apart from the selection (the box
     // of the object chosen in the objects window), in image pixels.
     std::optional<PixelRect> highlight;
+    // The whole file name while the panel shows it shortened, else empty:
+    // the tooltip over the panel's name line (UpdateFileNameTip) shows it.
+    std::wstring fileNameTip;
+    HWND nameTip;  // that tooltip, once made
 };
 
 // The colour around the picture and under the scroll bars.

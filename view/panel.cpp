@@ -1,16 +1,22 @@
 // Drawing of the information panel and the pixel readout, and the title.
 #include "view/panel.h"
 
+#include <commctrl.h>
+
 #include <cwchar>
 
 #include "image/file_info.h"
+#include "text/text.h"
 #include "view/gdi_scope.h"
 #include "view/selection_view.h"
+#include "viewport/middle_ellipsis.h"
 
 namespace {
 
 constexpr wchar_t kInfoFace[] = L"ＭＳ Ｐゴシック";
 constexpr wchar_t kReadoutFace[] = L"ＭＳ ゴシック";
+// What the file lines may take of the panel's width.
+constexpr int kInfoTextRoom = kPanelWidth - kInfoTextX - kPanelFrameWidth;
 constexpr int kInfoFontHeight = 12;
 constexpr int kReadoutFontHeight = 10;
 constexpr int kReadoutTextCapacity = 32;
@@ -33,6 +39,13 @@ void FillBox(HDC dc, COLORREF colour, int left, int top, int right, int bottom) 
 
 void WriteText(HDC dc, int x, int y, const wchar_t* text) {
     TextOutW(dc, x, y, text, static_cast<int>(std::wcslen(text)));
+}
+
+// The whole name of image's file, however long.
+std::wstring FileNameOf(const ImageRecord& image) {
+    wchar_t name[kPathCapacity + 1];
+    FileNameWithExtension(image.path, name, kPathCapacity + 1);
+    return name;
 }
 
 bool InsideImage(const ImageRecord& image, int64_t x, int64_t y) {
@@ -105,13 +118,79 @@ void DrawFileInfo(Canvas& canvas, const ImageRecord& image,
     FormatFileInfoLines(image, lines);
 
     HDC dc = canvas.dc;
+    bool shortened = false;
+    const std::wstring nameLine = FileNameLineOf(dc, image, &shortened);
+    canvas.fileNameTip = shortened ? FileNameOf(image) : std::wstring();
     ScopedFont font(CreatePanelFont(kInfoFontHeight, PROOF_QUALITY, kInfoFace));
     ScopedSelection useFont(dc, font.get());
     ScopedTextStyle textStyle(dc, RGB(0, 0, 0), TRANSPARENT);
     for (int i = 0; i < kInfoLineCount; ++i)
         WriteText(dc, canvas.viewWidth + kInfoTextX, kInfoFirstLineY + i * kInfoLineSpacing,
-                  lines[i]);
+                  i == 0 ? nameLine.c_str() : lines[i]);
     DrawSelectionLine(canvas, selection, line);
+}
+
+std::wstring FileNameLineOf(HDC dc, const ImageRecord& image, bool* shortened) {
+    ScopedFont font(CreatePanelFont(kInfoFontHeight, PROOF_QUALITY, kInfoFace));
+    ScopedSelection useFont(dc, font.get());
+    const auto lineOf = [](const std::wstring& name) {
+        return FormatText(TextId::kInfoFileName, {name});
+    };
+    const auto width = [&](const std::wstring& name) {
+        const std::wstring text = lineOf(name);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    const std::wstring name = FileNameOf(image);
+    const std::wstring fitted = ShortenInMiddle(name, kInfoTextRoom, width);
+    if (shortened != nullptr) *shortened = fitted != name;
+    return lineOf(fitted);
+}
+
+RECT FileNameLineBox(const Canvas& canvas) {
+    return {canvas.viewWidth + kInfoTextX, kInfoFirstLineY, canvas.totalWidth - kPanelFrameWidth,
+            kInfoFirstLineY + kInfoLineSpacing};
+}
+
+void UpdateFileNameTip(HWND window, Canvas& canvas) {
+    const std::wstring wanted = canvas.fullScreen ? std::wstring() : canvas.fileNameTip;
+    HWND& tip = canvas.nameTip;
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window;
+    tool.uId = kFileNameTipId;
+    if (tip == nullptr || !IsWindow(tip) || GetWindow(tip, GW_OWNER) != window) {
+        tip = nullptr;
+        if (wanted.empty()) return;
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+        InitCommonControlsEx(&controls);
+        tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+        if (tip == nullptr) return;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.rect = FileNameLineBox(canvas);
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    // Only what changed: a tooltip told its text again redraws itself.
+    wchar_t shown[kPathCapacity + 1] = L"";
+    tool.lpszText = shown;
+    SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+    const RECT box = FileNameLineBox(canvas);
+    if (!EqualRect(&tool.rect, &box)) {
+        tool.rect = box;
+        SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    if (wanted != shown) {
+        std::wstring text = wanted;
+        tool.lpszText = text.data();
+        SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        // Without a name to show, the tooltip stays hidden.
+        SendMessageW(tip, TTM_ACTIVATE, wanted.empty() ? FALSE : TRUE, 0);
+    }
 }
 
 void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
@@ -125,9 +204,14 @@ void DrawPixelReadout(Canvas& canvas, const ImageRecord& image, int x, int y) {
 
     HDC dc = canvas.dc;
     ScopedTextStyle textStyle(dc, RGB(0, 0, 0), TRANSPARENT);
+    {
+        // The coordinates in the file lines' font, the cells in the smaller one.
+        ScopedFont infoFont(CreatePanelFont(kInfoFontHeight, PROOF_QUALITY, kInfoFace));
+        ScopedSelection useInfoFont(dc, infoFont.get());
+        DrawCoordinateLine(dc, canvas, image, point.x, point.y);
+    }
     ScopedFont font(CreatePanelFont(kReadoutFontHeight, ANTIALIASED_QUALITY, kReadoutFace));
     ScopedSelection useFont(dc, font.get());
-    DrawCoordinateLine(dc, canvas, image, point.x, point.y);
 
     ScopedPen outline(CreatePen(PS_SOLID, 1, kCellOutlineColour));
     ScopedSelection useOutline(dc, outline.get());

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "image/image_record.h"
 #include "image/pixel_rect.h"
@@ -30,6 +31,19 @@ void DrawPanelBackground(Canvas& canvas);
 void DrawFileInfo(Canvas& canvas, const ImageRecord& image,
                   const std::optional<PixelRect>& selection,
                   const std::optional<PixelLine>& line = std::nullopt);
+// The panel's first line for image, "ファイル名： name.ext", the name shortened in
+// its middle (keeping the extension) so that the line, in the panel's font,
+// ends before the panel's frame; shortened tells whether it was. dc is any
+// device context of the screen's kind; its font is left as it was.
+std::wstring FileNameLineOf(HDC dc, const ImageRecord& image, bool* shortened = nullptr);
+// The tooltip over the panel's name line: made on first need, it shows the
+// whole name while canvas.fileNameTip holds one (DrawFileInfo sets it) and
+// nothing otherwise. window is the one the canvas is painted into; called as
+// it paints, it sends the tooltip only what changed.
+void UpdateFileNameTip(HWND window, Canvas& canvas);
+// The tool's id and the name line's place in the window's client area.
+constexpr UINT_PTR kFileNameTipId = 1;
+RECT FileNameLineBox(const Canvas& canvas);
 // The coordinate line and the 7 x 7 cells around the image pixel under
 // (x, y), in client (= canvas) coordinates, at the canvas's zoom and scroll;
 // the coordinates shown are the image's. Cells outside image show the

@@ -19,5 +19,6 @@ constexpr int kReadoutCellSize = 35;
 constexpr int kReadoutLeft = 10;     // from the panel's left edge
 constexpr int kReadoutTop = 255;     // above the canvas's bottom
 constexpr int kCoordinateTop = 270;  // above the canvas's bottom
-constexpr int kCoordinateBottom = 260;
+// Tall enough for the file lines' font, which the coordinates use.
+constexpr int kCoordinateBottom = 257;
 constexpr int kCoordinateRight = 185;  // from the panel's left edge

@@ -5,17 +5,24 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <optional>
+
+#include "app/settings/app_settings.h"
 #include "app/side_windows/table_window.h"
 #include "app/state/app_state.h"
 #include "clipboard/clipboard_win.h"
 #include "ops/region_stats.h"
+#include "settings/placement.h"
 #include "text/text.h"
 
 namespace {
 
 constexpr int kColumnWidth = 72;
 constexpr int kFileColumnWidth = 120;
-constexpr int kWidth = 760;  // the window's first size
+// The list's margins around a cell's text, as its own autosize leaves them.
+constexpr int kColumnPadding = 12;
+constexpr int kWidth = 760;  // made wider at once to show every column
 constexpr int kHeight = 260;
 
 ResultsRecord& Results() {
@@ -32,6 +39,80 @@ void CreateList(HWND window) {
     for (std::size_t i = 0; i < names.size(); ++i)
         columns.push_back({names[i], i == 1 ? kFileColumnWidth : kColumnWidth, i == 1});
     CreateTableList(window, columns, Results().rows);
+}
+
+// The widest text that column of MeasureRow can hold: the row's number, the
+// rectangle's place and sides, its pixel count and, per channel, the mean,
+// the deviation (three decimals), the least and the most.
+const wchar_t* WidestValueOf(std::size_t column) {
+    if (column == 0) return L"9999";
+    if (column <= 5) return L"99999";
+    if (column == 6) return L"9999999999";
+    return (column - 7) % 4 < 2 ? L"255.000" : L"255";
+}
+
+int StringWidth(HWND list, const std::wstring& text) {
+    return static_cast<int>(
+        SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+}
+
+// Each column as wide as its name or the widest value it holds, in the list's
+// font (the file's column keeps its width: the list shortens a long name).
+void FitColumns(HWND list) {
+    const std::vector<std::wstring>& names = MeasureColumns();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == 1) continue;
+        const int width =
+            std::max(StringWidth(list, names[i]), StringWidth(list, WidestValueOf(i))) +
+            kColumnPadding;
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, i, width);
+    }
+}
+
+// The window's width that shows every column without a horizontal scroll
+// bar, leaving room for the vertical one that many rows bring.
+int WidthForAllColumns(HWND window) {
+    HWND list = List(window);
+    int width = 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+    for (std::size_t i = 0; i < MeasureColumns().size(); ++i)
+        width += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0));
+    RECT frame{0, 0, width, kHeight};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), TRUE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    return frame.right - frame.left;
+}
+
+ScreenRect ScreenRectOf(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// Where the window was last left (Lumarin.ini), or the first time wide
+// enough for its columns beside the owner; either way within the work area
+// of the monitor it is to stand on.
+void PlaceResultsWindow(HWND window, HWND owner, const WindowPlacementSetting& saved) {
+    RECT ownerRect{};
+    GetWindowRect(owner, &ownerRect);
+    std::optional<ScreenRect> remembered;
+    HMONITOR monitor = MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST);
+    if (saved.present) {
+        const RECT r{saved.left, saved.top, saved.left + saved.width, saved.top + saved.height};
+        remembered = ScreenRectOf(r);
+        monitor = MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
+    }
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor, &info);
+    const ScreenRect place = PlaceBesideWindow(ScreenRectOf(info.rcWork), ScreenRectOf(ownerRect),
+                                               WidthForAllColumns(window), kHeight, remembered);
+    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Every move and resize, the program's own too, is kept for the next opening.
+void RememberPlace(HWND window) {
+    RECT r{};
+    if (IsIconic(window) || IsZoomed(window) || !GetWindowRect(window, &r)) return;
+    AppSettings().results = {true, r.left, r.top, r.right - r.left, r.bottom - r.top, false};
 }
 
 void CopyRows(HWND window) {
@@ -52,7 +133,11 @@ LRESULT CALLBACK ResultsWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_CREATE:
             CreateList(window);
+            FitColumns(List(window));
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            RememberPlace(window);
+            break;  // DefWindowProcW sends WM_SIZE
         case WM_SIZE:
             MoveWindow(List(window), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
             return 0;
@@ -80,8 +165,12 @@ HMENU ResultsMenu() {
 }
 
 HWND CreateResultsWindow(HINSTANCE instance, HWND owner) {
-    return CreateSideWindow(instance, owner, kResultsWindowClass, ResultsWndProc,
-                            Text(TextId::kResultsTitle), ResultsMenu(), kWidth, kHeight);
+    // Taken before the window exists: its first moves are remembered at once.
+    const WindowPlacementSetting saved = AppSettings().results;
+    HWND window = CreateSideWindow(instance, owner, kResultsWindowClass, ResultsWndProc,
+                                   Text(TextId::kResultsTitle), ResultsMenu(), kWidth, kHeight);
+    if (window != nullptr) PlaceResultsWindow(window, owner, saved);
+    return window;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The results window of 画像処理 > 計測: a modeless, resizable top-level window
 // owned by the main window, a report-view list view of the 23 columns of
 // ops/region_stats.h with one row per measurement, kept for the session
-// (closing the window keeps them; 消去 clears them). Its menu has コピー
+// (closing the window keeps them; 消去 clears them). It opens the first time
+// wide enough for all its columns beside the main window, later where it was
+// last left (kept in Lumarin.ini), always inside the work area. Its menu has コピー
 // (Ctrl+C in the list too: the selected rows, or all, tab-separated with the
 // header line) and 消去.
 #pragma once

@@ -26,6 +26,8 @@ def drag(window, x0, y0, x1, y1):
 
 
 class SelectionSession(h.DesktopSession):
+    # Wide enough for the results window with all of its 23 columns.
+    desktop = (1600, 1000)
 
     @classmethod
     def setUpClass(cls):
@@ -139,6 +141,12 @@ class SelectionSession(h.DesktopSession):
         results = app.wait_for(lambda w: w.get("title") == "計測結果", what="the results window")
         app.settle()
         app.screenshot("results-three-rows")
+        # Every column shows, beside the main window and not over it, inside
+        # the desktop.
+        r, m = results["window"], window["window"]
+        self.assertTrue(r[1] >= m[3] or r[0] >= m[2] or r[3] <= m[1] or r[2] <= m[0], (r, m))
+        self.assertTrue(r[0] >= 0 and r[1] >= 0 and r[2] <= h.current_desktop[0]
+                        and r[3] <= h.current_desktop[1], r)
         # Ctrl+C with no row selected copies every row. A click on the list
         # below its rows gives the window the keyboard and selects none.
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], check=True)

@@ -232,4 +232,52 @@ TEST(SettingsFile, TheLanguageIsWrittenAndReadBack) {
     EXPECT_EQ(FormatSettings(ParseSettings(kGood)).find("Interface"), std::string::npos);
 }
 
+// The results window's rectangle: its own section, read back as written, and
+// each hostile value costing the rectangle and nothing else.
+TEST(SettingsFile, TheResultsWindowsRectangleIsReadWrittenAndCheckedLikeTheWindows) {
+    Settings settings = ParseSettings(kGood);
+    EXPECT_FALSE(settings.results.present);
+    settings.results = {true, -900, 700, 1480, 260, false};
+    const std::string text = FormatSettings(settings);
+    EXPECT_NE(text.find("[Results]\r\nLeft=-900\r\nTop=700\r\nWidth=1480\r\nHeight=260\r\n"),
+              std::string::npos);
+    const Settings back = ParseSettings(text);
+    EXPECT_TRUE(back.results.present);
+    EXPECT_EQ(back.results.left, -900);
+    EXPECT_EQ(back.results.top, 700);
+    EXPECT_EQ(back.results.width, 1480);
+    EXPECT_EQ(back.results.height, 260);
+    EXPECT_EQ(back.window.left, -1200) << "the main window's keys are its own";
+    EXPECT_EQ(FormatSettings(back), text);
+
+    const std::string good = "[Results]\r\nLeft=10\r\nTop=20\r\nWidth=1400\r\nHeight=300\r\n";
+    struct Case {
+        const char* what;
+        std::string_view from, to;
+    };
+    const Case cases[] = {
+        {"zero width", "Width=1400", "Width=0"},
+        {"negative height", "Height=300", "Height=-300"},
+        {"beyond any screen", "Left=10", "Left=100001"},
+        {"not a number", "Top=20", "Top=2O"},
+        {"control bytes", "Width=1400",
+         "Width=14\x1b"
+         "00"},
+        {"a key missing", "Top=20\r\n", ""},
+        {"in another section", "[Results]", "[Result]"},
+    };
+    EXPECT_TRUE(ParseSettings(good).results.present);
+    for (const Case& c : cases) {
+        std::string damaged = good;
+        damaged.replace(damaged.find(c.from), c.from.size(), c.to);
+        damaged = "[Folders]\r\nFolder=C:\\a\r\n" + damaged;
+        const Settings read = ParseSettings(damaged);
+        EXPECT_FALSE(read.results.present) << c.what;
+        EXPECT_EQ(read.folder, L"C:\\a") << c.what;
+    }
+    // The first of a key given twice counts, as for the other keys.
+    const Settings twice = ParseSettings(good + "[Results]\r\nWidth=500\r\n");
+    EXPECT_EQ(twice.results.width, 1400);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/dialogs/dialog_memory.h"
 #include "app/language_menu.h"
+#include "app/operation/operation_run.h"
 #include "app/settings/app_settings.h"
 #include "image/wide_text.h"
 #include "text/main_menu.h"
@@ -85,10 +86,10 @@ Pixels ActualCell(const Canvas& canvas, int row, int column) {
 }
 
 Pixels ExpectedCoordinates(const std::wstring& text) {
-    return DrawReference(175, 10, [&](HDC dc) {
-        Fill(dc, RGB(197, 193, 178), 0, 0, 175, 10);
+    return DrawReference(175, 13, [&](HDC dc) {
+        Fill(dc, RGB(197, 193, 178), 0, 0, 175, 13);
         if (text.empty()) return;
-        HFONT font = CreateReadoutFont();
+        HFONT font = CreateInfoFont();
         HGDIOBJ previous = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
@@ -101,7 +102,7 @@ Pixels ExpectedCoordinates(const std::wstring& text) {
 Pixels ActualCoordinates(const Canvas& canvas) {
     const int v = canvas.viewWidth;
     const int t = canvas.totalHeight;
-    return ReadCanvas(canvas).Crop(v + 10, t - 270, v + 185, t - 260);
+    return ReadCanvas(canvas).Crop(v + 10, t - 270, v + 185, t - 257);
 }
 
 void CollectLabels(HMENU menu, std::map<UINT, std::wstring>& labels, int& grayed) {
@@ -209,6 +210,8 @@ void MainWindowTest::TearDown() {
     // A test's steps are not saved; the question a close then asks has tests
     // of its own, so here the document is dropped first.
     if (window != nullptr && IsWindow(window)) {
+        // A run left going would make the close ask first.
+        CancelAndWaitForOperation();
         DropDocument();
         SendMessageW(window, WM_CLOSE, 0, 0);
     }

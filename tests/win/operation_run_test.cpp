@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/display/view_commands.h"
@@ -161,14 +163,119 @@ TEST_F(OperationRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
     EXPECT_TRUE(SamePlanes(app.document.current, before_));
     EXPECT_EQ(UndoStep(AppHistory()), nullptr);
 
+    // Yes to the question stops the run at once and, with nothing unsaved,
+    // closes the window.
     StartNoise(50);
     ASSERT_TRUE(OperationRunning());
+    DialogAnswerer answers;
+    answers.Then(PressButton(IDYES));
     const DWORD closing = GetTickCount();
     SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_LT(GetTickCount() - closing, 2000u);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, Text(TextId::kCloseWhileRunning));
+    EXPECT_EQ(answers.unexpected(), 0);
     EXPECT_FALSE(OperationRunning());
     EXPECT_FALSE(IsWindow(window));
     window = nullptr;
+}
+
+TEST_F(OperationRunTest, NoToTheQuestionBeforeClosingLeavesTheRunGoing) {
+    LoadLarge(3000, 2000);
+    StartNoise(50);
+    ASSERT_TRUE(OperationRunning());
+    {
+        DialogAnswerer answers;
+        answers.Then(PressButton(IDNO));
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].text, Text(TextId::kCloseWhileRunning));
+        EXPECT_EQ(answers.unexpected(), 0);
+    }
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(OperationRunning());
+    EXPECT_FALSE(OperationCancelRequested());
+    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(PumpUntil([] { return !OperationRunning(); }, 10000));
+    EXPECT_TRUE(SamePlanes(app.document.current, before_));
+}
+
+// Yes stops the run before the save prompt, so that Cancel there keeps the
+// window with the image and the steps as they were before the run.
+TEST_F(OperationRunTest, TheSavePromptComesAfterTheRunHasStopped) {
+    LoadLarge(3000, 2000);
+    Command(40030);  // invert: a step not saved
+    ASSERT_TRUE(PumpUntil([] { return !OperationRunning(); }, 10000));
+    ImageRecord inverted;
+    ResetImage(inverted);
+    CopyImage(inverted, app.document.current);
+    ASSERT_FALSE(SamePlanes(inverted, before_));
+
+    StartNoise(50);
+    ASSERT_TRUE(OperationRunning());
+    bool runningAtPrompt = true;
+    bool imageAtPromptAsBefore = false;
+    DialogAnswerer answers;
+    answers.Then(PressButton(IDYES));
+    answers.Then(InspectThenPress(
+        [&](HWND) {
+            runningAtPrompt = OperationRunning();
+            imageAtPromptAsBefore = SamePlanes(app.document.current, inverted);
+        },
+        IDCANCEL));
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(answers.seen()[0].text, Text(TextId::kCloseWhileRunning));
+    EXPECT_EQ(answers.seen()[1].text, FormatText(TextId::kSavePrompt, {L"large.bmp"}));
+    EXPECT_EQ(answers.unexpected(), 0);
+    EXPECT_FALSE(runningAtPrompt);
+    EXPECT_TRUE(imageAtPromptAsBefore);
+
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(OperationRunning());
+    EXPECT_TRUE(SamePlanes(app.document.current, inverted));
+    ASSERT_NE(UndoStep(AppHistory()), nullptr);
+    EXPECT_EQ(UndoStep(AppHistory())->command->id, 40030);
+    ClearImage(inverted);
+}
+
+// The Esc press that closed a menu (the menu loop ends while Esc is down),
+// and its repeats, do not cancel the run; a press after its key-up does, and
+// so does one that begins later when that key-up never came.
+TEST_F(OperationRunTest, EscThatClosesAMenuDoesNotCancelTheRun) {
+    LoadLarge(3000, 2000);
+    for (const bool keyUpSeen : {true, false}) {
+        SCOPED_TRACE(keyUpSeen ? "after the key-up" : "a later press without the key-up");
+        StartNoise(50);
+        ASSERT_TRUE(OperationRunning());
+        BYTE keys[256] = {};
+        ASSERT_TRUE(GetKeyboardState(keys));
+        BYTE pressed[256];
+        std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
+        pressed[VK_ESCAPE] = 0x80;
+        ASSERT_TRUE(SetKeyboardState(pressed));
+        SendMessageW(window, WM_ENTERMENULOOP, FALSE, 0);
+        SendMessageW(window, WM_EXITMENULOOP, FALSE, 0);
+        SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+        SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1 | (1 << 30));  // the key's repeat
+        ASSERT_TRUE(SetKeyboardState(keys));
+        EXPECT_FALSE(OperationCancelRequested());
+        if (keyUpSeen) {
+            SendMessageW(window, WM_KEYUP, VK_ESCAPE, 1 | (3u << 30));
+            EXPECT_FALSE(OperationCancelRequested());
+        } else {
+            // Time passes: the thread takes a message stamped later.
+            Sleep(30);
+            PostMessageW(window, WM_NULL, 0, 0);
+            PumpOnce();
+        }
+        EXPECT_TRUE(OperationRunning());
+
+        SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+        EXPECT_TRUE(OperationCancelRequested());
+        ASSERT_TRUE(PumpUntil([] { return !OperationRunning(); }, 10000));
+        EXPECT_TRUE(SamePlanes(app.document.current, before_));
+    }
 }
 
 }  // namespace
