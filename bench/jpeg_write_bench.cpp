@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
         size, size, runs);
     std::printf("  Lumarin EncodeJpeg (planes):        %8.1f ms  %10zu bytes\n", Median(lumarinMs),
                 ours.size());
-    std::printf("  libjpeg-turbo (RGB rows):           %8.1f ms  %10zu bytes\n",
-                Median(libjpegMs), theirs.size());
+    std::printf("  libjpeg-turbo (RGB rows):           %8.1f ms  %10zu bytes\n", Median(libjpegMs),
+                theirs.size());
     std::printf("  ratio to libjpeg-turbo (median of pairs): %.2f  (goal 1.0); bytes %s\n",
                 Median(ratios), ours == theirs ? "identical" : "DIFFER");
     if (pillowMs > 0)
