@@ -33,7 +33,8 @@ long long StatusBytes(const char* field) {
     std::string line;
     const std::size_t length = std::strlen(field);
     while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0) return std::atoll(line.c_str() + length + 1) * 1024;
+        if (line.compare(0, length, field) == 0)
+            return std::atoll(line.c_str() + length + 1) * 1024;
     return -1;
 }
 
@@ -141,15 +142,17 @@ int main() {
         double goal;
     } cases[] = {
         {"gauss=10, whole picture", Step("gauss", 10, std::nullopt), 1.5},
-        {"median, 100 x 100 selection", Step("median", 0, PixelRect{width / 2, height / 2, 100, 100}),
-         0.3},
+        {"median, 100 x 100 selection",
+         Step("median", 0, PixelRect{width / 2, height / 2, 100, 100}), 0.3},
     };
-    std::printf("Peak resident memory of one step above the size before it, in pictures of %d x %d "
-                "(%.0f MB), %u threads\n",
-                width, height, 3.0 * width * height / 1e6, LogicalProcessorCount());
+    std::printf(
+        "Peak resident memory of one step above the size before it, in pictures of %d x %d "
+        "(%.0f MB), %u threads\n",
+        width, height, 3.0 * width * height / 1e6, LogicalProcessorCount());
     std::printf("  %-30s %12s %18s %6s\n", "step", "as the window", "with whole copies", "goal");
     for (const auto& c : cases)
-        std::printf("  %-30s %12.2f %18.2f %6.2f\n", c.name, MeasureInChild(true, c.step, width, height),
+        std::printf("  %-30s %12.2f %18.2f %6.2f\n", c.name,
+                    MeasureInChild(true, c.step, width, height),
                     MeasureInChild(false, c.step, width, height), c.goal);
     return 0;
 }
