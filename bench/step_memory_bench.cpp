@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/bench_image.h"
 #include "commands/command_table.h"
 #include "history/history.h"
 #include "image/image_record.h"
@@ -42,21 +43,6 @@ bool ResetPeak() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
     return static_cast<bool>(clear.flush());
-}
-
-void MakePicture(ImageRecord& image, int32_t width, int32_t height) {
-    ResetImage(image);
-    SetImageSize(image, width, height);
-    const std::size_t n = PixelCount(image);
-    image.red = AllocateBytes(n);
-    image.green = AllocateBytes(n);
-    image.blue = AllocateBytes(n);
-    uint32_t seed = 1;
-    for (uint8_t* plane : {image.red, image.green, image.blue})
-        for (std::size_t i = 0; i < n; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            plane[i] = static_cast<uint8_t>(seed >> 24);
-        }
 }
 
 // The step as the window makes it now.
@@ -100,8 +86,7 @@ double MeasureInChild(bool window, const HistoryStep& step, int32_t width, int32
     if (pipe(pipes) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
-        ImageRecord current;
-        MakePicture(current, width, height);
+        ImageRecord current = RandomBenchImage(width, height);
         History history;
         ResetHistory(history, L"", std::size_t{4} << 30);
         const WorkContext work{LogicalProcessorCount()};
