@@ -1,6 +1,6 @@
 // lumarin_step_memory_bench: the peak resident memory of one step as the
 // window makes it, above the process's size before the step, in pictures
-// (three planes of LUMARIN_MEMORY_BENCH_SIZE, 8000x6000 by default): the
+// (three planes of 8000 x 6000, or LUMARIN_BENCH_SIZE square where it is set): the
 // Gaussian of sigma 10 on the whole picture and the 3 x 3 median inside a
 // 100 x 100 selection, each as the window runs it (the worker's copy of what
 // the step reads, the step, the history's share, the result moved in) and as
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bench/bench_image.h"
+#include "bench/bench_size.h"
 #include "commands/command_table.h"
 #include "history/history.h"
 #include "image/image_record.h"
@@ -119,8 +120,7 @@ HistoryStep Step(const char* name, double value, std::optional<PixelRect> region
 
 int main() {
     int32_t width = 8000, height = 6000;
-    if (const char* text = std::getenv("LUMARIN_MEMORY_BENCH_SIZE"))
-        std::sscanf(text, "%dx%d", &width, &height);
+    if (std::getenv("LUMARIN_BENCH_SIZE") != nullptr) width = height = BenchSize();
     const struct {
         const char* name;
         HistoryStep step;
