@@ -25,6 +25,7 @@ struct ReusedBuffers::State {
     };
     std::vector<Kept> kept;
     unsigned round = 0;
+    State* outer = nullptr;  // the thread's one before this, back in force when this ends
 };
 
 namespace {
@@ -58,11 +59,12 @@ uint8_t* TakeKept(std::size_t size) {
 
 ReusedBuffers::ReusedBuffers() : state_(std::make_unique<State>()) {
     state_->kept.reserve(32);
+    state_->outer = reuseOfThisThread;
     reuseOfThisThread = state_.get();
 }
 
 ReusedBuffers::~ReusedBuffers() {
-    reuseOfThisThread = nullptr;
+    reuseOfThisThread = state_->outer;
     for (const State::Kept& block : state_->kept) std::free(block.bytes);
 }
 

@@ -20,7 +20,8 @@ void FreeBytes(uint8_t* bytes);
 // planes and scratch already mapped, without the page faults and the kernel's
 // zeroing of fresh pages. Trim between two pieces of work releases what was
 // kept before the last one and not taken since, so that what stays is about
-// one piece's buffers; the rest is released when it ends. One per thread.
+// one piece's buffers; the rest is released when it ends. One made while
+// another lives on the thread keeps the thread's frees until it ends.
 class ReusedBuffers {
   public:
     ReusedBuffers();

@@ -33,8 +33,7 @@ bool YReversed(int orientation) {
 // The upright coordinates [first, last) of reduced index i along a side of
 // `length` pixels: blocks of d from the start, or from the end when the side
 // runs against the stored grid.
-void BlockSpan(int32_t i, int32_t length, int32_t d, bool reversed, int32_t& first,
-               int32_t& last) {
+void BlockSpan(int32_t i, int32_t length, int32_t d, bool reversed, int32_t& first, int32_t& last) {
     if (!reversed) {
         first = i * d;
         last = std::min(length, first + d);
@@ -85,14 +84,22 @@ struct Fixture {
 };
 
 TEST(JpegReducedDecode, IsTheWholeDecodeReducedTheSameWayForEveryKindAndTurn) {
-    const Fixture fixtures[] = {
-        {"jpeg-baseline-420", 1}, {"jpeg-baseline-444", 1}, {"jpeg-gray", 1},
-        {"jpeg-cmyk", 1},         {"jpeg-progressive", 1},  {"jpeg-orientation-2", 2},
-        {"jpeg-orientation-3", 3}, {"jpeg-orientation-4", 4}, {"jpeg-orientation-5", 5},
-        {"jpeg-orientation-6", 6}, {"jpeg-orientation-7", 7}, {"jpeg-orientation-8", 8},
-        {"phone-orientation-6", 6, kPhotoMaxTolerance}};
+    const Fixture fixtures[] = {{"jpeg-baseline-420", 1},
+                                {"jpeg-baseline-444", 1},
+                                {"jpeg-gray", 1},
+                                {"jpeg-cmyk", 1},
+                                {"jpeg-progressive", 1},
+                                {"jpeg-orientation-2", 2},
+                                {"jpeg-orientation-3", 3},
+                                {"jpeg-orientation-4", 4},
+                                {"jpeg-orientation-5", 5},
+                                {"jpeg-orientation-6", 6},
+                                {"jpeg-orientation-7", 7},
+                                {"jpeg-orientation-8", 8},
+                                {"phone-orientation-6", 6, kPhotoMaxTolerance}};
     for (const Fixture& fixture : fixtures) {
-        const std::vector<uint8_t> bytes = format_fixtures::Bytes(fixture.stem + std::string(".jpg"));
+        const std::vector<uint8_t> bytes =
+            format_fixtures::Bytes(fixture.stem + std::string(".jpg"));
         ScopedImage whole;
         ASSERT_EQ(DecodeJpeg(*whole, bytes.data(), bytes.size()), kImageDecoded) << fixture.stem;
         for (const int32_t d : {2, 4, 8}) {

@@ -63,4 +63,16 @@ TEST(ReusedBuffers, TrimReleasesWhatTheLastPieceOfWorkDidNotTake) {
     EXPECT_EQ(reuse.KeptBytes(), 0U) << "untaken through a whole piece";
 }
 
+TEST(ReusedBuffers, AnInnerOneKeepsTheFreesUntilItEndsThenTheOuterAgain) {
+    const ReusedBuffers outer;
+    {
+        const ReusedBuffers inner;
+        FreeBytes(AllocateBytes(kLarge));
+        EXPECT_GE(inner.KeptBytes(), kLarge);
+        EXPECT_EQ(outer.KeptBytes(), 0U);
+    }
+    FreeBytes(AllocateBytes(kLarge));
+    EXPECT_GE(outer.KeptBytes(), kLarge);
+}
+
 }  // namespace
