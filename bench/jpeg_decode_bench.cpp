@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
                 runs);
     std::printf("  %d x %d whole:              %8.1f ms  (%d wide)\n", width, height, whole,
                 wholeWidth);
-    std::printf("  %d x %d reduced by %d:       %8.1f ms  (%d wide; the fit zoom of 1920 x 1080 is %.3f)\n",
-                width, height, reduction, atFit, fitWidth, fit);
+    std::printf(
+        "  %d x %d reduced by %d:       %8.1f ms  (%d wide; the fit zoom of 1920 x 1080 is %.3f)\n",
+        width, height, reduction, atFit, fitWidth, fit);
     std::printf("  %d x %d reduced by 8:       %8.1f ms  (%d wide)\n", width, height, eighth,
                 eighthWidth);
     std::printf("  640 x 480 whole:                %8.1f ms\n", smallMs);
