@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_size.h"
+#include "bench/codec_bench.h"
 #include "bench/photo_picture.h"
 #include "codecs/codec.h"
 #include "image/image_record.h"
@@ -30,33 +31,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-// The BGR picture as Lumarin's planes (row 0 at the bottom).
-ImageRecord ToRecord(const cv::Mat& picture) {
-    ImageRecord image;
-    ResetImage(image);
-    SetImageSize(image, picture.cols, picture.rows);
-    const std::size_t n = PixelCount(image);
-    image.red = AllocateBytes(n);
-    image.green = AllocateBytes(n);
-    image.blue = AllocateBytes(n);
-    for (int y = 0; y < picture.rows; ++y) {
-        const auto* row = picture.ptr<uint8_t>(y);
-        const std::size_t base = static_cast<std::size_t>(picture.rows - 1 - y) * picture.cols;
-        for (int x = 0; x < picture.cols; ++x) {
-            image.blue[base + x] = row[3 * x];
-            image.green[base + x] = row[3 * x + 1];
-            image.red[base + x] = row[3 * x + 2];
-        }
-    }
-    return image;
-}
+using codec_bench::Median;
+using codec_bench::Ms;
+using codec_bench::ToRecord;
 
 bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -65,18 +42,10 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return std::fclose(file) == 0 && written;
 }
 
-double Ms(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
-        .count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 9;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--runs" && std::atoi(argv[i + 1]) > 0)
-            runs = std::atoi(argv[i + 1]);
+    const int runs = codec_bench::RunsArgument(argc, argv);
     cv::setNumThreads(1);
     const int size = BenchSize();
     const cv::Mat picture = MakePicture(size);

@@ -20,6 +20,7 @@
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "image/bmp_file.h"
+#include "image/memory.h"
 #include "image/wide_text.h"
 #include "text/text.h"
 #include "work/work_context.h"
@@ -218,6 +219,8 @@ void Work(Shared& shared) {
     std::vector<FileReplacement> handed;
     SetCommitRuleForThisThread(shared.settings.fsync ? CommitRule::kHandOver : CommitRule::kNoFlush,
                                &handed);
+    // One file's planes and scratch serve the next file's.
+    ReusedBuffers buffers;
     while (!InterruptRequested()) {
         const std::size_t i = shared.next.fetch_add(1);
         if (i >= total) break;
@@ -235,6 +238,7 @@ void Work(Shared& shared) {
             const InputClaim claim(shared, file);
             rc = ProcessFile(file, shared.steps, shared.settings, messages, width, height);
         }
+        buffers.Trim();
         std::unique_lock lock(shared.mutex);
         if (rc == kExitOk && !handed.empty()) {
             shared.handedChanged.wait(lock, [&] { return shared.handed.size() < kMaxHanded; });

@@ -2,6 +2,10 @@
 // libjpeg-turbo, into three 8-bit planes at the upright position its EXIF
 // orientation gives. Gray stays gray; CMYK and YCCK come out of the library
 // as CMYK and are turned into RGB here. ICC profiles are not applied.
+// DecodeJpegReduced is the same decode at a half, a quarter or an eighth of
+// the size each way: libjpeg-turbo's scaled inverse transforms compute only
+// the low frequencies of each block, so a picture far larger than its view
+// decodes in a fraction of the time.
 //
 // libjpeg carries on over damaged data with a warning and grey blocks; a
 // viewer that showed those would pass a broken file off as a picture, so the
@@ -37,6 +41,7 @@ struct JpegJob {
     ImageRecord* record;
     uint8_t* rows;  // up to kBatchRows decoded rows; freed by the caller
     ImageLoadResult result;
+    unsigned reduction;  // 1, 2, 4 or 8: the output is that many times smaller each way
 };
 
 constexpr int kBatchRows = 16;
@@ -94,8 +99,13 @@ void ReadJpegImage(jpeg_decompress_struct* info, JpegJob* job) {
     const auto bitsPerPixel = static_cast<uint16_t>(info->num_components * 8);
     const int orientation = JpegExifOrientation(job->data, job->size);
 
+    // A reduced picture is refused as the whole one would be.
+    if (!FitsPixelLimit(info->image_width, info->image_height)) return;
+    info->scale_num = 1;
+    info->scale_denom = job->reduction;
+    jpeg_calc_output_dimensions(info);
     RowSink sink;
-    if (!StartDecodedImage(*job->record, info->image_width, info->image_height, orientation,
+    if (!StartDecodedImage(*job->record, info->output_width, info->output_height, orientation,
                            bitsPerPixel, job->size, sink))
         return;
     jpeg_start_decompress(info);
@@ -134,13 +144,26 @@ bool RunGuarded(jpeg_decompress_struct* info, JpegJob* job) {
 
 }  // namespace
 
+int JpegReductionForZoom(double zoom) {
+    for (const int reduction : {8, 4, 2})
+        if (zoom * reduction <= 1.0) return reduction;
+    return 1;
+}
+
 ImageLoadResult DecodeJpeg(ImageRecord& record, const uint8_t* data, std::size_t size) {
+    return DecodeJpegReduced(record, data, size, 1);
+}
+
+ImageLoadResult DecodeJpegReduced(ImageRecord& record, const uint8_t* data, std::size_t size,
+                                  int reduction) {
     record.red = record.green = record.blue = nullptr;
     JpegJob job{};
     job.data = data;
     job.size = size;
     job.record = &record;
     job.result = kImageRefused;
+    job.reduction =
+        reduction == 2 || reduction == 4 || reduction == 8 ? static_cast<unsigned>(reduction) : 1U;
     jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&job.errors);
     job.errors.error_exit = OnJpegError;

@@ -57,6 +57,18 @@ void EndDestination(j_compress_ptr info) {
     out->bytes->resize(out->bytes->size() - out->destination.free_in_buffer);
 }
 
+// One row of the planes as libjpeg's RGB samples. The planes' pointers are
+// locals: stores through a uint8_t* could alias the record's fields, which
+// would make the compiler reload them for every byte instead of vectorising.
+void InterleaveRow(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int32_t w,
+                   uint8_t* row) {
+    for (int32_t x = 0; x < w; ++x) {
+        row[3 * x] = red[x];
+        row[3 * x + 1] = green[x];
+        row[3 * x + 2] = blue[x];
+    }
+}
+
 void WriteJpegImage(jpeg_compress_struct* info, const ImageRecord* image, int quality,
                     JpegOutput* out) {
     const int32_t w = image->infoHeader.biWidth;
@@ -84,12 +96,8 @@ void WriteJpegImage(jpeg_compress_struct* info, const ImageRecord* image, int qu
             // JPEG rows go top to bottom; plane row 0 is the bottom of the picture.
             const std::size_t base =
                 static_cast<std::size_t>(h - 1 - (first + i)) * static_cast<std::size_t>(w);
-            uint8_t* row = pointers[i];
-            for (int32_t x = 0; x < w; ++x) {
-                row[3 * x] = image->red[base + x];
-                row[3 * x + 1] = image->green[base + x];
-                row[3 * x + 2] = image->blue[base + x];
-            }
+            InterleaveRow(image->red + base, image->green + base, image->blue + base, w,
+                          pointers[i]);
         }
         jpeg_write_scanlines(info, pointers, static_cast<JDIMENSION>(count));
     }

@@ -105,27 +105,46 @@ PixelRect Grown(const PixelRect& rect, int32_t reach, int32_t imageWidth, int32_
 
 }  // namespace
 
+std::optional<StepPart> PartOfStep(const ProcessingCommand& command, const CommandArgs& args,
+                                   int32_t imageWidth, int32_t imageHeight) {
+    if (!args.region.has_value() || command.scope == CommandScope::kWholeImage ||
+        *args.region == PixelRect{0, 0, imageWidth, imageHeight})
+        return std::nullopt;
+    int32_t reach = 0;
+    if (command.scope == CommandScope::kNeighbourhood && command.reach != nullptr)
+        reach = std::max(0, command.reach(args));
+    return StepPart{Grown(*args.region, reach, imageWidth, imageHeight), *args.region};
+}
+
+void CopyStepPart(const ImageRecord& image, const StepPart& part, ImageRecord& pixels) {
+    CopyPart(image, part.read, pixels);
+}
+
+void RunCommandOnPart(const ProcessingCommand& command, ImageRecord& pixels,
+                      const CommandArgs& args, const WorkContext& work) {
+    if (command.run != nullptr) command.run(pixels, args, work);
+}
+
+void PutStepPartBack(const ImageRecord& pixels, const StepPart& part, ImageRecord& image) {
+    const PixelRect& rect = part.changed;
+    PutBack(pixels, {rect.x - part.read.x, rect.y - part.read.y, rect.width, rect.height}, image,
+            rect);
+}
+
 void RunCommand(const ProcessingCommand& command, ImageRecord& image, const CommandArgs& args,
                 const WorkContext& work) {
     if (command.run == nullptr) return;
     const int32_t imageWidth = image.Width();
     const int32_t imageHeight = image.Height();
-    const bool whole = !args.region.has_value() || command.scope == CommandScope::kWholeImage ||
-                       *args.region == PixelRect{0, 0, imageWidth, imageHeight};
-    if (whole) return command.run(image, args, work);
+    const std::optional<StepPart> part = PartOfStep(command, args, imageWidth, imageHeight);
+    if (!part.has_value()) return command.run(image, args, work);
     // Callers check the rectangle against the image (a selection always lies
     // inside it, lumarin-batch refuses one that does not); one that does not
     // changes nothing rather than pixels it does not name.
-    const PixelRect rect = *args.region;
-    if (!RectInsideImage(rect, imageWidth, imageHeight)) return;
-
-    int32_t reach = 0;
-    if (command.scope == CommandScope::kNeighbourhood && command.reach != nullptr)
-        reach = std::max(0, command.reach(args));
-    const PixelRect read = Grown(rect, reach, imageWidth, imageHeight);
-    ImageRecord part;
-    CopyPart(image, read, part);
-    command.run(part, args, work);
-    PutBack(part, {rect.x - read.x, rect.y - read.y, rect.width, rect.height}, image, rect);
-    ClearImage(part);
+    if (!RectInsideImage(part->changed, imageWidth, imageHeight)) return;
+    ImageRecord pixels;
+    CopyStepPart(image, *part, pixels);
+    RunCommandOnPart(command, pixels, args, work);
+    PutStepPartBack(pixels, *part, image);
+    ClearImage(pixels);
 }

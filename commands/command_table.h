@@ -124,3 +124,26 @@ int EnabledSlotCount(const ProcessingCommand& command);
 // that does not lie inside the image changes nothing, so callers check it.
 void RunCommand(const ProcessingCommand& command, ImageRecord& image, const CommandArgs& args,
                 const WorkContext& work = {});
+
+// A step inside a rectangle, in three parts, for a caller that runs it apart
+// from the image (the window's worker, while the window keeps showing the
+// image): RunCommand is CopyStepPart, RunCommandOnPart and PutStepPartBack
+// in turn, so that either way gives the same pixels and holds no more than
+// the rectangle grown by the row's reach.
+struct StepPart {
+    PixelRect read;     // the pixels the step reads, in the image
+    PixelRect changed;  // the pixels it changes (args.region), in the image
+};
+// The part of a step on an image of that size; none when the step runs on the
+// whole image (no region, a kWholeImage row, or the region is the whole
+// image). The region must lie inside the image.
+std::optional<StepPart> PartOfStep(const ProcessingCommand& command, const CommandArgs& args,
+                                   int32_t imageWidth, int32_t imageHeight);
+// part.read's pixels of image as a record of their own (image's headers for
+// that size); freed with ClearImage.
+void CopyStepPart(const ImageRecord& image, const StepPart& part, ImageRecord& pixels);
+// Runs command on the copied pixels, as RunCommand does inside the region.
+void RunCommandOnPart(const ProcessingCommand& command, ImageRecord& pixels,
+                      const CommandArgs& args, const WorkContext& work = {});
+// Writes part.changed's pixels of the run's result back into image.
+void PutStepPartBack(const ImageRecord& pixels, const StepPart& part, ImageRecord& image);

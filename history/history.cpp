@@ -1,6 +1,7 @@
 // Steps, undo and redo, the budget of the plane copies, and save points.
 #include "history/history.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -26,7 +27,30 @@ ScratchBuffer TryCopyPlane(const uint8_t* plane, std::size_t n) {
     return copy;
 }
 
+// area's pixels of plane (an image width wide), row after row.
+ScratchBuffer TryCopyArea(const ImageRecord& image, int channel, const PixelRect& area) {
+    const auto w = static_cast<std::size_t>(area.width);
+    ScratchBuffer copy(TryAllocateBytes(w * static_cast<std::size_t>(area.height)));
+    if (copy == nullptr) return copy;
+    for (int32_t y = 0; y < area.height; ++y)
+        std::memcpy(copy.get() + w * static_cast<std::size_t>(y),
+                    image.PictureRow(channel, area.y + y) + area.x, w);
+    return copy;
+}
+
+void SwapArea(HistoryEntry& entry, ImageRecord& current) {
+    const PixelRect& area = *entry.area;
+    const auto w = static_cast<std::size_t>(area.width);
+    ScratchBuffer* const held[] = {&entry.red, &entry.green, &entry.blue};
+    for (int c = 0; c < 3; ++c)
+        for (int32_t y = 0; y < area.height; ++y) {
+            uint8_t* kept = held[c]->get() + w * static_cast<std::size_t>(y);
+            std::swap_ranges(kept, kept + w, current.PictureRow(c, area.y + y) + area.x);
+        }
+}
+
 void SwapPlanes(HistoryEntry& entry, ImageRecord& current) {
+    if (entry.area.has_value()) return SwapArea(entry, current);
     auto swapPlane = [](ScratchBuffer& held, uint8_t*& plane) {
         uint8_t* other = held.release();
         held.reset(plane);
@@ -40,6 +64,52 @@ void SwapPlanes(HistoryEntry& entry, ImageRecord& current) {
     SetImageSize(current, entry.width, entry.height);
     entry.width = width;
     entry.height = height;
+}
+
+// The entry of a step about to be made on current, whose other side takes
+// `bytes`: the branch that could have been redone (and any save made on it)
+// ended, and room made within the budget by dropping the oldest copies. fits
+// is false when the bytes do not fit even alone: then nothing stays undoable.
+HistoryEntry StartEntry(History& history, const ImageRecord& current, const HistoryStep& step,
+                        std::optional<PixelRect> selection, std::size_t bytes, bool& fits) {
+    for (std::size_t i = history.done; i < history.entries.size(); ++i)
+        DropPlanes(history, history.entries[i]);
+    history.entries.resize(history.done);
+    std::erase_if(history.saves, [&](const SavePoint& save) { return save.done > history.done; });
+    if (history.savedDone > history.done) history.savedLost = true;
+
+    HistoryEntry entry;
+    entry.step = step;
+    entry.selection = selection;
+    entry.width = current.Width();
+    entry.height = current.Height();
+    if (step.kind == StepKind::kShowOriginal) entry.origin = history.origin;
+    fits = bytes <= history.budget;
+    if (!fits) {
+        DropAllPlanes(history);
+    } else {
+        while (history.heldBytes + bytes > history.budget)
+            DropPlanes(history, history.entries[history.firstUndoable++]);
+    }
+    return entry;
+}
+
+// Adds entry as the newest step; its planes, when all three are there, count
+// `bytes` against the budget, and when one is missing (memory ran out)
+// nothing before it stays undoable.
+void AddEntry(History& history, HistoryEntry entry, std::size_t bytes) {
+    if (entry.red == nullptr || entry.green == nullptr || entry.blue == nullptr) {
+        entry.red.reset();
+        entry.green.reset();
+        entry.blue.reset();
+        DropAllPlanes(history);
+    } else {
+        entry.bytes = bytes;
+        history.heldBytes += bytes;
+    }
+    history.entries.push_back(std::move(entry));
+    history.done = history.entries.size();
+    if (history.entries.back().red == nullptr) history.firstUndoable = history.done;
 }
 
 }  // namespace
@@ -65,44 +135,43 @@ void ClearHistory(History& history) {
 
 void PushStep(History& history, const ImageRecord& current, const HistoryStep& step,
               std::optional<PixelRect> selection) {
-    // A new step ends the branch that could have been redone, and any save
-    // made on it.
-    for (std::size_t i = history.done; i < history.entries.size(); ++i)
-        DropPlanes(history, history.entries[i]);
-    history.entries.resize(history.done);
-    std::erase_if(history.saves, [&](const SavePoint& save) { return save.done > history.done; });
-    if (history.savedDone > history.done) history.savedLost = true;
-
-    HistoryEntry entry;
-    entry.step = step;
-    entry.selection = selection;
-    entry.width = current.Width();
-    entry.height = current.Height();
-    if (step.kind == StepKind::kShowOriginal) entry.origin = history.origin;
-
     const std::size_t n = PixelCount(current);
-    const std::size_t bytes = 3 * n;
-    if (bytes > history.budget) {
-        DropAllPlanes(history);
-    } else {
-        while (history.heldBytes + bytes > history.budget)
-            DropPlanes(history, history.entries[history.firstUndoable++]);
+    bool fits = false;
+    HistoryEntry entry = StartEntry(history, current, step, selection, 3 * n, fits);
+    if (fits) {
         entry.red = TryCopyPlane(current.red, n);
         entry.green = TryCopyPlane(current.green, n);
         entry.blue = TryCopyPlane(current.blue, n);
-        if (entry.red == nullptr || entry.green == nullptr || entry.blue == nullptr) {
-            entry.red.reset();
-            entry.green.reset();
-            entry.blue.reset();
-            DropAllPlanes(history);
-        } else {
-            entry.bytes = bytes;
-            history.heldBytes += bytes;
-        }
     }
-    history.entries.push_back(std::move(entry));
-    history.done = history.entries.size();
-    if (history.entries.back().red == nullptr) history.firstUndoable = history.done;
+    AddEntry(history, std::move(entry), 3 * n);
+}
+
+void PushAreaStep(History& history, const ImageRecord& current, const HistoryStep& step,
+                  const PixelRect& area, std::optional<PixelRect> selection) {
+    const std::size_t n =
+        static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
+    bool fits = false;
+    HistoryEntry entry = StartEntry(history, current, step, selection, 3 * n, fits);
+    entry.area = area;
+    if (fits) {
+        entry.red = TryCopyArea(current, 0, area);
+        entry.green = TryCopyArea(current, 1, area);
+        entry.blue = TryCopyArea(current, 2, area);
+    }
+    AddEntry(history, std::move(entry), 3 * n);
+}
+
+void PushStepTakingPlanes(History& history, ImageRecord& current, const HistoryStep& step,
+                          std::optional<PixelRect> selection) {
+    const std::size_t n = PixelCount(current);
+    bool fits = false;
+    HistoryEntry entry = StartEntry(history, current, step, selection, 3 * n, fits);
+    if (fits) {
+        entry.red.reset(std::exchange(current.red, nullptr));
+        entry.green.reset(std::exchange(current.green, nullptr));
+        entry.blue.reset(std::exchange(current.blue, nullptr));
+    }
+    AddEntry(history, std::move(entry), 3 * n);
 }
 
 const HistoryStep* UndoStep(const History& history) {

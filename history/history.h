@@ -4,10 +4,12 @@
 // that command_line.h can write the steps now in effect as one lumarin-batch
 // command. Portable: the window drives it, the tests drive it natively.
 //
-// What is needed to go back is the other side of each step: a copy of the
-// planes from before it. Undo and redo swap those planes with the current
-// image's, so both take no longer than a pointer swap, and a step costs one
-// copy of the image when it is made. The copies are held within a budget in
+// What is needed to go back is the other side of each step: the planes from
+// before it. Undo and redo swap those planes with the current image's, so
+// both take no longer than a pointer swap. A step on the whole image keeps the
+// planes it replaces (taken, or copied when it is made); a step inside a
+// rectangle keeps only that rectangle's pixels, which undo and redo swap with
+// the image's. The copies are held within a budget in
 // bytes, the oldest dropped first; what a step ran with is kept even when its
 // copy is dropped, because the command line needs the whole session.
 #pragma once
@@ -42,8 +44,13 @@ struct HistoryEntry {
     // The planes on the other side of this step: the image before it while
     // the step is in effect, after it while it is undone. Null once dropped.
     ScratchBuffer red, green, blue;
-    int32_t width = 0, height = 0;  // the size of those planes, which a step may change
-    std::size_t bytes = 0;          // what the three planes hold together; 0 once dropped
+    // The image's size on that side, which a step may change: the planes' size
+    // unless area is set.
+    int32_t width = 0, height = 0;
+    // A step inside a rectangle: the planes hold only these pixels of the
+    // image, row by row, and the step did not change the image's size.
+    std::optional<PixelRect> area;
+    std::size_t bytes = 0;  // what the three planes hold together; 0 once dropped
     // The selection when the step was made: undo shows it again with the
     // image before the step, and redo with its result unless the step changed
     // the size.
@@ -85,6 +92,17 @@ void ClearHistory(History& history);
 // selection: the window's selection when the step is made (none: none).
 void PushStep(History& history, const ImageRecord& current, const HistoryStep& step,
               std::optional<PixelRect> selection = std::nullopt);
+
+// PushStep for a step that changes only area's pixels of current (a
+// rectangle inside it): only those pixels are kept to go back to.
+void PushAreaStep(History& history, const ImageRecord& current, const HistoryStep& step,
+                  const PixelRect& area, std::optional<PixelRect> selection = std::nullopt);
+// PushStep for a step whose result replaces current's planes: the history
+// takes those planes instead of copying them, and current is left without
+// planes (null) for the result to move in. Where they do not fit the budget,
+// current keeps them, for the caller to free.
+void PushStepTakingPlanes(History& history, ImageRecord& current, const HistoryStep& step,
+                          std::optional<PixelRect> selection = std::nullopt);
 
 // The step that Undo would take back or Redo would make again; null when none.
 const HistoryStep* UndoStep(const History& history);

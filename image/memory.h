@@ -23,6 +23,30 @@ uint8_t* AllocateZeroedBytes(std::size_t size);
 uint8_t* TryAllocateBytes(std::size_t size);
 void FreeBytes(uint8_t* bytes);
 
+// While one lives on a thread, the large buffers freed on that thread are kept
+// for the thread's next allocations instead of going back to the system: a
+// worker that reads, processes and writes one file after another finds its
+// planes and scratch already mapped, without the page faults and the kernel's
+// zeroing of fresh pages. Trim between two pieces of work releases what was
+// kept before the last one and not taken since, so that what stays is about
+// one piece's buffers; the rest is released when it ends. One made while
+// another lives on the thread keeps the thread's frees until it ends.
+class ReusedBuffers {
+  public:
+    ReusedBuffers();
+    ~ReusedBuffers();
+    ReusedBuffers(const ReusedBuffers&) = delete;
+    ReusedBuffers& operator=(const ReusedBuffers&) = delete;
+    void Trim();
+    // The bytes kept now (for tests and benchmarks).
+    std::size_t KeptBytes() const;
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
+};
+
 // Ends the process with exit code -1; used by every failed allocation, and
 // installed as the new-handler so that a failed operator new ends the same way.
 [[noreturn]] void ExitOutOfMemory();

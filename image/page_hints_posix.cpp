@@ -2,6 +2,7 @@
 // may use transparent huge pages, where the system leaves that to the
 // program (the "madvise" setting). Filling a 16 MiB plane then takes 8 page
 // faults instead of 4096; reading a 4096 x 4096 BMP took about 40% less CPU.
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -20,4 +21,8 @@ void AdviseLargeBuffer(void* bytes, std::size_t size) {
 #else
     (void)bytes, (void)size;
 #endif
+}
+
+std::size_t UsableBytes(void* bytes) {
+    return ::malloc_usable_size(bytes);
 }

@@ -202,12 +202,25 @@ void SetLineSelection(HWND window, std::optional<PixelLine> line) {
 void ApplyCommandResult(HWND window, const ProcessingCommand& command, const CommandArgs& args,
                         ImageRecord& result) {
     Document& document = TheDocument();
-    RecordStep({StepKind::kCommand, &command, args}, args.region);
     const SIZE before = ImageSize(document.current);
+    // The history takes the planes that the result replaces rather than a
+    // copy of them: the picture is not held a third time.
+    PushStepTakingPlanes(document.history, document.current, {StepKind::kCommand, &command, args},
+                         args.region.has_value() ? args.region : document.selection.rect);
     MoveImage(document.current, result);
     const bool sizeChanged = SizeDiffers(document.current, before);
     ShowStep(window, sizeChanged,
              command.scope == CommandScope::kWholeImage ? std::nullopt : document.selection.rect);
+}
+
+void ApplyCommandPartResult(HWND window, const ProcessingCommand& command, const CommandArgs& args,
+                            const StepPart& part, ImageRecord& pixels) {
+    Document& document = TheDocument();
+    PushAreaStep(document.history, document.current, {StepKind::kCommand, &command, args},
+                 part.changed, args.region.has_value() ? args.region : document.selection.rect);
+    PutStepPartBack(pixels, part, document.current);
+    ClearImage(pixels);
+    ShowStep(window, false, document.selection.rect);
 }
 
 void CropToSelection(HWND window) {

@@ -85,6 +85,11 @@ void SetLineSelection(HWND window, std::optional<PixelLine> line);
 // keeps it.
 void ApplyCommandResult(HWND window, const ProcessingCommand& command, const CommandArgs& args,
                         ImageRecord& result);
+// The same for a step that ran on part's pixels alone (pixels, a record of
+// part.read's pixels, as CopyStepPart made it): the history keeps only the
+// pixels of part.changed, which take the result's; pixels is freed.
+void ApplyCommandPartResult(HWND window, const ProcessingCommand& command, const CommandArgs& args,
+                            const StepPart& part, ImageRecord& pixels);
 // 切り抜き: crops the image to the selection as a step; the selection ends.
 void CropToSelection(HWND window);
 // 40012: the original again, as a step; a change of size ends the selection.

@@ -135,7 +135,10 @@ void Finish(HWND window) {
         InvalidateRect(window, nullptr, FALSE);
         return;
     }
-    ApplyCommandResult(window, *run->command, run->args, run->image);
+    if (run->part.has_value())
+        ApplyCommandPartResult(window, *run->command, run->args, *run->part, run->image);
+    else
+        ApplyCommandResult(window, *run->command, run->args, run->image);
     RestoreMenus(window, *run);
 }
 
@@ -155,13 +158,16 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     ResetImage(run->image);
     {
         WaitCursorScope wait;
-        CopyImage(run->image, app.document.current);
+        // Inside a selection the worker gets only the pixels the step reads.
+        const ImageRecord& current = app.document.current;
+        run->part = PartOfStep(command, args, current.Width(), current.Height());
+        if (run->part.has_value())
+            CopyStepPart(current, *run->part, run->image);
+        else
+            CopyImage(run->image, current);
     }
-    // Inside a selection the command counts the rows of the selection (and
-    // of the neighbours it reads), not the picture's.
-    const int32_t rows = args.region.has_value() && command.scope != CommandScope::kWholeImage
-                             ? args.region->height
-                             : run->image.Height();
+    // Inside a selection the command counts the rows it reads, not the picture's.
+    const int32_t rows = run->image.Height();
     run->total = 3 * static_cast<uint64_t>(rows > 0 ? rows : 1);
     run->finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     run->startTick = GetTickCount();
@@ -169,7 +175,10 @@ void StartOperation(HWND window, const ProcessingCommand& command, const Command
     app.operation = std::move(run);
     shared->worker = std::thread([shared] {
         const WorkContext work{LogicalProcessorCount(), &shared->cancel, &shared->progress};
-        RunCommand(*shared->command, shared->image, shared->args, work);
+        if (shared->part.has_value())
+            RunCommandOnPart(*shared->command, shared->image, shared->args, work);
+        else
+            RunCommand(*shared->command, shared->image, shared->args, work);
         SetEvent(shared->finished);
     });
     if (WaitForSingleObject(shared->finished, kSynchronousMilliseconds) == WAIT_OBJECT_0) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,8 @@ struct OperationRecord {
     CommandArgs args{};
     HWND window = nullptr;  // the window the run belongs to
     ImageRecord image{};    // the copy the worker changes
+    // Inside a selection: image holds only the pixels the step reads.
+    std::optional<StepPart> part{};
     std::atomic<bool> cancel{false};
     std::atomic<uint64_t> progress{0};
     uint64_t total = 1;

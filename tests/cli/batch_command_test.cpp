@@ -170,6 +170,41 @@ TEST_F(ManyFiles, FolderGivesItsReadableFilesAndEachOutputEqualsTheOneFileForm) 
     }
 }
 
+// One worker takes every file in turn and hands one file's planes and scratch
+// to the next: sizes that grow, shrink and repeat (planes above and below the
+// size that is kept), through steps that change the size, draw noise and use
+// scratch, must each give the one-file form's bytes.
+TEST_F(ManyFiles, OneWorkerGivesEveryFileOfAnySizeTheOneFileFormsBytes) {
+    const struct {
+        const char* name;
+        int32_t width, height;
+    } files[] = {{"a", 320, 240}, {"b", 90, 60}, {"c", 420, 310}, {"d", 320, 240}, {"e", 251, 333}};
+    uint32_t seed = 1;
+    for (const auto& file : files)
+        WriteImage(folder_ / "in" / (std::string(file.name) + ".bmp"), seed++, file.width,
+                   file.height);
+    const std::vector<std::wstring> ops = {L"noise-salt-pepper=20",
+                                           L"rotate=7,bilinear",
+                                           L"median",
+                                           L"gauss=2",
+                                           L"equalize",
+                                           L"--seed",
+                                           L"9"};
+    std::vector<std::wstring> words = ops;
+    words.insert(words.end(), {L"-j", L"1", L"--", L"@in"});
+    const ProgramRun run = Apply(words);
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    for (const auto& file : files) {
+        std::vector<std::wstring> one = {L"apply", Path("in/" + std::string(file.name) + ".bmp"),
+                                         Path("one.bmp")};
+        one.insert(one.end(), ops.begin(), ops.end());
+        ASSERT_EQ(Run(one).exitCode, kExitOk);
+        EXPECT_EQ(ReadBytes(Out() / (std::string(file.name) + ".bmp")),
+                  ReadBytes(folder_ / "one.bmp"))
+            << file.name;
+    }
+}
+
 // A folder of BMP and PNG files: without --format each keeps its kind (a PNG
 // gives a PNG), with --format png every output is a PNG; each output equals
 // the one-file form's for the same name.

@@ -31,6 +31,36 @@ void MakeStep(History& history, TestImage& image, const HistoryStep& step,
         RunCommand(*step.command, image.record, step.args);
 }
 
+// What the window does for a step: inside a selection, the pixels the step
+// reads run apart from the image and only the selection's pixels are kept to
+// go back to; on the whole image the step runs on a copy, whose result
+// replaces the image while the history takes the planes it replaces.
+void MakeWindowStep(History& history, TestImage& image, const HistoryStep& step) {
+    const ProcessingCommand& command = *step.command;
+    const std::optional<StepPart> part =
+        PartOfStep(command, step.args, image.record.Width(), image.record.Height());
+    ImageRecord pixels;
+    ResetImage(pixels);
+    if (part.has_value()) {
+        CopyStepPart(image.record, *part, pixels);
+        RunCommandOnPart(command, pixels, step.args);
+        PushAreaStep(history, image.record, step, part->changed, step.args.region);
+        PutStepPartBack(pixels, *part, image.record);
+        ClearImage(pixels);
+    } else {
+        CopyImage(pixels, image.record);
+        RunCommand(command, pixels, step.args);
+        PushStepTakingPlanes(history, image.record, step, step.args.region);
+        ClearImage(image.record);  // the planes left when the history did not take them
+        image.record = pixels;
+    }
+}
+
+HistoryStep Inside(HistoryStep step, PixelRect region) {
+    step.args.region = region;
+    return step;
+}
+
 const HistoryStep kShowOriginal = {StepKind::kShowOriginal, nullptr, {}};
 
 class HistoryTest : public testing::Test {
@@ -336,3 +366,75 @@ TEST_F(HistoryTest, UndoAndRedoShowTheSelectionOfTheStep) {
     }
     EXPECT_EQ(image.record.Width(), 5);
 }
+
+namespace {
+
+// Steps inside selections (at the edges and inside, of filters that read
+// around them, point operations and noise) among whole-image steps, one of
+// which changes the size: each result is the plain run's, and undoing and
+// redoing every step gives each state's bytes again.
+TEST_F(HistoryTest, WindowStepsInsideSelectionsGiveThePlainRunsBytesAndUndoAndRedoToThem) {
+    TestImage image = RandomImage(41, 29, 21);
+    const HistoryStep steps[] = {Inside(Command("median"), {5, 4, 10, 7}),
+                                 Inside(Command("gauss", {2.5}), {0, 0, 12, 29}),
+                                 Inside(Command("noise-salt-pepper", {30}, 5), {30, 20, 11, 9}),
+                                 Command("invert"),
+                                 Inside(Command("box", {3}), {38, 0, 3, 3}),
+                                 Command("rotate90"),
+                                 Inside(Command("equalize"), {2, 3, 20, 30}),
+                                 Inside(Command("median-r", {4}), {0, 20, 29, 21}),
+                                 Inside(Command("gamma", {2.2}), {0, 0, 29, 41})};
+    std::vector<TestImage> states = {TestImage(image)};
+    for (const HistoryStep& step : steps) {
+        TestImage plain(image);
+        RunCommand(*step.command, plain.record, step.args);
+        MakeWindowStep(history_, image, step);
+        EXPECT_TRUE(SamePixels(image, plain)) << step.command->batchName;
+        states.emplace_back(image);
+    }
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(Undo(history_, image.record));
+        EXPECT_TRUE(SamePixels(image, states[i - 1])) << "after undoing step " << i;
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(Redo(history_, image.record));
+        EXPECT_TRUE(SamePixels(image, states[i])) << "after redoing step " << i;
+    }
+}
+
+// A step inside a rectangle costs the budget the rectangle's bytes alone:
+// with room for less than one copy of the picture, such steps stay undoable.
+TEST_F(HistoryTest, AStepInsideARectangleKeepsOnlyTheRectangle) {
+    TestImage image = RandomImage(60, 50, 22);
+    ResetHistory(history_, L"C:\\p\\cat.bmp", image.size());  // a third of one copy
+    const PixelRect first{10, 10, 20, 5}, second{0, 40, 60, 10};
+    const TestImage before(image);
+    MakeWindowStep(history_, image, Inside(Command("median"), first));
+    MakeWindowStep(history_, image, Inside(Command("invert"), second));
+    EXPECT_EQ(history_.heldBytes, 3u * (20 * 5 + 60 * 10));
+    ASSERT_TRUE(Undo(history_, image.record));
+    ASSERT_TRUE(Undo(history_, image.record));
+    EXPECT_TRUE(SamePixels(image, before));
+}
+
+TEST_F(HistoryTest, AWholeImageStepTakesThePlanesItReplacesOrLeavesThemWhenTheyDoNotFit) {
+    TestImage image = RandomImage(8, 6, 23);
+    const uint8_t* const planes[] = {image.record.red, image.record.green, image.record.blue};
+    PushStepTakingPlanes(history_, image.record, Command("invert"));
+    const HistoryEntry& entry = history_.entries.back();
+    EXPECT_EQ(entry.red.get(), planes[0]);
+    EXPECT_EQ(entry.green.get(), planes[1]);
+    EXPECT_EQ(entry.blue.get(), planes[2]);
+    EXPECT_EQ(image.record.red, nullptr) << "taken, not copied";
+    EXPECT_EQ(history_.heldBytes, 3 * image.size());
+
+    TestImage other = RandomImage(8, 6, 24);
+    ResetHistory(history_, L"C:\\p\\cat.bmp", other.size());  // less than one copy
+    const uint8_t* const red = other.record.red;
+    PushStepTakingPlanes(history_, other.record, Command("invert"));
+    EXPECT_EQ(other.record.red, red) << "kept by the image, for the caller to free";
+    EXPECT_EQ(UndoStep(history_), nullptr);
+    EXPECT_EQ(history_.entries.size(), 1u) << "recorded all the same";
+}
+
+}  // namespace

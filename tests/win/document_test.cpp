@@ -151,6 +151,33 @@ TEST_F(DocumentTest, ShowOriginalOfTheSameSizeKeepsTheSelection) {
     ExpectShows(loaded_, kSelection, "after show-original");
 }
 
+// The menu's step inside the selection runs on the pixels it reads alone: the
+// picture's planes stay in place, the history keeps the selection's pixels
+// only, and the result, undo and redo are the plain run's bytes.
+TEST_F(DocumentTest, AStepInsideTheSelectionChangesThePlanesInPlaceAndKeepsOnlyTheSelection) {
+    Load();
+    const ProcessingCommand& median = *FindCommandByName("median");
+    CommandArgs args{};
+    args.region = kSelection;
+    ImageRecord expected;
+    ResetImage(expected);
+    CopyImage(expected, loaded_);
+    RunCommand(median, expected, args);
+    const uint8_t* const planes = app.document.current.red;
+
+    Command(median.id);
+    EXPECT_EQ(app.document.current.red, planes) << "the picture was replaced by a copy";
+    ExpectShows(expected, kSelection, "after the step");
+    const HistoryEntry& entry = app.document.history.entries.back();
+    EXPECT_EQ(entry.area, kSelection);
+    EXPECT_EQ(entry.bytes, 3u * kSelection.width * kSelection.height);
+    Command(IDM_EDIT_UNDO);
+    ExpectShows(loaded_, kSelection, "after undo");
+    Command(IDM_EDIT_REDO);
+    ExpectShows(expected, kSelection, "after redo");
+    ClearImage(expected);
+}
+
 TEST_F(DocumentTest, AnAdoptedImageIsMovedInAndItsOriginalIsACopy) {
     CreateShown();
     ImageRecord record = MakeImage(9, 7, Gradient);
