@@ -47,7 +47,6 @@ TEST(OutOfMemoryRule, TheDefaultStillEndsTheProcess) {
 }
 #endif
 
-
 constexpr std::size_t kLarge = std::size_t{1} << 20;
 
 TEST(ReusedBuffers, FreedLargeBlockServesTheNextRequestOfItsSize) {
