@@ -112,8 +112,17 @@ void CountFaults(benchmark::State& state, long before) {
 }
 
 const char* IsaLabel(FilterIsa isa) {
-    return isa == FilterIsa::kAvx2 ? "avx2" : "baseline";
+    switch (isa) {
+        case FilterIsa::kAvx2:
+            return "avx2";
+        case FilterIsa::kAvx512:
+            return "avx512";
+        default:
+            return "baseline";
+    }
 }
+
+constexpr FilterIsa kIsas[] = {FilterIsa::kBaseline, FilterIsa::kAvx2, FilterIsa::kAvx512};
 
 // Every logical processor, as the window and lumarin-batch use by default
 // (LUMARIN_BENCH_THREADS sets another number).
@@ -242,7 +251,7 @@ void PrintSummary(const std::map<std::string, double>& ms) {
     int counted = 0;
     for (const OurFilter& filter : kOurFilters) {
         const double reference = find(std::string("opencv/") + filter.opencvReference);
-        for (FilterIsa isa : {FilterIsa::kBaseline, FilterIsa::kAvx2}) {
+        for (FilterIsa isa : kIsas) {
             const double ours = find(std::string("ours/") + filter.name + "/" + IsaLabel(isa));
             if (ours < 0 || reference <= 0 || floor <= 0) continue;
             const double ratio = ours / reference;
@@ -306,7 +315,7 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     for (const OurFilter& filter : kOurFilters) {
-        for (FilterIsa isa : {FilterIsa::kBaseline, FilterIsa::kAvx2})
+        for (FilterIsa isa : kIsas)
             benchmark::RegisterBenchmark(
                 (std::string("ours/") + filter.name + "/" + IsaLabel(isa)).c_str(), RunOurs, filter,
                 isa, 1u)

@@ -14,9 +14,14 @@ namespace {
 
 constexpr int32_t kChunk = 32;
 
-// Whole vectors of floats, 8 where AVX2 is on, else 4 (a wider type would be
-// split, and passing it would change the baseline build's ABI).
-#ifdef __AVX2__
+// Whole vectors of floats, 16 where AVX-512 is on, 8 with AVX2, else 4 (a
+// wider type would be split, and passing it would change the baseline
+// build's ABI).
+#if defined(__AVX512F__)
+typedef float Floats __attribute__((vector_size(64)));
+typedef int32_t Ints __attribute__((vector_size(64)));
+typedef uint8_t Bytes __attribute__((vector_size(16)));
+#elif defined(__AVX2__)
 typedef float Floats __attribute__((vector_size(32)));
 typedef int32_t Ints __attribute__((vector_size(32)));
 typedef uint8_t Bytes __attribute__((vector_size(8)));

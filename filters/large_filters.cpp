@@ -84,13 +84,15 @@ bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, R
     return true;
 }
 
-bool UseAvx2() {
-    return ActiveFilterIsa() == FilterIsa::kAvx2;
-}
+// The build of a row kernel that ActiveFilterIsa() names.
+#define LUMARIN_SELECTED_KERNEL(name)                               \
+    (ActiveFilterIsa() == FilterIsa::kAvx512 ? filters_avx512::name \
+     : ActiveFilterIsa() == FilterIsa::kAvx2 ? filters_avx2::name   \
+                                             : filters_baseline::name)
 
 bool RankPass(ImageRecord& image, int32_t radius, bool maximum, const WorkContext& work,
               int pass = 0, int passes = 1) {
-    const auto kernel = UseAvx2() ? filters_avx2::RankRows : filters_baseline::RankRows;
+    const auto kernel = LUMARIN_SELECTED_KERNEL(RankRows);
     return FilterPlanes(
         image, work, radius,
         [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, radius, maximum, b, e); },
@@ -150,7 +152,7 @@ void GaussianPass(ImageRecord& image, double sigma, bool unsharp, double amount,
                                GaussianRadius(sigma),
                                unsharp,
                                static_cast<float>(amount)};
-    const auto kernel = UseAvx2() ? filters_avx2::GaussianRows : filters_baseline::GaussianRows;
+    const auto kernel = LUMARIN_SELECTED_KERNEL(GaussianRows);
     FilterPlanes(image, work, plan.radius,
                  [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, plan, b, e); });
 }
@@ -187,14 +189,14 @@ void UnsharpMask(ImageRecord& image, double sigma, double amount, const WorkCont
 }
 
 void BoxMean(ImageRecord& image, int32_t radius, const WorkContext& work) {
-    const auto kernel = UseAvx2() ? filters_avx2::BoxRows : filters_baseline::BoxRows;
+    const auto kernel = LUMARIN_SELECTED_KERNEL(BoxRows);
     FilterPlanes(image, work, radius, [&](const PlaneRows& plane, int64_t b, int64_t e) {
         kernel(plane, radius, b, e);
     });
 }
 
 void MedianFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
-    const auto kernel = UseAvx2() ? filters_avx2::MedianRows : filters_baseline::MedianRows;
+    const auto kernel = LUMARIN_SELECTED_KERNEL(MedianRows);
     FilterPlanes(image, work, radius, [&](const PlaneRows& plane, int64_t b, int64_t e) {
         kernel(plane, radius, b, e);
     });
@@ -253,7 +255,7 @@ void CustomKernelFilter(ImageRecord& image, const CustomKernel& kernel, const Wo
         plan.divisor = kernel.divisor;
         plan.offset = kernel.offset;
     }
-    const auto rows = UseAvx2() ? filters_avx2::CustomRows : filters_baseline::CustomRows;
+    const auto rows = LUMARIN_SELECTED_KERNEL(CustomRows);
     FilterPlanes(image, work, std::max(w, h) / 2,
                  [&](const PlaneRows& plane, int64_t b, int64_t e) { rows(plane, plan, b, e); });
 }

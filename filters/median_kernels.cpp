@@ -2,7 +2,7 @@
 // columns, whose lows' maximum, middles' median and highs' minimum hold the
 // median (a branch-free network over whole rows). Radius 2: a pruned
 // selection network of the 25 values (median25_network.inc, generated), run
-// on vectors of 32 (AVX2) or 16 pixels at once. Larger radii: Huang's
+// on vectors of 64 (AVX-512), 32 (AVX2) or 16 pixels at once. Larger radii: Huang's
 // sliding histogram along each row: moving one pixel right takes the 2r + 1
 // values of the column that leaves out of a 256-bin histogram and puts those
 // of the column that enters in, and the median moves from the previous one
@@ -50,9 +50,12 @@ void Median3x3Row(const uint8_t* below, const uint8_t* row, const uint8_t* above
     }
 }
 
-// Whole vectors of pixels: 32 bytes where AVX2 is on, else 16 (a wider type
-// would be split, and passing it would change the baseline build's ABI).
-#ifdef __AVX2__
+// Whole vectors of pixels: 64 bytes where AVX-512 is on, 32 with AVX2, else
+// 16 (a wider type would be split, and passing it would change the baseline
+// build's ABI).
+#if defined(__AVX512BW__)
+typedef uint8_t Pixels __attribute__((vector_size(64)));
+#elif defined(__AVX2__)
 typedef uint8_t Pixels __attribute__((vector_size(32)));
 #else
 typedef uint8_t Pixels __attribute__((vector_size(16)));

@@ -24,9 +24,9 @@ struct Size {
 };
 
 // 1 x 1, single rows and columns, sizes below every window, and widths
-// around the kernels' 32-column chunks.
-const Size kSizes[] = {{1, 1},  {1, 9},  {9, 1},  {2, 2},   {3, 3},  {5, 4},
-                       {31, 7}, {32, 3}, {33, 5}, {45, 11}, {70, 13}};
+// around the kernels' 32-column chunks and the 64-byte vectors.
+const Size kSizes[] = {{1, 1},  {1, 9},  {9, 1},   {2, 2},  {3, 3},   {5, 4},  {31, 7},
+                       {32, 3}, {33, 5}, {45, 11}, {63, 4}, {70, 13}, {129, 6}};
 
 class LargeFilters : public testing::TestWithParam<FilterIsa> {
   protected:
@@ -191,7 +191,7 @@ TEST_P(LargeFilters, AKernelWhoseSumsOverflowGivesDefinedBytes) {
     for (int i = 0; i < 40 * 3; ++i) EXPECT_EQ(image.plane(0)[i], 0) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Isa, LargeFilters, testing::Values(FilterIsa::kBaseline, FilterIsa::kAvx2),
+INSTANTIATE_TEST_SUITE_P(Isa, LargeFilters, testing::ValuesIn(kAllIsas),
                          [](const auto& p) { return std::string(IsaName(p.param)); });
 
 // What holds for any correct implementation.
@@ -264,15 +264,23 @@ TEST(LargeFilterIdentities, OpeningAndClosingAreIdempotentAndBracketTheImage) {
     }
 }
 
-// The Gaussian and the unsharp mask, whose AVX2 path is written apart from
-// the plain one: both give the same bytes, on widths around the 16-column
-// chunks, radii from 1 to beyond the image, and contents that reach the
-// ends of the fixed-point ranges (all 0, all 255, black and white).
-TEST(LargeFilterPaths, TheGaussianGivesTheSameBytesOnBothPaths) {
-    ForcedIsa avx2(FilterIsa::kAvx2);
-    if (!avx2.ok()) GTEST_SKIP() << "this CPU does not run avx2";
+// The Gaussian and the unsharp mask, whose vector paths are written apart
+// from the plain one: every path gives the plain path's bytes, on widths
+// around the 16- and 32-column chunks, radii from 1 to beyond the image, and
+// contents that reach the ends of the fixed-point ranges (all 0, all 255,
+// black and white).
+class LargeFilterPaths : public testing::TestWithParam<FilterIsa> {
+  protected:
+    void SetUp() override {
+        if (!FilterIsaRuns(GetParam()))
+            GTEST_SKIP() << "this CPU does not run " << IsaName(GetParam());
+    }
+};
+
+TEST_P(LargeFilterPaths, TheGaussianGivesThePlainPathsBytes) {
     const double sigmas[] = {0.1, 0.7, 2, 4.3, 12};
-    const Size sizes[] = {{15, 4}, {16, 9}, {17, 3}, {47, 30}, {200, 21}};
+    const Size sizes[] = {{15, 4}, {16, 9},  {17, 3}, {31, 5},
+                          {33, 4}, {47, 30}, {65, 3}, {200, 21}};
     uint32_t seed = 500;
     for (const Size size : sizes)
         for (double sigma : sigmas)
@@ -291,11 +299,15 @@ TEST(LargeFilterPaths, TheGaussianGivesTheSameBytesOnBothPaths) {
                         return image;
                     };
                     const TestImage plain = run(FilterIsa::kBaseline);
-                    const TestImage vector = run(FilterIsa::kAvx2);
+                    const TestImage vector = run(GetParam());
                     ASSERT_EQ(DescribeDifference(vector, plain), "")
                         << Where(size, unsharp != 0 ? "unsharp" : "gauss", sigma);
                 }
 }
+
+INSTANTIATE_TEST_SUITE_P(Isa, LargeFilterPaths,
+                         testing::Values(FilterIsa::kAvx2, FilterIsa::kAvx512),
+                         [](const auto& p) { return std::string(IsaName(p.param)); });
 
 // Bands over threads: the same bytes with 1 and with 7 threads, on an image
 // tall enough for several bands of every radius used.
