@@ -1,8 +1,10 @@
-// Custom kernel of up to 15 x 15 by a direct sum: each output row adds, for
-// every tap, the coefficient times the source row it applies to, shifted by
-// the tap's column, over chunks of a row whose sums stay in registers. The
-// rows around the output row are kept as padded copies (edge values past the
-// sides) in float, or in double when the kernel is not exact (CustomPlan).
+// Custom kernel of up to 15 x 15. An exact kernel of rank 1 goes in two
+// passes, along the rows and then down the columns (CustomPlan); any other by
+// a direct sum: each output row adds, for every tap, the coefficient times
+// the source row it applies to, shifted by the tap's column, over chunks of a
+// row whose sums stay in registers. The rows around the output row are kept
+// as padded copies (edge values past the sides) in float, or in double when
+// the kernel is not exact (CustomPlan).
 // Compiled once per instruction set (see CMakeLists.txt).
 #include <cstring>
 
@@ -87,6 +89,24 @@ void SumChunk(const CustomPlan& plan, const T* taps, T* const* rows, int32_t x0,
     }
 }
 
+// The bytes of an exact kernel's kChunk sums S (integers in float).
+inline void ExactResults(const CustomPlan& plan, const Floats* sum, uint8_t* out) {
+    const int32_t d2 = 2 * plan.intDivisor;
+    const float inverse = 1.0f / static_cast<float>(d2);
+    for (int32_t m = 0; m < kVectors; ++m) {
+        const Ints n = __builtin_convertvector(sum[m], Ints) * 2 + plan.bias;
+        const Bytes result = FloorQuotientBytes(n, d2, inverse);
+        std::memcpy(out + m * kLanes, &result, sizeof result);
+    }
+}
+
+inline uint8_t ExactResult(const CustomPlan& plan, float sum) {
+    const int32_t d2 = 2 * plan.intDivisor;
+    Ints n = {};
+    n[0] = 2 * static_cast<int32_t>(sum) + plan.bias;
+    return FloorQuotientBytes(n, d2, 1.0f / static_cast<float>(d2))[0];
+}
+
 // A whole chunk of an exact kernel, its sums in vector registers.
 void ExactVectors(const CustomPlan& plan, float* const* rows, int32_t x0, uint8_t* out) {
     Floats sum[kVectors] = {};
@@ -102,27 +122,75 @@ void ExactVectors(const CustomPlan& plan, float* const* rows, int32_t x0, uint8_
             }
         }
     }
-    const int32_t d2 = 2 * plan.intDivisor;
-    const float inverse = 1.0f / static_cast<float>(d2);
-    for (int32_t m = 0; m < kVectors; ++m) {
-        const Ints n = __builtin_convertvector(sum[m], Ints) * 2 + plan.bias;
-        const Bytes result = FloorQuotientBytes(n, d2, inverse);
-        std::memcpy(out + x0 + m * kLanes, &result, sizeof result);
-    }
+    ExactResults(plan, sum, out + x0);
 }
 
 // A row narrower than a chunk, one pixel at a time.
 void ExactShort(const CustomPlan& plan, float* const* rows, int32_t w, uint8_t* out) {
-    const int32_t d2 = 2 * plan.intDivisor;
-    const float inverse = 1.0f / static_cast<float>(d2);
     for (int32_t x = 0; x < w; ++x) {
         float sum = 0;
         for (int32_t i = 0; i < plan.height; ++i)
             for (int32_t j = 0; j < plan.width; ++j)
                 sum += plan.floatTaps[i * plan.width + j] * rows[i][x + j];
-        Ints n = {};
-        n[0] = 2 * static_cast<int32_t>(sum) + plan.bias;
-        out[x] = FloorQuotientBytes(n, d2, inverse)[0];
+        out[x] = ExactResult(plan, sum);
+    }
+}
+
+// The separable kernel's row pass (CustomPlan): sums[x] = sum of rowTaps[j]
+// times padded[x + j], the source row padded by cx edge values.
+void RowSums(const CustomPlan& plan, const float* padded, int32_t w, float* sums) {
+    if (w < kChunk) {
+        for (int32_t x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int32_t j = 0; j < plan.width; ++j) sum += plan.rowTaps[j] * padded[x + j];
+            sums[x] = sum;
+        }
+        return;
+    }
+    for (int32_t x0 = 0;; x0 += kChunk) {
+        const bool last = x0 + kChunk >= w;
+        if (last) x0 = w - kChunk;  // overlaps the chunk before, with the same sums
+        Floats sum[kVectors] = {};
+        for (int32_t j = 0; j < plan.width; ++j) {
+            const float c = plan.rowTaps[j];
+            if (c == 0) continue;
+            for (int32_t m = 0; m < kVectors; ++m) {
+                Floats v;
+                std::memcpy(&v, padded + x0 + j + m * kLanes, sizeof v);
+                sum[m] += c * v;
+            }
+        }
+        std::memcpy(sums + x0, sum, sizeof sum);
+        if (last) return;
+    }
+}
+
+// Its column pass and results: rows[i] holds the row sums of plane row
+// y + cy - i.
+void ColumnResults(const CustomPlan& plan, float* const* rows, int32_t w, uint8_t* out) {
+    if (w < kChunk) {
+        for (int32_t x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int32_t i = 0; i < plan.height; ++i) sum += plan.columnTaps[i] * rows[i][x];
+            out[x] = ExactResult(plan, sum);
+        }
+        return;
+    }
+    for (int32_t x0 = 0;; x0 += kChunk) {
+        const bool last = x0 + kChunk >= w;
+        if (last) x0 = w - kChunk;
+        Floats sum[kVectors] = {};
+        for (int32_t i = 0; i < plan.height; ++i) {
+            const float c = plan.columnTaps[i];
+            if (c == 0) continue;
+            for (int32_t m = 0; m < kVectors; ++m) {
+                Floats v;
+                std::memcpy(&v, rows[i] + x0 + m * kLanes, sizeof v);
+                sum[m] += c * v;
+            }
+        }
+        ExactResults(plan, sum, out + x0);
+        if (last) return;
     }
 }
 
@@ -178,9 +246,41 @@ void RunRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, int6
     }
 }
 
+// A separable kernel: a ring of the row sums of the height source rows
+// around the output row, each source row summed once.
+void SeparableRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, int64_t end) {
+    const int32_t w = plane.width;
+    const int32_t h = plan.height;
+    const int32_t cx = (plan.width - 1) / 2;
+    const int32_t cy = (plan.height - 1) / 2;
+    const std::size_t width = static_cast<std::size_t>(w);
+    Scratch<float> padded(width + 2 * static_cast<std::size_t>(cx));
+    Scratch<float> ring(width * static_cast<std::size_t>(h));
+    Scratch<float*> rows(static_cast<std::size_t>(h));
+    auto sumRow = [&](int64_t y, float* sums) {
+        PadRow(plane, y, cx, padded.data());
+        RowSums(plan, padded.data(), w, sums);
+    };
+    // rows[i]: the sums of plane row y + cy - i, as in RunRows.
+    for (int32_t i = 0; i < h; ++i) {
+        rows.data()[i] = ring.data() + i * width;
+        sumRow(begin + cy - i, rows.data()[i]);
+    }
+    for (int64_t y = begin; y < end; ++y) {
+        if (y > begin) {
+            float* lowest = rows.data()[h - 1];
+            for (int32_t i = h - 1; i > 0; --i) rows.data()[i] = rows.data()[i - 1];
+            rows.data()[0] = lowest;
+            sumRow(y + cy, lowest);
+        }
+        ColumnResults(plan, rows.data(), w, plane.dst + y * w);
+    }
+}
+
 }  // namespace
 
 void CustomRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, int64_t end) {
+    if (plan.separable) return SeparableRows(plane, plan, begin, end);
     if (plan.exact) {
         RunRows<float>(
             plane, plan, begin, end,
