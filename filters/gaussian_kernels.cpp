@@ -84,21 +84,31 @@ inline int32_t PairWeights(int32_t a, int32_t b) {
 
 // acc += a * wa + b * wb for 16 columns of 16-bit values; the sums of lo are
 // columns 0-3 and 8-11, those of hi 4-7 and 12-15 (unpack works per lane).
-inline void AddPairOfTaps(__m256i a, __m256i b, __m256i weights, __m256i& lo, __m256i& hi) {
+inline void AddPairOfTaps(__m256i a, __m256i b, int32_t pair, __m256i& lo, __m256i& hi) {
+    const __m256i weights = _mm256_set1_epi32(pair);
     lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
     hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
 }
 
+#ifdef LUMARIN_FILTER_ISA_AVX512
+// The same for 32 columns: lo holds columns 8L ... 8L + 3 of each 128-bit
+// lane L, hi 8L + 4 ... 8L + 7.
+inline void AddPairOfTaps(__m512i a, __m512i b, int32_t pair, __m512i& lo, __m512i& hi) {
+    const __m512i weights = _mm512_set1_epi32(pair);
+    lo = _mm512_add_epi32(lo, _mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), weights));
+    hi = _mm512_add_epi32(hi, _mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), weights));
+}
+#endif
+
 // The centre with tap 1, then taps 2 and 3, 4 and 5, ...: pair(i) gives the
 // 16-bit values of tap i, none the value of a missing last tap; weights[k]
 // are the weights of the k-th pair (PairWeightsOf).
-template <class Pair>
-inline void SumTaps(__m256i centre, const int32_t* weights, int32_t r, Pair pair, __m256i none,
-                    __m256i& lo, __m256i& hi) {
-    __m256i first = centre;
+template <class V, class Pair>
+inline void SumTaps(V centre, const int32_t* weights, int32_t r, Pair pair, V none, V& lo, V& hi) {
+    V first = centre;
     for (int32_t i = 1;; i += 2, ++weights) {
-        const __m256i second = i <= r ? pair(i) : none;
-        AddPairOfTaps(first, second, _mm256_set1_epi32(*weights), lo, hi);
+        const V second = i <= r ? pair(i) : none;
+        AddPairOfTaps(first, second, *weights, lo, hi);
         if (i + 1 > r) return;
         first = pair(i + 1);
     }
@@ -198,8 +208,84 @@ __attribute__((always_inline)) inline void ColumnChunk(const GaussianPlan& plan,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
 }
 
+#ifdef LUMARIN_FILTER_ISA_AVX512
+
+inline __m512i LoadBytes32(const uint8_t* at) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+}
+
+// 32 columns from x of the row pass, as RowChunk.
+__attribute__((always_inline)) inline void RowChunk32(const GaussianPlan& plan,
+                                                      const int32_t* weights, const uint8_t* padded,
+                                                      int32_t x, int16_t* values) {
+    const int32_t shift = plan.firstShift - 7;
+    __m512i lo = _mm512_set1_epi32((1 << (shift - 1)) - (kMiddle << shift));
+    __m512i hi = lo;
+    const uint8_t* at = padded + x;
+    SumTaps(
+        LoadBytes32(at), weights, plan.radius,
+        [&](int32_t i) { return _mm512_add_epi16(LoadBytes32(at - i), LoadBytes32(at + i)); },
+        _mm512_setzero_si512(), lo, hi);
+    // Per lane, lo's four columns then hi's: the columns in order.
+    const __m512i result =
+        _mm512_packs_epi32(_mm512_srai_epi32(lo, shift), _mm512_srai_epi32(hi, shift));
+    _mm512_storeu_si512(values + x, result);
+}
+
+// 32 columns from x of the column pass, as ColumnChunk.
+__attribute__((always_inline)) inline void ColumnChunk32(const GaussianPlan& plan,
+                                                         const int32_t* weights,
+                                                         const int16_t* const* rows,
+                                                         const uint8_t* centreRow, int32_t x,
+                                                         uint8_t* out) {
+    const int32_t r = plan.radius;
+    const int32_t shift = plan.secondShift + 7;
+    __m512i lo =
+        _mm512_set1_epi32((kMiddle << plan.secondShift) + (plan.unsharp ? 0 : 1 << (shift - 1)));
+    __m512i hi = lo;
+    auto load = [&](int32_t i) { return _mm512_loadu_si512(rows[r + i] + x); };
+    SumTaps(
+        load(0), weights, r, [&](int32_t i) { return _mm512_add_epi16(load(-i), load(i)); },
+        _mm512_setzero_si512(), lo, hi);
+    if (!plan.unsharp) {
+        // packs as in the row pass, then to bytes with packus's clamp to 0 ... 255.
+        const __m512i results =
+            _mm512_packs_epi32(_mm512_srai_epi32(lo, shift), _mm512_srai_epi32(hi, shift));
+        const __m256i bytes =
+            _mm512_cvtusepi16_epi8(_mm512_max_epi16(results, _mm512_setzero_si512()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), bytes);
+        return;
+    }
+    // Columns 0-15 and 16-31 in order: the 128-bit lanes of lo and hi
+    // interleaved (in 64-bit units).
+    const __m512i sums0 =
+        _mm512_permutex2var_epi64(lo, _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), hi);
+    const __m512i sums1 =
+        _mm512_permutex2var_epi64(lo, _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15), hi);
+    const __m512 scale = _mm512_set1_ps(UnsharpScale(plan));
+    const __m512 amount = _mm512_set1_ps(plan.amount);
+    auto sharpen = [&](__m512i sums, const uint8_t* centre) {
+        const __m512 v = _mm512_cvtepi32_ps(
+            _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre))));
+        const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(sums), scale);
+        __m512 s = _mm512_add_ps(v, _mm512_mul_ps(amount, _mm512_sub_ps(v, g)));
+        s = _mm512_add_ps(s, _mm512_set1_ps(0.5f));
+        s = _mm512_min_ps(_mm512_max_ps(s, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
+        return _mm512_cvtepi32_epi8(_mm512_cvttps_epi32(s));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), sharpen(sums0, centreRow + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 16), sharpen(sums1, centreRow + x + 16));
+}
+
+// Columns of one chunk.
+constexpr int32_t kChunk = 32;
+
+#else
+
 // Columns of one chunk.
 constexpr int32_t kChunk = 16;
+
+#endif
 
 #endif
 
@@ -252,7 +338,11 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
         }
         int16_t* values = slot(y);
 #ifdef LUMARIN_FILTER_ISA_AVX2
+#ifdef LUMARIN_FILTER_ISA_AVX512
+        auto chunk = [&](int32_t x) { RowChunk32(plan, paired.first.data(), padded, x, values); };
+#else
         auto chunk = [&](int32_t x) { RowChunk(plan, paired.first.data(), padded, x, values); };
+#endif
 #else
         auto chunk = [](int32_t) {};
 #endif
@@ -273,9 +363,15 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
         };
 #ifdef LUMARIN_FILTER_ISA_AVX2
         auto chunk = [&](int32_t x) {
-            for (int32_t k = 0; k < group; ++k)
-                ColumnChunk(plan, paired.second.data(), rows.data() + k, SourceRow(plane, y0 + k),
-                            x, plane.dst + (y0 + k) * w);
+            for (int32_t k = 0; k < group; ++k) {
+                const uint8_t* centre = SourceRow(plane, y0 + k);
+                uint8_t* out = plane.dst + (y0 + k) * w;
+#ifdef LUMARIN_FILTER_ISA_AVX512
+                ColumnChunk32(plan, paired.second.data(), rows.data() + k, centre, x, out);
+#else
+                ColumnChunk(plan, paired.second.data(), rows.data() + k, centre, x, out);
+#endif
+            }
         };
 #else
         auto chunk = [](int32_t) {};
