@@ -14,7 +14,13 @@ namespace LUMARIN_FILTER_ISA_NAMESPACE {
 
 namespace {
 
+// Columns of a chunk: four vectors of sums in registers with AVX-512, else
+// four or eight.
+#if defined(__AVX512F__)
+constexpr int32_t kChunk = 64;
+#else
 constexpr int32_t kChunk = 32;
+#endif
 
 // Whole vectors of floats, 16 where AVX-512 is on, 8 with AVX2, else 4 (a
 // wider type would be split, and passing it would change the baseline
@@ -136,13 +142,21 @@ void ExactShort(const CustomPlan& plan, float* const* rows, int32_t w, uint8_t* 
     }
 }
 
+// The nonzero taps of one pass of a separable kernel, so that the loops
+// over them hold no test: tap t multiplies by value[t] the element at[t].
+struct TapList {
+    const int32_t* at;
+    const float* value;
+    int32_t count;
+};
+
 // The separable kernel's row pass (CustomPlan): sums[x] = sum of rowTaps[j]
 // times padded[x + j], the source row padded by cx edge values.
-void RowSums(const CustomPlan& plan, const float* padded, int32_t w, float* sums) {
+void RowSums(const TapList& taps, const float* padded, int32_t w, float* sums) {
     if (w < kChunk) {
         for (int32_t x = 0; x < w; ++x) {
             float sum = 0;
-            for (int32_t j = 0; j < plan.width; ++j) sum += plan.rowTaps[j] * padded[x + j];
+            for (int32_t t = 0; t < taps.count; ++t) sum += taps.value[t] * padded[x + taps.at[t]];
             sums[x] = sum;
         }
         return;
@@ -151,12 +165,12 @@ void RowSums(const CustomPlan& plan, const float* padded, int32_t w, float* sums
         const bool last = x0 + kChunk >= w;
         if (last) x0 = w - kChunk;  // overlaps the chunk before, with the same sums
         Floats sum[kVectors] = {};
-        for (int32_t j = 0; j < plan.width; ++j) {
-            const float c = plan.rowTaps[j];
-            if (c == 0) continue;
+        for (int32_t t = 0; t < taps.count; ++t) {
+            const float c = taps.value[t];
+            const float* at = padded + x0 + taps.at[t];
             for (int32_t m = 0; m < kVectors; ++m) {
                 Floats v;
-                std::memcpy(&v, padded + x0 + j + m * kLanes, sizeof v);
+                std::memcpy(&v, at + m * kLanes, sizeof v);
                 sum[m] += c * v;
             }
         }
@@ -167,11 +181,12 @@ void RowSums(const CustomPlan& plan, const float* padded, int32_t w, float* sums
 
 // Its column pass and results: rows[i] holds the row sums of plane row
 // y + cy - i.
-void ColumnResults(const CustomPlan& plan, float* const* rows, int32_t w, uint8_t* out) {
+void ColumnResults(const CustomPlan& plan, const TapList& taps, float* const* rows, int32_t w,
+                   uint8_t* out) {
     if (w < kChunk) {
         for (int32_t x = 0; x < w; ++x) {
             float sum = 0;
-            for (int32_t i = 0; i < plan.height; ++i) sum += plan.columnTaps[i] * rows[i][x];
+            for (int32_t t = 0; t < taps.count; ++t) sum += taps.value[t] * rows[taps.at[t]][x];
             out[x] = ExactResult(plan, sum);
         }
         return;
@@ -180,12 +195,12 @@ void ColumnResults(const CustomPlan& plan, float* const* rows, int32_t w, uint8_
         const bool last = x0 + kChunk >= w;
         if (last) x0 = w - kChunk;
         Floats sum[kVectors] = {};
-        for (int32_t i = 0; i < plan.height; ++i) {
-            const float c = plan.columnTaps[i];
-            if (c == 0) continue;
+        for (int32_t t = 0; t < taps.count; ++t) {
+            const float c = taps.value[t];
+            const float* at = rows[taps.at[t]] + x0;
             for (int32_t m = 0; m < kVectors; ++m) {
                 Floats v;
-                std::memcpy(&v, rows[i] + x0 + m * kLanes, sizeof v);
+                std::memcpy(&v, at + m * kLanes, sizeof v);
                 sum[m] += c * v;
             }
         }
@@ -257,9 +272,23 @@ void SeparableRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin
     Scratch<float> padded(width + 2 * static_cast<std::size_t>(cx));
     Scratch<float> ring(width * static_cast<std::size_t>(h));
     Scratch<float*> rows(static_cast<std::size_t>(h));
+    Scratch<int32_t> tapIndex(static_cast<std::size_t>(plan.width + h));
+    Scratch<float> tapValue(static_cast<std::size_t>(plan.width + h));
+    auto listOf = [&](const float* values, int32_t n, int32_t first) {
+        TapList list = {tapIndex.data() + first, tapValue.data() + first, 0};
+        for (int32_t k = 0; k < n; ++k)
+            if (values[k] != 0) {
+                tapIndex.data()[first + list.count] = k;
+                tapValue.data()[first + list.count] = values[k];
+                ++list.count;
+            }
+        return list;
+    };
+    const TapList rowTaps = listOf(plan.rowTaps, plan.width, 0);
+    const TapList columnTaps = listOf(plan.columnTaps, h, plan.width);
     auto sumRow = [&](int64_t y, float* sums) {
         PadRow(plane, y, cx, padded.data());
-        RowSums(plan, padded.data(), w, sums);
+        RowSums(rowTaps, padded.data(), w, sums);
     };
     // rows[i]: the sums of plane row y + cy - i, as in RunRows.
     for (int32_t i = 0; i < h; ++i) {
@@ -273,7 +302,7 @@ void SeparableRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin
             rows.data()[0] = lowest;
             sumRow(y + cy, lowest);
         }
-        ColumnResults(plan, rows.data(), w, plane.dst + y * w);
+        ColumnResults(plan, columnTaps, rows.data(), w, plane.dst + y * w);
     }
 }
 
