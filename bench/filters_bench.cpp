@@ -112,14 +112,7 @@ void CountFaults(benchmark::State& state, long before) {
 }
 
 const char* IsaLabel(FilterIsa isa) {
-    switch (isa) {
-        case FilterIsa::kAvx2:
-            return "avx2";
-        case FilterIsa::kAvx512:
-            return "avx512";
-        default:
-            return "baseline";
-    }
+    return FilterIsaName(isa);
 }
 
 constexpr FilterIsa kIsas[] = {FilterIsa::kBaseline, FilterIsa::kAvx2, FilterIsa::kAvx512};

@@ -62,6 +62,17 @@ bool FilterIsaRuns(FilterIsa isa) {
     return static_cast<int>(isa) <= static_cast<int>(DetectedFilterIsa());
 }
 
+const char* FilterIsaName(FilterIsa isa) {
+    switch (isa) {
+        case FilterIsa::kAvx2:
+            return "avx2";
+        case FilterIsa::kAvx512:
+            return "avx512";
+        default:
+            return "baseline";
+    }
+}
+
 bool SetFilterIsaForTesting(FilterIsa isa) {
     if (!FilterIsaRuns(isa)) return false;
     g_forced = true;

@@ -18,6 +18,8 @@ FilterIsa DetectedFilterIsa();
 FilterIsa ActiveFilterIsa();
 // Whether this machine can run isa (every level up to DetectedFilterIsa()).
 bool FilterIsaRuns(FilterIsa isa);
+// "baseline", "avx2" or "avx512", for messages and benchmark names.
+const char* FilterIsaName(FilterIsa isa);
 // Forces a path, for tests and benchmarks only. Returns false, and changes
 // nothing, when this machine cannot run it.
 bool SetFilterIsaForTesting(FilterIsa isa);

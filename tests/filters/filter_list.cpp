@@ -55,12 +55,5 @@ std::vector<FilterIsa> RunnableIsas() {
 }
 
 const char* IsaName(FilterIsa isa) {
-    switch (isa) {
-        case FilterIsa::kAvx2:
-            return "avx2";
-        case FilterIsa::kAvx512:
-            return "avx512";
-        default:
-            return "baseline";
-    }
+    return FilterIsaName(isa);
 }
