@@ -10,6 +10,10 @@
 
 #include "filters/large_kernel_support.h"
 
+#ifdef LUMARIN_FILTER_ISA_AVX512
+#include <immintrin.h>
+#endif
+
 namespace LUMARIN_FILTER_ISA_NAMESPACE {
 
 namespace {
@@ -95,9 +99,33 @@ void SumChunk(const CustomPlan& plan, const T* taps, T* const* rows, int32_t x0,
     }
 }
 
-// The bytes of an exact kernel's kChunk sums S (integers in float).
+// sum += c * v for an exact kernel. Every product and every partial sum is
+// an integer below 2^24, which float holds, so a fused multiply-add (one
+// rounding instead of two) gives the very same sums; AVX-512 has it on every
+// processor that has AVX-512. Only this exact path may use it.
+inline void AddProduct(Floats& sum, float c, const Floats& v) {
+#ifdef LUMARIN_FILTER_ISA_AVX512
+    sum = _mm512_fmadd_ps(_mm512_set1_ps(c), v, sum);
+#else
+    sum += c * v;
+#endif
+}
+
+// The bytes of an exact kernel's kChunk sums S (integers in float). For a
+// divisor 2^k, floor(n / 2^(k + 1)) is an arithmetic shift of n.
 inline void ExactResults(const CustomPlan& plan, const Floats* sum, uint8_t* out) {
     const int32_t d2 = 2 * plan.intDivisor;
+    if ((d2 & (d2 - 1)) == 0) {
+        const int32_t shift = __builtin_ctz(static_cast<uint32_t>(d2));
+        for (int32_t m = 0; m < kVectors; ++m) {
+            Ints q = (__builtin_convertvector(sum[m], Ints) * 2 + plan.bias) >> shift;
+            q = q < 0 ? Ints{} : q;
+            q = q > 255 ? Ints{} + 255 : q;
+            const Bytes result = __builtin_convertvector(q, Bytes);
+            std::memcpy(out + m * kLanes, &result, sizeof result);
+        }
+        return;
+    }
     const float inverse = 1.0f / static_cast<float>(d2);
     for (int32_t m = 0; m < kVectors; ++m) {
         const Ints n = __builtin_convertvector(sum[m], Ints) * 2 + plan.bias;
@@ -124,7 +152,7 @@ void ExactVectors(const CustomPlan& plan, float* const* rows, int32_t x0, uint8_
             for (int32_t m = 0; m < kVectors; ++m) {
                 Floats v;
                 std::memcpy(&v, row + j + m * kLanes, sizeof v);
-                sum[m] += c * v;
+                AddProduct(sum[m], c, v);
             }
         }
     }
@@ -171,40 +199,53 @@ void RowSums(const TapList& taps, const float* padded, int32_t w, float* sums) {
             for (int32_t m = 0; m < kVectors; ++m) {
                 Floats v;
                 std::memcpy(&v, at + m * kLanes, sizeof v);
-                sum[m] += c * v;
+                AddProduct(sum[m], c, v);
             }
         }
-        std::memcpy(sums + x0, sum, sizeof sum);
+        // Vector by vector: a copy of the whole array would keep it in memory
+        // through the loop above.
+        for (int32_t m = 0; m < kVectors; ++m)
+            std::memcpy(sums + x0 + m * kLanes, &sum[m], sizeof sum[m]);
         if (last) return;
     }
 }
 
-// Its column pass and results: rows[i] holds the row sums of plane row
-// y + cy - i.
-void ColumnResults(const CustomPlan& plan, const TapList& taps, float* const* rows, int32_t w,
-                   uint8_t* out) {
+// Output rows of the separable kernel's column pass that go chunk by chunk
+// together, so that the row sums that they share come from the first level
+// of cache.
+constexpr int32_t kGroup = 4;
+
+// Its column pass and results for `group` output rows: window[q] holds the
+// row sums of plane row y0 - cy + q, and output row y0 + g goes to out[g].
+void ColumnResults(const CustomPlan& plan, const TapList& taps, const float* const* window,
+                   int32_t group, int32_t w, uint8_t* const* out) {
+    const int32_t top = plan.height - 1;  // tap i of output g reads window[g + top - i]
     if (w < kChunk) {
-        for (int32_t x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int32_t t = 0; t < taps.count; ++t) sum += taps.value[t] * rows[taps.at[t]][x];
-            out[x] = ExactResult(plan, sum);
-        }
+        for (int32_t g = 0; g < group; ++g)
+            for (int32_t x = 0; x < w; ++x) {
+                float sum = 0;
+                for (int32_t t = 0; t < taps.count; ++t)
+                    sum += taps.value[t] * window[g + top - taps.at[t]][x];
+                out[g][x] = ExactResult(plan, sum);
+            }
         return;
     }
     for (int32_t x0 = 0;; x0 += kChunk) {
         const bool last = x0 + kChunk >= w;
         if (last) x0 = w - kChunk;
-        Floats sum[kVectors] = {};
-        for (int32_t t = 0; t < taps.count; ++t) {
-            const float c = taps.value[t];
-            const float* at = rows[taps.at[t]] + x0;
-            for (int32_t m = 0; m < kVectors; ++m) {
-                Floats v;
-                std::memcpy(&v, at + m * kLanes, sizeof v);
-                sum[m] += c * v;
+        for (int32_t g = 0; g < group; ++g) {
+            Floats sum[kVectors] = {};
+            for (int32_t t = 0; t < taps.count; ++t) {
+                const float c = taps.value[t];
+                const float* at = window[g + top - taps.at[t]] + x0;
+                for (int32_t m = 0; m < kVectors; ++m) {
+                    Floats v;
+                    std::memcpy(&v, at + m * kLanes, sizeof v);
+                    AddProduct(sum[m], c, v);
+                }
             }
+            ExactResults(plan, sum, out[g] + x0);
         }
-        ExactResults(plan, sum, out + x0);
         if (last) return;
     }
 }
@@ -261,22 +302,24 @@ void RunRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, int6
     }
 }
 
-// A separable kernel: a ring of the row sums of the height source rows
-// around the output row, each source row summed once.
+// A separable kernel: a ring of the row sums of the source rows around the
+// output rows, each source row summed once.
 void SeparableRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin, int64_t end) {
     const int32_t w = plane.width;
     const int32_t h = plan.height;
     const int32_t cx = (plan.width - 1) / 2;
     const int32_t cy = (plan.height - 1) / 2;
     const std::size_t width = static_cast<std::size_t>(w);
+    // Rows y0 - cy ... y0 + kGroup - 1 + cy for a group from y0.
+    const int32_t n = h + kGroup - 1;
     Scratch<float> padded(width + 2 * static_cast<std::size_t>(cx));
-    Scratch<float> ring(width * static_cast<std::size_t>(h));
-    Scratch<float*> rows(static_cast<std::size_t>(h));
+    Scratch<float> ring(width * static_cast<std::size_t>(n));
+    Scratch<const float*> window(static_cast<std::size_t>(n));
     Scratch<int32_t> tapIndex(static_cast<std::size_t>(plan.width + h));
     Scratch<float> tapValue(static_cast<std::size_t>(plan.width + h));
-    auto listOf = [&](const float* values, int32_t n, int32_t first) {
+    auto listOf = [&](const float* values, int32_t count, int32_t first) {
         TapList list = {tapIndex.data() + first, tapValue.data() + first, 0};
-        for (int32_t k = 0; k < n; ++k)
+        for (int32_t k = 0; k < count; ++k)
             if (values[k] != 0) {
                 tapIndex.data()[first + list.count] = k;
                 tapValue.data()[first + list.count] = values[k];
@@ -286,23 +329,23 @@ void SeparableRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin
     };
     const TapList rowTaps = listOf(plan.rowTaps, plan.width, 0);
     const TapList columnTaps = listOf(plan.columnTaps, h, plan.width);
-    auto sumRow = [&](int64_t y, float* sums) {
-        PadRow(plane, y, cx, padded.data());
-        RowSums(rowTaps, padded.data(), w, sums);
+    const int64_t first = begin - cy;
+    // Source row s lives in ring row (s - first) mod n; a row is overwritten
+    // only once no group needs it.
+    auto slot = [&](int64_t s) {
+        return ring.data() + static_cast<std::size_t>((s - first) % n) * width;
     };
-    // rows[i]: the sums of plane row y + cy - i, as in RunRows.
-    for (int32_t i = 0; i < h; ++i) {
-        rows.data()[i] = ring.data() + i * width;
-        sumRow(begin + cy - i, rows.data()[i]);
-    }
-    for (int64_t y = begin; y < end; ++y) {
-        if (y > begin) {
-            float* lowest = rows.data()[h - 1];
-            for (int32_t i = h - 1; i > 0; --i) rows.data()[i] = rows.data()[i - 1];
-            rows.data()[0] = lowest;
-            sumRow(y + cy, lowest);
+    int64_t next = first;  // the next source row to sum
+    for (int64_t y0 = begin; y0 < end; y0 += kGroup) {
+        const int32_t group = static_cast<int32_t>(end - y0 < kGroup ? end - y0 : kGroup);
+        for (; next <= y0 + group - 1 + cy; ++next) {
+            PadRow(plane, next, cx, padded.data());
+            RowSums(rowTaps, padded.data(), w, slot(next));
         }
-        ColumnResults(plan, columnTaps, rows.data(), w, plane.dst + y * w);
+        for (int32_t q = 0; q < h + group - 1; ++q) window.data()[q] = slot(y0 - cy + q);
+        uint8_t* out[kGroup];
+        for (int32_t g = 0; g < group; ++g) out[g] = plane.dst + (y0 + g) * w;
+        ColumnResults(plan, columnTaps, window.data(), group, w, out);
     }
 }
 
