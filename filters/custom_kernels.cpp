@@ -171,37 +171,69 @@ void ExactShort(const CustomPlan& plan, float* const* rows, int32_t w, uint8_t* 
 }
 
 // The nonzero taps of one pass of a separable kernel, so that the loops
-// over them hold no test: tap t multiplies by value[t] the element at[t].
+// over them hold no test. The first `pairs` entries are pairs of equal taps,
+// at[t] and mirror[t], whose two elements are added before the one product
+// (a symmetric kernel has only pairs and its centre); the others are single
+// taps at[t]. Each pair sum is an integer within the bound of the pass's
+// partial sums (two elements of one pass times the magnitude of one tap), so
+// it changes nothing in the exact sums.
 struct TapList {
     const int32_t* at;
+    const int32_t* mirror;
     const float* value;
+    int32_t pairs;
     int32_t count;
 };
+
+// The sum of the taps over the elements x of source(i), tap i's row.
+template <class Source>
+inline float SumTapsAt(const TapList& taps, Source source, int32_t x) {
+    float sum = 0;
+    for (int32_t t = 0; t < taps.pairs; ++t)
+        sum += taps.value[t] * (source(taps.at[t])[x] + source(taps.mirror[t])[x]);
+    for (int32_t t = taps.pairs; t < taps.count; ++t) sum += taps.value[t] * source(taps.at[t])[x];
+    return sum;
+}
+
+// The same over kChunk elements from x0, in vector registers.
+template <class Source>
+inline void SumTapsChunk(const TapList& taps, Source source, int32_t x0, Floats* sum) {
+    for (int32_t m = 0; m < kVectors; ++m) sum[m] = Floats{};
+    for (int32_t t = 0; t < taps.pairs; ++t) {
+        const float c = taps.value[t];
+        const float* a = source(taps.at[t]) + x0;
+        const float* b = source(taps.mirror[t]) + x0;
+        for (int32_t m = 0; m < kVectors; ++m) {
+            Floats va, vb;
+            std::memcpy(&va, a + m * kLanes, sizeof va);
+            std::memcpy(&vb, b + m * kLanes, sizeof vb);
+            AddProduct(sum[m], c, va + vb);
+        }
+    }
+    for (int32_t t = taps.pairs; t < taps.count; ++t) {
+        const float c = taps.value[t];
+        const float* a = source(taps.at[t]) + x0;
+        for (int32_t m = 0; m < kVectors; ++m) {
+            Floats v;
+            std::memcpy(&v, a + m * kLanes, sizeof v);
+            AddProduct(sum[m], c, v);
+        }
+    }
+}
 
 // The separable kernel's row pass (CustomPlan): sums[x] = sum of rowTaps[j]
 // times padded[x + j], the source row padded by cx edge values.
 void RowSums(const TapList& taps, const float* padded, int32_t w, float* sums) {
+    auto source = [padded](int32_t j) { return padded + j; };
     if (w < kChunk) {
-        for (int32_t x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int32_t t = 0; t < taps.count; ++t) sum += taps.value[t] * padded[x + taps.at[t]];
-            sums[x] = sum;
-        }
+        for (int32_t x = 0; x < w; ++x) sums[x] = SumTapsAt(taps, source, x);
         return;
     }
     for (int32_t x0 = 0;; x0 += kChunk) {
         const bool last = x0 + kChunk >= w;
         if (last) x0 = w - kChunk;  // overlaps the chunk before, with the same sums
-        Floats sum[kVectors] = {};
-        for (int32_t t = 0; t < taps.count; ++t) {
-            const float c = taps.value[t];
-            const float* at = padded + x0 + taps.at[t];
-            for (int32_t m = 0; m < kVectors; ++m) {
-                Floats v;
-                std::memcpy(&v, at + m * kLanes, sizeof v);
-                AddProduct(sum[m], c, v);
-            }
-        }
+        Floats sum[kVectors];
+        SumTapsChunk(taps, source, x0, sum);
         // Vector by vector: a copy of the whole array would keep it in memory
         // through the loop above.
         for (int32_t m = 0; m < kVectors; ++m)
@@ -220,30 +252,19 @@ constexpr int32_t kGroup = 4;
 void ColumnResults(const CustomPlan& plan, const TapList& taps, const float* const* window,
                    int32_t group, int32_t w, uint8_t* const* out) {
     const int32_t top = plan.height - 1;  // tap i of output g reads window[g + top - i]
-    if (w < kChunk) {
-        for (int32_t g = 0; g < group; ++g)
-            for (int32_t x = 0; x < w; ++x) {
-                float sum = 0;
-                for (int32_t t = 0; t < taps.count; ++t)
-                    sum += taps.value[t] * window[g + top - taps.at[t]][x];
-                out[g][x] = ExactResult(plan, sum);
-            }
-        return;
+    for (int32_t g = 0; g < group; ++g) {
+        if (w >= kChunk) break;
+        auto source = [&](int32_t i) { return window[g + top - i]; };
+        for (int32_t x = 0; x < w; ++x) out[g][x] = ExactResult(plan, SumTapsAt(taps, source, x));
     }
+    if (w < kChunk) return;
     for (int32_t x0 = 0;; x0 += kChunk) {
         const bool last = x0 + kChunk >= w;
         if (last) x0 = w - kChunk;
         for (int32_t g = 0; g < group; ++g) {
-            Floats sum[kVectors] = {};
-            for (int32_t t = 0; t < taps.count; ++t) {
-                const float c = taps.value[t];
-                const float* at = window[g + top - taps.at[t]] + x0;
-                for (int32_t m = 0; m < kVectors; ++m) {
-                    Floats v;
-                    std::memcpy(&v, at + m * kLanes, sizeof v);
-                    AddProduct(sum[m], c, v);
-                }
-            }
+            Floats sum[kVectors];
+            SumTapsChunk(
+                taps, [&](int32_t i) { return window[g + top - i]; }, x0, sum);
             ExactResults(plan, sum, out[g] + x0);
         }
         if (last) return;
@@ -315,16 +336,28 @@ void SeparableRows(const PlaneRows& plane, const CustomPlan& plan, int64_t begin
     Scratch<float> padded(width + 2 * static_cast<std::size_t>(cx));
     Scratch<float> ring(width * static_cast<std::size_t>(n));
     Scratch<const float*> window(static_cast<std::size_t>(n));
-    Scratch<int32_t> tapIndex(static_cast<std::size_t>(plan.width + h));
-    Scratch<float> tapValue(static_cast<std::size_t>(plan.width + h));
+    // Per pass: the taps' indices, their mirrors and their values.
+    const std::size_t most = static_cast<std::size_t>(plan.width + h);
+    Scratch<int32_t> tapIndex(most), tapMirror(most);
+    Scratch<float> tapValue(most);
     auto listOf = [&](const float* values, int32_t count, int32_t first) {
-        TapList list = {tapIndex.data() + first, tapValue.data() + first, 0};
-        for (int32_t k = 0; k < count; ++k)
-            if (values[k] != 0) {
-                tapIndex.data()[first + list.count] = k;
-                tapValue.data()[first + list.count] = values[k];
-                ++list.count;
-            }
+        TapList list = {tapIndex.data() + first, tapMirror.data() + first, tapValue.data() + first,
+                        0, 0};
+        auto add = [&](int32_t at, int32_t mirror, float value) {
+            tapIndex.data()[first + list.count] = at;
+            tapMirror.data()[first + list.count] = mirror;
+            tapValue.data()[first + list.count] = value;
+            ++list.count;
+        };
+        for (int32_t k = 0; k < count - 1 - k; ++k)
+            if (values[k] != 0 && values[k] == values[count - 1 - k])
+                add(k, count - 1 - k, values[k]);
+        list.pairs = list.count;
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t m = count - 1 - k;
+            const bool paired = k != m && values[k] != 0 && values[k] == values[m];
+            if (values[k] != 0 && !paired) add(k, k, values[k]);
+        }
         return list;
     };
     const TapList rowTaps = listOf(plan.rowTaps, plan.width, 0);
