@@ -301,9 +301,13 @@ void BoxMean(ImageRecord& image, int32_t radius, const WorkContext& work) {
 
 void MedianFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
     const auto kernel = LUMARIN_SELECTED_KERNEL(MedianRows);
-    FilterPlanes(image, work, radius, [&](const PlaneRows& plane, int64_t b, int64_t e) {
-        kernel(plane, radius, b, e);
-    });
+    // The histograms per column are set up anew, from 2r + 1 rows, on every
+    // call of the kernel: calls four times as tall keep that to a few percent.
+    const bool histograms =
+        radius >= kMedianHistogramMinRadius && radius <= kMedianHistogramMaxRadius;
+    FilterPlanes(
+        image, work, histograms ? 4 * radius : radius,
+        [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, radius, b, e); });
 }
 
 void MinimumFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {

@@ -67,6 +67,12 @@ struct CustomPlan {
     double offset;
 };
 
+// The median runs on histograms kept per column from this radius on (to
+// kMedianHistogramMaxRadius), below it and beyond on a sliding histogram
+// (median_kernels.cpp).
+constexpr int32_t kMedianHistogramMinRadius = 5;
+constexpr int32_t kMedianHistogramMaxRadius = 127;
+
 #define LUMARIN_DECLARE_LARGE_KERNELS                                                    \
     void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begin,   \
                       int64_t end);                                                      \

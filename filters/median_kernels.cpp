@@ -130,12 +130,11 @@ void HistogramRow(uint8_t* const* rows, int32_t r, int32_t w, uint8_t* out) {
 // and only that bin's 16 fine counts are brought up to date, from the columns
 // that entered and left since they were last used, or summed anew over the
 // window when that is cheaper. Counts are 16-bit: up to (2r + 1)^2, so for
-// r <= kConstantTimeMaxRadius. The image goes in stripes of columns whose
+// r <= kMedianHistogramMaxRadius. The image goes in stripes of columns whose
 // histograms stay in the second level of cache.
-constexpr int32_t kConstantTimeMaxRadius = 127;
-// Below this radius the sliding histogram, linear in the radius, is as fast
-// or faster (measured on 4096 x 4096 random bytes, AVX2 and AVX-512).
-constexpr int32_t kConstantTimeMinRadius = 5;
+// Below kMedianHistogramMinRadius the sliding histogram, linear in the
+// radius, is as fast or faster (measured on 4096 x 4096 random bytes, AVX2
+// and AVX-512).
 constexpr int32_t kStripeColumns = 512;
 
 typedef uint16_t Segment __attribute__((vector_size(32)));
@@ -240,7 +239,7 @@ void ConstantTimeRows(const PlaneRows& plane, int32_t r, int64_t begin, int64_t 
 }  // namespace
 
 void MedianRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end) {
-    if (radius >= kConstantTimeMinRadius && radius <= kConstantTimeMaxRadius)
+    if (radius >= kMedianHistogramMinRadius && radius <= kMedianHistogramMaxRadius)
         return ConstantTimeRows(plane, radius, begin, end);
     const int32_t w = plane.width;
     const int32_t r = radius;
