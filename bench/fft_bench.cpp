@@ -117,7 +117,7 @@ int main() {
     while (!IsPrime(prime)) --prime;
     const std::vector<Size> sizes = {{s, s}, {s * 125 / 128, s * 375 / 512}, {prime, prime}};
     std::printf("lumarin_fft_bench: %s instruction set, %u threads for the every-thread figures\n",
-                ActiveFilterIsa() == FilterIsa::kAvx2 ? "AVX2" : "baseline", threads);
+                ActiveFilterIsa() >= FilterIsa::kAvx2 ? "AVX2" : "baseline", threads);
     const PeerTimes peers = RunPeers(repeats, sizes);
     auto peer = [&](const std::string& name, const Size& size) {
         auto it = peers.find(name);

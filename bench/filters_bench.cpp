@@ -112,8 +112,10 @@ void CountFaults(benchmark::State& state, long before) {
 }
 
 const char* IsaLabel(FilterIsa isa) {
-    return isa == FilterIsa::kAvx2 ? "avx2" : "baseline";
+    return FilterIsaName(isa);
 }
+
+constexpr FilterIsa kIsas[] = {FilterIsa::kBaseline, FilterIsa::kAvx2, FilterIsa::kAvx512};
 
 // Every logical processor, as the window and lumarin-batch use by default
 // (LUMARIN_BENCH_THREADS sets another number).
@@ -242,7 +244,7 @@ void PrintSummary(const std::map<std::string, double>& ms) {
     int counted = 0;
     for (const OurFilter& filter : kOurFilters) {
         const double reference = find(std::string("opencv/") + filter.opencvReference);
-        for (FilterIsa isa : {FilterIsa::kBaseline, FilterIsa::kAvx2}) {
+        for (FilterIsa isa : kIsas) {
             const double ours = find(std::string("ours/") + filter.name + "/" + IsaLabel(isa));
             if (ours < 0 || reference <= 0 || floor <= 0) continue;
             const double ratio = ours / reference;
@@ -306,7 +308,7 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     for (const OurFilter& filter : kOurFilters) {
-        for (FilterIsa isa : {FilterIsa::kBaseline, FilterIsa::kAvx2})
+        for (FilterIsa isa : kIsas)
             benchmark::RegisterBenchmark(
                 (std::string("ours/") + filter.name + "/" + IsaLabel(isa)).c_str(), RunOurs, filter,
                 isa, 1u)

@@ -60,6 +60,22 @@ CustomKernel OurKernel7x7() {
     return kernel;
 }
 
+// A kernel of rank 1: the binomial weights of 7 in both directions, which
+// ours runs in two passes, OpenCV's sepFilter2D with the two vectors.
+const double kBinomial7[] = {1, 6, 15, 20, 15, 6, 1};
+
+CustomKernel OurBinomial7x7() {
+    CustomKernel kernel{7, 7, std::vector<double>(49), 4096, 0};
+    for (int i = 0; i < 49; ++i) kernel.coefficients[i] = kBinomial7[i / 7] * kBinomial7[i % 7];
+    return kernel;
+}
+
+cv::Mat Binomial7Vector() {
+    cv::Mat vector(7, 1, CV_32F);
+    for (int i = 0; i < 7; ++i) vector.at<float>(i) = static_cast<float>(kBinomial7[i] / 64);
+    return vector;
+}
+
 // A 61 x 61 Gaussian for both sigmas: OpenCV's size for sigma 10 (8U:
 // round(sigma * 3 * 2 + 1) | 1), ours being 2 ceil(3 sigma) + 1.
 const cv::Size kGaussSize10(61, 61);
@@ -68,6 +84,8 @@ const cv::Size kGaussSize2(13, 13);
 std::vector<Pair> Pairs() {
     const cv::Mat kernel = Kernel7x7();
     const CustomKernel ourKernel = OurKernel7x7();
+    const CustomKernel ourBinomial = OurBinomial7x7();
+    const cv::Mat binomial = Binomial7Vector();
     const cv::Mat square5 = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(11, 11));
     return {
         {"gauss sigma 2", [](ImageRecord& i, const WorkContext& w) { GaussianBlur(i, 2, w); },
@@ -86,6 +104,10 @@ std::vector<Pair> Pairs() {
          }},
         {"median r 2", [](ImageRecord& i, const WorkContext& w) { MedianFilter(i, 2, w); },
          "medianBlur 5", [](const cv::Mat& in, cv::Mat& out) { cv::medianBlur(in, out, 5); }},
+        {"median r 3", [](ImageRecord& i, const WorkContext& w) { MedianFilter(i, 3, w); },
+         "medianBlur 7", [](const cv::Mat& in, cv::Mat& out) { cv::medianBlur(in, out, 7); }},
+        {"median r 4", [](ImageRecord& i, const WorkContext& w) { MedianFilter(i, 4, w); },
+         "medianBlur 9", [](const cv::Mat& in, cv::Mat& out) { cv::medianBlur(in, out, 9); }},
         {"median r 7", [](ImageRecord& i, const WorkContext& w) { MedianFilter(i, 7, w); },
          "medianBlur 15", [](const cv::Mat& in, cv::Mat& out) { cv::medianBlur(in, out, 15); }},
         {"min r 5", [](ImageRecord& i, const WorkContext& w) { MinimumFilter(i, 5, w); },
@@ -116,6 +138,15 @@ std::vector<Pair> Pairs() {
          "filter2D 7x7",
          [kernel](const cv::Mat& in, cv::Mat& out) {
              cv::filter2D(in, out, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+         }},
+        {"kernel 7x7 rank 1",
+         [ourBinomial](ImageRecord& i, const WorkContext& w) {
+             CustomKernelFilter(i, ourBinomial, w);
+         },
+         "sepFilter2D 7x7",
+         [binomial](const cv::Mat& in, cv::Mat& out) {
+             cv::sepFilter2D(in, out, -1, binomial, binomial, cv::Point(-1, -1), 0,
+                             cv::BORDER_REPLICATE);
          }},
         {"otsu", [](ImageRecord& i, const WorkContext& w) { OtsuThreshold(i, w); },
          "threshold OTSU",

@@ -1,9 +1,12 @@
-// Chooses the instruction-set build of the filter kernels: AVX2 where the CPU
-// and the OS support it, the x86-64-v2 baseline elsewhere, unless a test has
-// forced one; and runs a kernel over the image in blocks of rows on the
-// context's threads.
+// Chooses the instruction-set build of the filter kernels: AVX-512 or AVX2
+// where the CPU and the OS support it, the x86-64-v2 baseline elsewhere,
+// unless a test has forced one; and runs a kernel over the image in blocks of
+// rows on the context's threads.
 #include "filters/filter_isa.h"
 
+#include <cpuid.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "filters/filter_kernels.h"
@@ -11,12 +14,33 @@
 
 namespace {
 
-bool CpuRunsAvx2() {
-    // The CPU model must be initialised before the query; mingw-w64 does not
-    // always do it before this code first runs. The query also checks that
-    // the OS saves the AVX registers.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+// The extended control register 0: which register states the OS saves on a
+// context switch. Read with the instruction's bytes, so that this file needs
+// no -mxsave.
+uint64_t ReadXcr0() {
+    uint32_t low = 0, high = 0;
+    __asm__ volatile(".byte 0x0f, 0x01, 0xd0" : "=a"(low), "=d"(high) : "c"(0));
+    return (static_cast<uint64_t>(high) << 32) | low;
+}
+
+FilterIsa DetectIsa() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid_max(0, nullptr) < 7) return FilterIsa::kBaseline;
+    __cpuid(1, eax, ebx, ecx, edx);
+    const bool osxsave = (ecx & (1u << 27)) != 0;
+    const bool avx = (ecx & (1u << 28)) != 0;
+    if (!osxsave || !avx) return FilterIsa::kBaseline;
+    const uint64_t xcr0 = ReadXcr0();
+    // SSE and AVX state (bits 1, 2); for AVX-512 also the mask registers and
+    // both halves of the ZMM state (bits 5, 6, 7).
+    const bool ymmSaved = (xcr0 & 0x6) == 0x6;
+    const bool zmmSaved = (xcr0 & 0xe6) == 0xe6;
+    __cpuid_count(7, 0, eax, ebx, ecx, edx);
+    const bool avx2 = (ebx & (1u << 5)) != 0;
+    const unsigned avx512Bits = (1u << 16) | (1u << 17) | (1u << 30) | (1u << 31);  // F DQ BW VL
+    const bool avx512 = (ebx & avx512Bits) == avx512Bits;
+    if (!ymmSaved || !avx2) return FilterIsa::kBaseline;
+    return avx512 && zmmSaved ? FilterIsa::kAvx512 : FilterIsa::kAvx2;
 }
 
 // Only tests force a path, between runs, so a plain variable is enough.
@@ -26,7 +50,7 @@ FilterIsa g_forcedIsa = FilterIsa::kBaseline;
 }  // namespace
 
 FilterIsa DetectedFilterIsa() {
-    static const FilterIsa detected = CpuRunsAvx2() ? FilterIsa::kAvx2 : FilterIsa::kBaseline;
+    static const FilterIsa detected = DetectIsa();
     return detected;
 }
 
@@ -34,8 +58,23 @@ FilterIsa ActiveFilterIsa() {
     return g_forced ? g_forcedIsa : DetectedFilterIsa();
 }
 
+bool FilterIsaRuns(FilterIsa isa) {
+    return static_cast<int>(isa) <= static_cast<int>(DetectedFilterIsa());
+}
+
+const char* FilterIsaName(FilterIsa isa) {
+    switch (isa) {
+        case FilterIsa::kAvx2:
+            return "avx2";
+        case FilterIsa::kAvx512:
+            return "avx512";
+        default:
+            return "baseline";
+    }
+}
+
 bool SetFilterIsaForTesting(FilterIsa isa) {
-    if (isa == FilterIsa::kAvx2 && DetectedFilterIsa() != FilterIsa::kAvx2) return false;
+    if (!FilterIsaRuns(isa)) return false;
     g_forced = true;
     g_forcedIsa = isa;
     return true;
@@ -81,8 +120,10 @@ void RunSelectedFilter(ImageRecord& image, FilterKind kind, const WorkContext& w
         AddProgress(work, 3 * h);
         return;
     }
-    const auto run = ActiveFilterIsa() == FilterIsa::kAvx2 ? filters_avx2::RunFilterBlock
-                                                           : filters_baseline::RunFilterBlock;
+    const FilterIsa isa = ActiveFilterIsa();
+    const auto run = isa == FilterIsa::kAvx512 ? filters_avx512::RunFilterBlock
+                     : isa == FilterIsa::kAvx2 ? filters_avx2::RunFilterBlock
+                                               : filters_baseline::RunFilterBlock;
     const int64_t interior = static_cast<int64_t>(h - 2);
     const int64_t blockRows = static_cast<int64_t>(kBlockPixels / w > 0 ? kBlockPixels / w : 1);
     const int64_t boundaries = (interior + blockRows - 1) / blockRows - 1;

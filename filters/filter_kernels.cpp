@@ -1,6 +1,6 @@
 // The filter kernels: every FilterKind as a block of Filter3x3Pass with its
 // rule. This file is compiled twice (see CMakeLists.txt), for the x86-64-v2
-// baseline and for AVX2, each time into its own namespace
+// baseline, for AVX2 and for AVX-512, each time into its own namespace
 // (LUMARIN_FILTER_ISA_NAMESPACE).
 //
 // The AVX2 build must not define anything that the linker could merge with a
@@ -15,6 +15,10 @@
 
 #if defined(LUMARIN_FILTER_ISA_AVX2) && !defined(__AVX2__)
 #error "the AVX2 build of the kernels needs -mavx2"
+#endif
+#if defined(LUMARIN_FILTER_ISA_AVX512) && !(defined(__AVX512F__) && defined(__AVX512BW__) && \
+                                            defined(__AVX512DQ__) && defined(__AVX512VL__))
+#error "the AVX-512 build of the kernels needs -mavx512f -mavx512bw -mavx512dq -mavx512vl"
 #endif
 #ifdef __FMA__
 #error "the kernels must not be built with FMA: it could change floating-point results"

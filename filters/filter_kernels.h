@@ -30,12 +30,15 @@ enum class FilterKind {
     kMedian,
 };
 
-// filter_kernels.cpp compiled once per instruction set, each build in its own
-// namespace so that nothing of one can stand in for the other at link time.
+// filter_kernels.cpp compiled once per instruction set (baseline, AVX2, AVX-512), each build in its
+// own namespace so that nothing of one can stand in for the other at link time.
 namespace filters_baseline {
 void RunFilterBlock(FilterKind kind, const FilterBlock& block);
 }
 namespace filters_avx2 {
+void RunFilterBlock(FilterKind kind, const FilterBlock& block);
+}
+namespace filters_avx512 {
 void RunFilterBlock(FilterKind kind, const FilterBlock& block);
 }
 

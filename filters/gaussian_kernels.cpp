@@ -84,21 +84,31 @@ inline int32_t PairWeights(int32_t a, int32_t b) {
 
 // acc += a * wa + b * wb for 16 columns of 16-bit values; the sums of lo are
 // columns 0-3 and 8-11, those of hi 4-7 and 12-15 (unpack works per lane).
-inline void AddPairOfTaps(__m256i a, __m256i b, __m256i weights, __m256i& lo, __m256i& hi) {
+inline void AddPairOfTaps(__m256i a, __m256i b, int32_t pair, __m256i& lo, __m256i& hi) {
+    const __m256i weights = _mm256_set1_epi32(pair);
     lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
     hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
 }
 
+#ifdef LUMARIN_FILTER_ISA_AVX512
+// The same for 32 columns: lo holds columns 8L ... 8L + 3 of each 128-bit
+// lane L, hi 8L + 4 ... 8L + 7.
+inline void AddPairOfTaps(__m512i a, __m512i b, int32_t pair, __m512i& lo, __m512i& hi) {
+    const __m512i weights = _mm512_set1_epi32(pair);
+    lo = _mm512_add_epi32(lo, _mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), weights));
+    hi = _mm512_add_epi32(hi, _mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), weights));
+}
+#endif
+
 // The centre with tap 1, then taps 2 and 3, 4 and 5, ...: pair(i) gives the
 // 16-bit values of tap i, none the value of a missing last tap; weights[k]
 // are the weights of the k-th pair (PairWeightsOf).
-template <class Pair>
-inline void SumTaps(__m256i centre, const int32_t* weights, int32_t r, Pair pair, __m256i none,
-                    __m256i& lo, __m256i& hi) {
-    __m256i first = centre;
+template <class V, class Pair>
+inline void SumTaps(V centre, const int32_t* weights, int32_t r, Pair pair, V none, V& lo, V& hi) {
+    V first = centre;
     for (int32_t i = 1;; i += 2, ++weights) {
-        const __m256i second = i <= r ? pair(i) : none;
-        AddPairOfTaps(first, second, _mm256_set1_epi32(*weights), lo, hi);
+        const V second = i <= r ? pair(i) : none;
+        AddPairOfTaps(first, second, *weights, lo, hi);
         if (i + 1 > r) return;
         first = pair(i + 1);
     }
@@ -121,31 +131,125 @@ struct PairedWeights {
     Scratch<int32_t> second;
 };
 
-inline __m256i LoadBytes16(const uint8_t* at) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-}
+// The vector operations of the chunks below, on 16 columns (AVX2) or 32
+// (AVX-512). Within each 128-bit lane L, unpack and madd put the sums of
+// columns 8L ... 8L + 3 in lo and 8L + 4 ... 8L + 7 in hi, so packs of lo
+// and hi gives every column in order.
+struct Lanes16 {
+    typedef __m256i V;
+    static constexpr int32_t kColumns = 16;
+    static V Zero() { return _mm256_setzero_si256(); }
+    static V Broadcast(int32_t v) { return _mm256_set1_epi32(v); }
+    static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V LoadBytes(const uint8_t* at) {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    }
+    static V Load(const int16_t* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    static void Store(int16_t* at, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v); }
+    static V PackShifted(V lo, V hi, int32_t shift) {
+        return _mm256_packs_epi32(_mm256_srai_epi32(lo, shift), _mm256_srai_epi32(hi, shift));
+    }
+    // 16-bit values to bytes, clamped to 0 ... 255.
+    static void StoreBytes(uint8_t* at, V v) {
+        const __m128i bytes =
+            _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+    }
+    // The unsharp step of the 16 columns whose sums U are lo and hi.
+    static void Sharpen(const GaussianPlan& plan, V lo, V hi, const uint8_t* centre, uint8_t* out) {
+        const __m256 scale = _mm256_set1_ps(UnsharpScale(plan));
+        const __m256 amount = _mm256_set1_ps(plan.amount);
+        auto sharpen = [&](__m256i sums, const uint8_t* at) {
+            const __m256 v = _mm256_cvtepi32_ps(
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at))));
+            const __m256 g = _mm256_mul_ps(_mm256_cvtepi32_ps(sums), scale);
+            __m256 s = _mm256_add_ps(v, _mm256_mul_ps(amount, _mm256_sub_ps(v, g)));
+            s = _mm256_add_ps(s, _mm256_set1_ps(0.5f));
+            s = _mm256_min_ps(_mm256_max_ps(s, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+            return _mm256_cvttps_epi32(s);
+        };
+        // Columns 0-7 and 8-15 in order.
+        const __m256i sums0 = _mm256_permute2x128_si256(lo, hi, 0x20);
+        const __m256i sums1 = _mm256_permute2x128_si256(lo, hi, 0x31);
+        __m256i results = _mm256_packs_epi32(sharpen(sums0, centre), sharpen(sums1, centre + 8));
+        // packs interleaved the two halves per lane: 0-3, 8-11, 4-7, 12-15.
+        results = _mm256_permute4x64_epi64(results, 0xD8);
+        StoreBytes(out, results);
+    }
+};
 
-// Sixteen columns from x of the row pass.
+#ifdef LUMARIN_FILTER_ISA_AVX512
+struct Lanes32 {
+    typedef __m512i V;
+    static constexpr int32_t kColumns = 32;
+    static V Zero() { return _mm512_setzero_si512(); }
+    static V Broadcast(int32_t v) { return _mm512_set1_epi32(v); }
+    static V Add16(V a, V b) { return _mm512_add_epi16(a, b); }
+    static V LoadBytes(const uint8_t* at) {
+        return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+    }
+    static V Load(const int16_t* at) { return _mm512_loadu_si512(at); }
+    static void Store(int16_t* at, V v) { _mm512_storeu_si512(at, v); }
+    static V PackShifted(V lo, V hi, int32_t shift) {
+        return _mm512_packs_epi32(_mm512_srai_epi32(lo, shift), _mm512_srai_epi32(hi, shift));
+    }
+    // As packus: negative values to 0, then unsigned saturation.
+    static void StoreBytes(uint8_t* at, V v) {
+        const __m256i bytes = _mm512_cvtusepi16_epi8(_mm512_max_epi16(v, _mm512_setzero_si512()));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes);
+    }
+    static void Sharpen(const GaussianPlan& plan, V lo, V hi, const uint8_t* centre, uint8_t* out) {
+        const __m512 scale = _mm512_set1_ps(UnsharpScale(plan));
+        const __m512 amount = _mm512_set1_ps(plan.amount);
+        auto sharpen = [&](__m512i sums, const uint8_t* at) {
+            const __m512 v = _mm512_cvtepi32_ps(
+                _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+            const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(sums), scale);
+            __m512 s = _mm512_add_ps(v, _mm512_mul_ps(amount, _mm512_sub_ps(v, g)));
+            s = _mm512_add_ps(s, _mm512_set1_ps(0.5f));
+            s = _mm512_min_ps(_mm512_max_ps(s, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
+            return _mm512_cvtepi32_epi8(_mm512_cvttps_epi32(s));
+        };
+        // Columns 0-15 and 16-31 in order: the 128-bit lanes of lo and hi
+        // interleaved (in 64-bit units).
+        const __m512i sums0 =
+            _mm512_permutex2var_epi64(lo, _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), hi);
+        const __m512i sums1 =
+            _mm512_permutex2var_epi64(lo, _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15), hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), sharpen(sums0, centre));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), sharpen(sums1, centre + 16));
+    }
+};
+typedef Lanes32 Lanes;
+#else
+typedef Lanes16 Lanes;
+#endif
+
+// Columns of one chunk.
+constexpr int32_t kChunk = Lanes::kColumns;
+
+// A chunk of columns from x of the row pass.
 // Inlined into the loop over the chunks, which then sets up its constants once.
+template <class L>
 __attribute__((always_inline)) inline void RowChunk(const GaussianPlan& plan,
                                                     const int32_t* weights, const uint8_t* padded,
                                                     int32_t x, int16_t* values) {
     const int32_t shift = plan.firstShift - 7;
     // The rounding's half, less kMiddle before the shift.
-    __m256i lo = _mm256_set1_epi32((1 << (shift - 1)) - (kMiddle << shift));
-    __m256i hi = lo;
+    typename L::V lo = L::Broadcast((1 << (shift - 1)) - (kMiddle << shift));
+    typename L::V hi = lo;
     const uint8_t* at = padded + x;
     SumTaps(
-        LoadBytes16(at), weights, plan.radius,
-        [&](int32_t i) { return _mm256_add_epi16(LoadBytes16(at - i), LoadBytes16(at + i)); },
-        _mm256_setzero_si256(), lo, hi);
-    // packs keeps the order of the columns: per lane, lo's four then hi's.
-    const __m256i result =
-        _mm256_packs_epi32(_mm256_srai_epi32(lo, shift), _mm256_srai_epi32(hi, shift));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + x), result);
+        L::LoadBytes(at), weights, plan.radius,
+        [&](int32_t i) { return L::Add16(L::LoadBytes(at - i), L::LoadBytes(at + i)); }, L::Zero(),
+        lo, hi);
+    L::Store(values + x, L::PackShifted(lo, hi, shift));
 }
 
-// Sixteen columns from x of the column pass.
+// A chunk of columns from x of the column pass.
+template <class L>
 __attribute__((always_inline)) inline void ColumnChunk(const GaussianPlan& plan,
                                                        const int32_t* weights,
                                                        const int16_t* const* rows,
@@ -154,52 +258,18 @@ __attribute__((always_inline)) inline void ColumnChunk(const GaussianPlan& plan,
     const int32_t r = plan.radius;
     // kMiddle given back; for the Gaussian, the rounding's half as well.
     const int32_t shift = plan.secondShift + 7;
-    __m256i lo =
-        _mm256_set1_epi32((kMiddle << plan.secondShift) + (plan.unsharp ? 0 : 1 << (shift - 1)));
-    __m256i hi = lo;
-    auto load = [&](int32_t i) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[r + i] + x));
-    };
+    typename L::V lo =
+        L::Broadcast((kMiddle << plan.secondShift) + (plan.unsharp ? 0 : 1 << (shift - 1)));
+    typename L::V hi = lo;
+    auto load = [&](int32_t i) { return L::Load(rows[r + i] + x); };
     SumTaps(
-        load(0), weights, r, [&](int32_t i) { return _mm256_add_epi16(load(-i), load(i)); },
-        _mm256_setzero_si256(), lo, hi);
-    if (!plan.unsharp) {
-        // packs keeps the order of the columns: per lane, lo's four then hi's.
-        const __m256i results =
-            _mm256_packs_epi32(_mm256_srai_epi32(lo, shift), _mm256_srai_epi32(hi, shift));
-        const __m128i bytes =
-            _mm_packus_epi16(_mm256_castsi256_si128(results), _mm256_extracti128_si256(results, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
-        return;
-    }
-    // Columns 0-7 and 8-15 in order.
-    const __m256i sums0 = _mm256_permute2x128_si256(lo, hi, 0x20);
-    const __m256i sums1 = _mm256_permute2x128_si256(lo, hi, 0x31);
-    __m256i results;
-    {
-        const __m256 scale = _mm256_set1_ps(UnsharpScale(plan));
-        const __m256 amount = _mm256_set1_ps(plan.amount);
-        auto sharpen = [&](__m256i sums, const uint8_t* centre) {
-            const __m256 v = _mm256_cvtepi32_ps(
-                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(centre))));
-            const __m256 g = _mm256_mul_ps(_mm256_cvtepi32_ps(sums), scale);
-            __m256 s = _mm256_add_ps(v, _mm256_mul_ps(amount, _mm256_sub_ps(v, g)));
-            s = _mm256_add_ps(s, _mm256_set1_ps(0.5f));
-            s = _mm256_min_ps(_mm256_max_ps(s, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
-            return _mm256_cvttps_epi32(s);
-        };
-        results =
-            _mm256_packs_epi32(sharpen(sums0, centreRow + x), sharpen(sums1, centreRow + x + 8));
-    }
-    // packs interleaved the two halves per lane: 0-3, 8-11, 4-7, 12-15.
-    results = _mm256_permute4x64_epi64(results, 0xD8);
-    const __m128i bytes =
-        _mm_packus_epi16(_mm256_castsi256_si128(results), _mm256_extracti128_si256(results, 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), bytes);
+        load(0), weights, r, [&](int32_t i) { return L::Add16(load(-i), load(i)); }, L::Zero(), lo,
+        hi);
+    if (plan.unsharp)
+        L::Sharpen(plan, lo, hi, centreRow + x, out + x);
+    else
+        L::StoreBytes(out + x, L::PackShifted(lo, hi, shift));
 }
-
-// Columns of one chunk.
-constexpr int32_t kChunk = 16;
 
 #endif
 
@@ -252,7 +322,9 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
         }
         int16_t* values = slot(y);
 #ifdef LUMARIN_FILTER_ISA_AVX2
-        auto chunk = [&](int32_t x) { RowChunk(plan, paired.first.data(), padded, x, values); };
+        auto chunk = [&](int32_t x) {
+            RowChunk<Lanes>(plan, paired.first.data(), padded, x, values);
+        };
 #else
         auto chunk = [](int32_t) {};
 #endif
@@ -273,9 +345,11 @@ void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begi
         };
 #ifdef LUMARIN_FILTER_ISA_AVX2
         auto chunk = [&](int32_t x) {
-            for (int32_t k = 0; k < group; ++k)
-                ColumnChunk(plan, paired.second.data(), rows.data() + k, SourceRow(plane, y0 + k),
-                            x, plane.dst + (y0 + k) * w);
+            for (int32_t k = 0; k < group; ++k) {
+                const uint8_t* centre = SourceRow(plane, y0 + k);
+                uint8_t* out = plane.dst + (y0 + k) * w;
+                ColumnChunk<Lanes>(plan, paired.second.data(), rows.data() + k, centre, x, out);
+            }
         };
 #else
         auto chunk = [](int32_t) {};

@@ -84,13 +84,15 @@ bool FilterPlanes(ImageRecord& image, const WorkContext& work, int32_t radius, R
     return true;
 }
 
-bool UseAvx2() {
-    return ActiveFilterIsa() == FilterIsa::kAvx2;
-}
+// The build of a row kernel that ActiveFilterIsa() names.
+#define LUMARIN_SELECTED_KERNEL(name)                               \
+    (ActiveFilterIsa() == FilterIsa::kAvx512 ? filters_avx512::name \
+     : ActiveFilterIsa() == FilterIsa::kAvx2 ? filters_avx2::name   \
+                                             : filters_baseline::name)
 
 bool RankPass(ImageRecord& image, int32_t radius, bool maximum, const WorkContext& work,
               int pass = 0, int passes = 1) {
-    const auto kernel = UseAvx2() ? filters_avx2::RankRows : filters_baseline::RankRows;
+    const auto kernel = LUMARIN_SELECTED_KERNEL(RankRows);
     return FilterPlanes(
         image, work, radius,
         [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, radius, maximum, b, e); },
@@ -150,13 +152,117 @@ void GaussianPass(ImageRecord& image, double sigma, bool unsharp, double amount,
                                GaussianRadius(sigma),
                                unsharp,
                                static_cast<float>(amount)};
-    const auto kernel = UseAvx2() ? filters_avx2::GaussianRows : filters_baseline::GaussianRows;
+    const auto kernel = LUMARIN_SELECTED_KERNEL(GaussianRows);
     FilterPlanes(image, work, plan.radius,
                  [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, plan, b, e); });
 }
 
 bool IsInteger(double value) {
     return std::isfinite(value) && value == std::floor(value);
+}
+
+int64_t GreatestCommonDivisor(int64_t a, int64_t b) {
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b != 0) {
+        const int64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// An integer matrix of rank 1 (rows x columns, row by row) as the outer
+// product columnTaps[i] * rowTaps[j] of two integer vectors; false for any
+// other rank. rowTaps is the first nonzero row over the gcd of its entries,
+// a vector whose entries share no factor, so each row, a rational multiple
+// of it, is an integer multiple. Every product below is under 2^34 for the
+// magnitudes that an exact kernel allows.
+bool FactorRankOne(const std::vector<int64_t>& m, int32_t rows, int32_t columns,
+                   std::vector<int64_t>& columnTaps, std::vector<int64_t>& rowTaps) {
+    int32_t pivotRow = -1, pivotColumn = -1;
+    for (int32_t k = 0; k < rows * columns && pivotRow < 0; ++k)
+        if (m[k] != 0) {
+            pivotRow = k / columns;
+            pivotColumn = k % columns;
+        }
+    if (pivotRow < 0) return false;  // all zero: nothing to gain
+    const int64_t* pivot = &m[static_cast<std::size_t>(pivotRow) * columns];
+    // Rank 1: every row is a multiple of the pivot row, i.e. every 2 x 2
+    // minor with the pivot row and column vanishes.
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < columns; ++j)
+            if (m[i * columns + j] * pivot[pivotColumn] != m[i * columns + pivotColumn] * pivot[j])
+                return false;
+    int64_t g = 0;
+    for (int32_t j = 0; j < columns; ++j) g = GreatestCommonDivisor(g, pivot[j]);
+    rowTaps.resize(columns);
+    columnTaps.resize(rows);
+    for (int32_t j = 0; j < columns; ++j) rowTaps[j] = pivot[j] / g;
+    for (int32_t i = 0; i < rows; ++i)
+        columnTaps[i] = m[i * columns + pivotColumn] / rowTaps[pivotColumn];
+    return true;
+}
+
+bool IsValidKernel(const CustomKernel& kernel) {
+    const int32_t w = kernel.width;
+    const int32_t h = kernel.height;
+    return w >= 1 && h >= 1 && w <= kCustomKernelMaxSide && h <= kCustomKernelMaxSide &&
+           w % 2 == 1 && h % 2 == 1 &&
+           kernel.coefficients.size() == static_cast<std::size_t>(w) * h && kernel.divisor != 0;
+}
+
+// A kernel's plan (large_kernels.h) and the taps that it points into.
+struct CustomKernelPlan {
+    CustomPlan plan = {};
+    std::vector<float> floatTaps, columnTaps, rowTaps;
+    std::vector<double> doubleTaps;
+};
+
+void PlanCustomKernel(const CustomKernel& kernel, CustomKernelPlan& planned) {
+    const int32_t w = kernel.width;
+    const int32_t h = kernel.height;
+    // Exact in float when every product and partial sum is an integer below
+    // 2^24, and the divisor and offset are small integers.
+    double magnitude = 0;
+    bool integers = IsInteger(kernel.divisor) && IsInteger(kernel.offset) &&
+                    std::fabs(kernel.divisor) <= 65536 && std::fabs(kernel.offset) <= 255;
+    for (double c : kernel.coefficients) {
+        integers = integers && IsInteger(c);
+        magnitude += std::fabs(c);
+    }
+    const bool exact = integers && magnitude * 255 < 16777216.0;
+
+    const double sign = kernel.divisor < 0 ? -1 : 1;
+    CustomPlan& plan = planned.plan;
+    plan.width = w;
+    plan.height = h;
+    plan.exact = exact;
+    if (!exact) {
+        planned.doubleTaps = kernel.coefficients;
+        plan.doubleTaps = planned.doubleTaps.data();
+        plan.divisor = kernel.divisor;
+        plan.offset = kernel.offset;
+        return;
+    }
+    std::vector<int64_t> taps;
+    for (double c : kernel.coefficients) {
+        planned.floatTaps.push_back(static_cast<float>(sign * c));
+        taps.push_back(static_cast<int64_t>(sign * c));
+    }
+    plan.floatTaps = planned.floatTaps.data();
+    plan.intDivisor = static_cast<int32_t>(std::fabs(kernel.divisor));
+    plan.bias = (2 * static_cast<int32_t>(kernel.offset) + 1) * plan.intDivisor;
+    // Two passes cost w + h taps a pixel where the direct sum costs w * h; a
+    // single row or column gains nothing.
+    std::vector<int64_t> column, row;
+    if (w > 1 && h > 1 && FactorRankOne(taps, h, w, column, row)) {
+        planned.columnTaps.assign(column.begin(), column.end());
+        planned.rowTaps.assign(row.begin(), row.end());
+        plan.columnTaps = planned.columnTaps.data();
+        plan.rowTaps = planned.rowTaps.data();
+        plan.separable = true;
+    }
 }
 
 }  // namespace
@@ -187,17 +293,21 @@ void UnsharpMask(ImageRecord& image, double sigma, double amount, const WorkCont
 }
 
 void BoxMean(ImageRecord& image, int32_t radius, const WorkContext& work) {
-    const auto kernel = UseAvx2() ? filters_avx2::BoxRows : filters_baseline::BoxRows;
+    const auto kernel = LUMARIN_SELECTED_KERNEL(BoxRows);
     FilterPlanes(image, work, radius, [&](const PlaneRows& plane, int64_t b, int64_t e) {
         kernel(plane, radius, b, e);
     });
 }
 
 void MedianFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
-    const auto kernel = UseAvx2() ? filters_avx2::MedianRows : filters_baseline::MedianRows;
-    FilterPlanes(image, work, radius, [&](const PlaneRows& plane, int64_t b, int64_t e) {
-        kernel(plane, radius, b, e);
-    });
+    const auto kernel = LUMARIN_SELECTED_KERNEL(MedianRows);
+    // The histograms per column are set up anew, from 2r + 1 rows, on every
+    // call of the kernel: calls four times as tall keep that to a few percent.
+    const bool histograms =
+        radius >= kMedianHistogramMinRadius && radius <= kMedianHistogramMaxRadius;
+    FilterPlanes(
+        image, work, histograms ? 4 * radius : radius,
+        [&](const PlaneRows& plane, int64_t b, int64_t e) { kernel(plane, radius, b, e); });
 }
 
 void MinimumFilter(ImageRecord& image, int32_t radius, const WorkContext& work) {
@@ -216,44 +326,19 @@ void ClosingFilter(ImageRecord& image, int32_t radius, const WorkContext& work) 
     if (RankPass(image, radius, true, work, 0, 2)) RankPass(image, radius, false, work, 1, 2);
 }
 
+bool CustomKernelIsSeparated(const CustomKernel& kernel) {
+    if (!IsValidKernel(kernel)) return false;
+    CustomKernelPlan planned;
+    PlanCustomKernel(kernel, planned);
+    return planned.plan.separable;
+}
+
 void CustomKernelFilter(ImageRecord& image, const CustomKernel& kernel, const WorkContext& work) {
-    const int32_t w = kernel.width;
-    const int32_t h = kernel.height;
-    if (w < 1 || h < 1 || w > kCustomKernelMaxSide || h > kCustomKernelMaxSide || w % 2 == 0 ||
-        h % 2 == 0 || kernel.coefficients.size() != static_cast<std::size_t>(w) * h ||
-        kernel.divisor == 0)
-        return;
-
-    // Exact in float when every product and partial sum is an integer below
-    // 2^24, and the divisor and offset are small integers.
-    double magnitude = 0;
-    bool integers = IsInteger(kernel.divisor) && IsInteger(kernel.offset) &&
-                    std::fabs(kernel.divisor) <= 65536 && std::fabs(kernel.offset) <= 255;
-    for (double c : kernel.coefficients) {
-        integers = integers && IsInteger(c);
-        magnitude += std::fabs(c);
-    }
-    const bool exact = integers && magnitude * 255 < 16777216.0;
-
-    const double sign = kernel.divisor < 0 ? -1 : 1;
-    std::vector<float> floatTaps;
-    std::vector<double> doubleTaps;
-    CustomPlan plan = {};
-    plan.width = w;
-    plan.height = h;
-    plan.exact = exact;
-    if (exact) {
-        for (double c : kernel.coefficients) floatTaps.push_back(static_cast<float>(sign * c));
-        plan.floatTaps = floatTaps.data();
-        plan.intDivisor = static_cast<int32_t>(std::fabs(kernel.divisor));
-        plan.bias = (2 * static_cast<int32_t>(kernel.offset) + 1) * plan.intDivisor;
-    } else {
-        doubleTaps = kernel.coefficients;
-        plan.doubleTaps = doubleTaps.data();
-        plan.divisor = kernel.divisor;
-        plan.offset = kernel.offset;
-    }
-    const auto rows = UseAvx2() ? filters_avx2::CustomRows : filters_baseline::CustomRows;
-    FilterPlanes(image, work, std::max(w, h) / 2,
+    if (!IsValidKernel(kernel)) return;
+    CustomKernelPlan planned;
+    PlanCustomKernel(kernel, planned);
+    const CustomPlan& plan = planned.plan;
+    const auto rows = LUMARIN_SELECTED_KERNEL(CustomRows);
+    FilterPlanes(image, work, std::max(kernel.width, kernel.height) / 2,
                  [&](const PlaneRows& plane, int64_t b, int64_t e) { rows(plane, plan, b, e); });
 }

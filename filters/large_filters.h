@@ -14,7 +14,8 @@
 // Gaussian (gaussian_kernels.cpp), running sums for the box
 // (box_kernels.cpp), van Herk / Gil-Werman for the minimum and maximum
 // (rank_kernels.cpp), selection networks and Huang's sliding histogram for
-// the median (median_kernels.cpp), a direct sum for the custom kernel
+// the median (median_kernels.cpp), a direct sum for the custom kernel, or a
+// row and a column pass when its integer matrix has rank 1
 // (custom_kernels.cpp).
 #pragma once
 
@@ -65,3 +66,7 @@ constexpr int32_t kCustomKernelMaxSide = 15;
 // leaves the image unchanged.
 void CustomKernelFilter(ImageRecord& image, const CustomKernel& kernel,
                         const WorkContext& work = {});
+// Whether CustomKernelFilter runs the kernel as a row pass and a column pass
+// (integer coefficients whose matrix has rank 1, with the same bytes as the
+// whole sum), for tests and benchmarks.
+bool CustomKernelIsSeparated(const CustomKernel& kernel);

@@ -17,6 +17,10 @@
 #if defined(LUMARIN_FILTER_ISA_AVX2) && !defined(__AVX2__)
 #error "the AVX2 build of the kernels needs -mavx2"
 #endif
+#if defined(LUMARIN_FILTER_ISA_AVX512) && !(defined(__AVX512F__) && defined(__AVX512BW__) && \
+                                            defined(__AVX512DQ__) && defined(__AVX512VL__))
+#error "the AVX-512 build of the kernels needs -mavx512f -mavx512bw -mavx512dq -mavx512vl"
+#endif
 #ifdef __FMA__
 #error "the kernels must not be built with FMA: it could change floating-point results"
 #endif

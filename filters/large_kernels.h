@@ -44,17 +44,34 @@ struct GaussianPlan {
 // floor((2 S + bias) / (2 divisor)) for the integer divisor (positive) and
 // bias = (2 offset + 1) * divisor, computed without rounding error.
 // Otherwise taps, divisor and offset are doubles and the sum is a double.
+//
+// An exact kernel whose matrix has rank 1 is also given as the outer product
+// of two integer vectors, taps[i * width + j] = columnTaps[i] * rowTaps[j],
+// and is then summed in two passes, a row of sums R = sum rowTaps[j] *
+// src(x + j) per source row and S = sum columnTaps[i] * R(row i): the very
+// integer S of the direct sum, since every partial sum of either pass is an
+// integer below 255 times the sum of the taps' magnitudes, below 2^24, which
+// float holds exactly.
 struct CustomPlan {
     int32_t width;
     int32_t height;
     const float* floatTaps;    // exact
     const double* doubleTaps;  // not exact
+    const float* columnTaps;   // exact and separable: [height]
+    const float* rowTaps;      // exact and separable: [width]
     bool exact;
+    bool separable;
     int32_t intDivisor;  // exact: 1 ... 2^16
     int32_t bias;        // exact
     double divisor;      // not exact
     double offset;
 };
+
+// The median runs on histograms kept per column from this radius on (to
+// kMedianHistogramMaxRadius), below it and beyond on a sliding histogram
+// (median_kernels.cpp).
+constexpr int32_t kMedianHistogramMinRadius = 5;
+constexpr int32_t kMedianHistogramMaxRadius = 127;
 
 #define LUMARIN_DECLARE_LARGE_KERNELS                                                    \
     void GaussianRows(const PlaneRows& plane, const GaussianPlan& plan, int64_t begin,   \
@@ -69,6 +86,9 @@ namespace filters_baseline {
 LUMARIN_DECLARE_LARGE_KERNELS
 }
 namespace filters_avx2 {
+LUMARIN_DECLARE_LARGE_KERNELS
+}
+namespace filters_avx512 {
 LUMARIN_DECLARE_LARGE_KERNELS
 }
 

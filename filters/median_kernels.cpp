@@ -2,7 +2,9 @@
 // columns, whose lows' maximum, middles' median and highs' minimum hold the
 // median (a branch-free network over whole rows). Radius 2: a pruned
 // selection network of the 25 values (median25_network.inc, generated), run
-// on vectors of 32 (AVX2) or 16 pixels at once. Larger radii: Huang's
+// on vectors of 64 (AVX-512), 32 (AVX2) or 16 pixels at once. Radii 5 to 127:
+// Perreault and Hebert's histograms kept per column (ConstantTimeRows below).
+// Radii 3, 4 and beyond 127: Huang's
 // sliding histogram along each row: moving one pixel right takes the 2r + 1
 // values of the column that leaves out of a 256-bin histogram and puts those
 // of the column that enters in, and the median moves from the previous one
@@ -50,9 +52,12 @@ void Median3x3Row(const uint8_t* below, const uint8_t* row, const uint8_t* above
     }
 }
 
-// Whole vectors of pixels: 32 bytes where AVX2 is on, else 16 (a wider type
-// would be split, and passing it would change the baseline build's ABI).
-#ifdef __AVX2__
+// Whole vectors of pixels: 64 bytes where AVX-512 is on, 32 with AVX2, else
+// 16 (a wider type would be split, and passing it would change the baseline
+// build's ABI).
+#if defined(__AVX512BW__)
+typedef uint8_t Pixels __attribute__((vector_size(64)));
+#elif defined(__AVX2__)
 typedef uint8_t Pixels __attribute__((vector_size(32)));
 #else
 typedef uint8_t Pixels __attribute__((vector_size(16)));
@@ -117,9 +122,125 @@ void HistogramRow(uint8_t* const* rows, int32_t r, int32_t w, uint8_t* out) {
     }
 }
 
+// Perreault and Hebert's median, constant in the radius: a 256-bin histogram
+// per column of the window's height (fine bins, and 16 coarse bins of 16
+// values each), moved down one row by taking one value out and putting one
+// in; along the row the window's coarse histogram adds the column that enters
+// and drops the one that leaves, the coarse bin of the median is found in it,
+// and only that bin's 16 fine counts are brought up to date, from the columns
+// that entered and left since they were last used, or summed anew over the
+// window when that is cheaper. Counts are 16-bit: up to (2r + 1)^2, so for
+// r <= kMedianHistogramMaxRadius. The image goes in stripes of columns whose
+// histograms stay in the second level of cache.
+// Below kMedianHistogramMinRadius the sliding histogram, linear in the
+// radius, is as fast or faster (measured on 4096 x 4096 random bytes, AVX2
+// and AVX-512).
+constexpr int32_t kStripeColumns = 512;
+
+typedef uint16_t Segment __attribute__((vector_size(32)));
+
+struct ColumnHistogram {
+    uint16_t fine[256];
+    uint16_t coarse[16];
+};
+
+// counts += the 16 counts at `at` (by reference: a 32-byte vector passed by
+// value would change the baseline build's ABI).
+inline void AddSegment(Segment& counts, const uint16_t* at) {
+    Segment s;
+    std::memcpy(&s, at, sizeof s);
+    counts += s;
+}
+// counts += the counts at entering - those at leaving.
+inline void MoveSegment(Segment& counts, const uint16_t* entering, const uint16_t* leaving) {
+    Segment in, out;
+    std::memcpy(&in, entering, sizeof in);
+    std::memcpy(&out, leaving, sizeof out);
+    counts += in - out;
+}
+
+// Row medians of columns[r ... count - 1 + r]: columns[p] holds padded
+// column p, the window of output x spans columns x ... x + 2r.
+void SweepRow(const ColumnHistogram* columns, int32_t r, int32_t rank, int32_t count,
+              uint8_t* out) {
+    const int32_t k = 2 * r + 1;
+    Segment coarse = {};
+    for (int32_t p = 0; p < k; ++p) AddSegment(coarse, columns[p].coarse);
+    Segment fine[16];
+    int32_t validAt[16];  // the x that fine[b] counts for; far back: never
+    for (int32_t b = 0; b < 16; ++b) validAt[b] = -2 * k - 2;
+    for (int32_t x = 0; x < count; ++x) {
+        if (x > 0) MoveSegment(coarse, columns[x + 2 * r].coarse, columns[x - 1].coarse);
+        uint16_t bins[16];
+        std::memcpy(bins, &coarse, sizeof bins);
+        int32_t below = 0;  // values in the coarse bins before b
+        int32_t b = 0;
+        while (below + bins[b] <= rank) below += bins[b++];
+        Segment& counts = fine[b];
+        const int32_t last = validAt[b];
+        const int32_t at = 16 * b;
+        if (2 * (x - last) > k) {
+            counts = Segment{};
+            for (int32_t p = x; p < x + k; ++p) AddSegment(counts, columns[p].fine + at);
+        } else {
+            for (int32_t t = last + 1; t <= x; ++t)
+                MoveSegment(counts, columns[t + 2 * r].fine + at, columns[t - 1].fine + at);
+        }
+        validAt[b] = x;
+        std::memcpy(bins, &counts, sizeof bins);
+        int32_t i = 0;
+        while (below + bins[i] <= rank) below += bins[i++];
+        out[x] = static_cast<uint8_t>(at + i);
+    }
+}
+
+void ConstantTimeRows(const PlaneRows& plane, int32_t r, int64_t begin, int64_t end) {
+    const int32_t w = plane.width;
+    const int32_t k = 2 * r + 1;
+    const int32_t rank = (k * k) / 2;
+    const int32_t stripe = kStripeColumns - 2 * r > 64 ? kStripeColumns - 2 * r : 64;
+    const int32_t most = (w < stripe ? w : stripe) + 2 * r;
+    Scratch<ColumnHistogram> histograms(static_cast<std::size_t>(most));
+    Scratch<int32_t> sourceColumns(static_cast<std::size_t>(most));
+    ColumnHistogram* columns = histograms.data();
+    int32_t* source = sourceColumns.data();
+    for (int32_t x0 = 0; x0 < w; x0 += stripe) {
+        const int32_t count = w - x0 < stripe ? w - x0 : stripe;
+        const int32_t n = count + 2 * r;
+        // Padded column p is image column x0 + p - r, or the nearest edge.
+        for (int32_t p = 0; p < n; ++p) source[p] = static_cast<int32_t>(ClampIndex(x0 + p - r, w));
+        std::memset(columns, 0, static_cast<std::size_t>(n) * sizeof(ColumnHistogram));
+        for (int64_t y = begin - r; y <= begin + r; ++y) {
+            const uint8_t* row = SourceRow(plane, y);
+            for (int32_t p = 0; p < n; ++p) {
+                const uint8_t v = row[source[p]];
+                ++columns[p].fine[v];
+                ++columns[p].coarse[v >> 4];
+            }
+        }
+        for (int64_t y = begin; y < end; ++y) {
+            if (y > begin) {
+                const uint8_t* leaving = SourceRow(plane, y - r - 1);
+                const uint8_t* entering = SourceRow(plane, y + r);
+                for (int32_t p = 0; p < n; ++p) {
+                    const uint8_t a = leaving[source[p]];
+                    const uint8_t b = entering[source[p]];
+                    --columns[p].fine[a];
+                    --columns[p].coarse[a >> 4];
+                    ++columns[p].fine[b];
+                    ++columns[p].coarse[b >> 4];
+                }
+            }
+            SweepRow(columns, r, rank, count, plane.dst + y * w + x0);
+        }
+    }
+}
+
 }  // namespace
 
 void MedianRows(const PlaneRows& plane, int32_t radius, int64_t begin, int64_t end) {
+    if (radius >= kMedianHistogramMinRadius && radius <= kMedianHistogramMaxRadius)
+        return ConstantTimeRows(plane, radius, begin, end);
     const int32_t w = plane.width;
     const int32_t r = radius;
     const int32_t k = 2 * r + 1;

@@ -26,7 +26,7 @@ constexpr int64_t kBatch = 4;
 constexpr int64_t kColumnBatch = 8;
 
 TransformFunction ActiveTransform() {
-    return ActiveFilterIsa() == FilterIsa::kAvx2 ? frequency_avx2::Transform
+    return ActiveFilterIsa() >= FilterIsa::kAvx2 ? frequency_avx2::Transform
                                                  : frequency_baseline::Transform;
 }
 

@@ -111,7 +111,7 @@ struct Loops {
 };
 
 Loops ActiveLoops() {
-    if (ActiveFilterIsa() == FilterIsa::kAvx2)
+    if (ActiveFilterIsa() >= FilterIsa::kAvx2)
         return {geometry_avx2::ResampleRow, geometry_avx2::ResampleEightRows,
                 geometry_avx2::AveragePairs, geometry_avx2::HalveRows,
                 geometry_avx2::ResampleColumns};

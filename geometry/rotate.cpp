@@ -87,7 +87,7 @@ void BilinearSpan(const Source& in, const PicturePlanes& out, int32_t y, double 
     row.stepV = ToFixed(dv);
     row.u = ToFixed(u0) + xBegin * row.stepU;
     row.v = ToFixed(v0) + xBegin * row.stepV;
-    if (ActiveFilterIsa() == FilterIsa::kAvx2)
+    if (ActiveFilterIsa() >= FilterIsa::kAvx2)
         geometry_avx2::BilinearRotateRow(row);
     else
         geometry_baseline::BilinearRotateRow(row);

@@ -48,11 +48,12 @@ const FilterUnderTest* FindFilter(const char* name) {
 }
 
 std::vector<FilterIsa> RunnableIsas() {
-    std::vector<FilterIsa> isas = {FilterIsa::kBaseline};
-    if (DetectedFilterIsa() == FilterIsa::kAvx2) isas.push_back(FilterIsa::kAvx2);
+    std::vector<FilterIsa> isas;
+    for (FilterIsa isa : kAllIsas)
+        if (FilterIsaRuns(isa)) isas.push_back(isa);
     return isas;
 }
 
 const char* IsaName(FilterIsa isa) {
-    return isa == FilterIsa::kAvx2 ? "avx2" : "baseline";
+    return FilterIsaName(isa);
 }

@@ -25,11 +25,14 @@ inline void PrintTo(const FilterUnderTest& filter, std::ostream* out) {
     *out << filter.name;
 }
 const char* IsaName(FilterIsa isa);
+// Every path, whether this CPU runs it or not (a test skips those it cannot).
+inline constexpr FilterIsa kAllIsas[] = {FilterIsa::kBaseline, FilterIsa::kAvx2,
+                                         FilterIsa::kAvx512};
 inline void PrintTo(FilterIsa isa, std::ostream* out) {
     *out << IsaName(isa);
 }
 
-// kBaseline always; kAvx2 where the CPU runs it.
+// kBaseline always; kAvx2 and kAvx512 where the CPU runs them.
 std::vector<FilterIsa> RunnableIsas();
 
 // Forces a path for the life of the object, then returns to the detected one.

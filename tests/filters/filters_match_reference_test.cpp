@@ -60,8 +60,7 @@ TEST_P(FilterMatchesReference, OnRandomImages) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllFilters, FilterMatchesReference,
-    testing::Combine(testing::ValuesIn(AllFilters()),
-                     testing::Values(FilterIsa::kBaseline, FilterIsa::kAvx2)),
+    testing::Combine(testing::ValuesIn(AllFilters()), testing::ValuesIn(kAllIsas)),
     [](const testing::TestParamInfo<FilterMatchesReference::ParamType>& param) {
         std::string name = std::get<0>(param.param).name;
         for (char& ch : name)

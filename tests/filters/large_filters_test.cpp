@@ -24,9 +24,9 @@ struct Size {
 };
 
 // 1 x 1, single rows and columns, sizes below every window, and widths
-// around the kernels' 32-column chunks.
-const Size kSizes[] = {{1, 1},  {1, 9},  {9, 1},  {2, 2},   {3, 3},  {5, 4},
-                       {31, 7}, {32, 3}, {33, 5}, {45, 11}, {70, 13}};
+// around the kernels' 32-column chunks and the 64-byte vectors.
+const Size kSizes[] = {{1, 1},  {1, 9},  {9, 1},   {2, 2},  {3, 3},   {5, 4},  {31, 7},
+                       {32, 3}, {33, 5}, {45, 11}, {63, 4}, {70, 13}, {129, 6}};
 
 class LargeFilters : public testing::TestWithParam<FilterIsa> {
   protected:
@@ -67,7 +67,7 @@ const ExactCase kExactCases[] = {
 };
 
 TEST_P(LargeFilters, ExactFiltersMatchTheirReferences) {
-    const int radii[] = {1, 2, 3, 5, 12};
+    const int radii[] = {1, 2, 3, 4, 5, 12};
     uint32_t seed = 1;
     for (const ExactCase& c : kExactCases)
         for (const Size size : kSizes)
@@ -80,6 +80,29 @@ TEST_P(LargeFilters, ExactFiltersMatchTheirReferences) {
                     c.reference(expected, r);
                     ASSERT_EQ(DescribeDifference(image, expected), "") << Where(size, c.name, r);
                 }
+}
+
+// The median's histograms per column: images wider than one stripe of
+// columns (two and three stripes, the last one short), and the largest
+// radius whose counts fit in 16 bits, where a 1 x 1 image puts all 65025
+// values of the window in one bin, next to the one beyond it.
+TEST_P(LargeFilters, TheMedianOfWideImagesAndTheLargestRadii) {
+    struct Case {
+        Size size;
+        int radius;
+    };
+    const Case cases[] = {{{700, 9}, 5}, {{1100, 5}, 5}, {{1100, 3}, 12}, {{1, 1}, 127},
+                          {{3, 2}, 127}, {{4, 3}, 127},  {{1, 1}, 128},   {{4, 3}, 128}};
+    uint32_t seed = 900;
+    for (const Case& c : cases)
+        for (Content content : {Content::kAnyByte, Content::kBlackWhite}) {
+            TestImage image(c.size.width, c.size.height);
+            FillRandom(image, seed++, content);
+            TestImage expected(image);
+            MedianFilter(image.record(), c.radius);
+            ReferenceMedian(expected, c.radius);
+            ASSERT_EQ(DescribeDifference(image, expected), "") << Where(c.size, "median", c.radius);
+        }
 }
 
 // Within 1 of the exact value everywhere, and its rounding on at least 99 %.
@@ -133,29 +156,65 @@ CustomKernel Kernel(int w, int h, std::vector<double> c, double divisor, double 
     return {w, h, std::move(c), divisor, offset};
 }
 
-// Integer kernels are exact; asymmetric ones show the orientation: the first
-// row of the text applies to the row above on screen.
+// The outer product column[i] * row[j], row by row.
+CustomKernel OuterProduct(const std::vector<double>& column, const std::vector<double>& row,
+                          double divisor, double offset) {
+    std::vector<double> c;
+    for (double a : column)
+        for (double b : row) c.push_back(a * b);
+    return Kernel(static_cast<int>(row.size()), static_cast<int>(column.size()), c, divisor,
+                  offset);
+}
+
+// Fifteen alternating 17s: the outer product of two of them has magnitudes
+// summing to 65025, whose sums reach 255 * 65025, just below 2^24.
+std::vector<double> Alternating17s(int phase) {
+    std::vector<double> v(15);
+    for (int i = 0; i < 15; ++i) v[i] = (i + phase) % 3 == 0 ? -17 : 17;
+    return v;
+}
+
+// Integer kernels are exact, those of rank 1 (run as two passes) as well as
+// the others; asymmetric ones show the orientation: the first row of the text
+// applies to the row above on screen.
 TEST_P(LargeFilters, IntegerKernelsAreExact) {
-    const CustomKernel kernels[] = {
-        Kernel(1, 1, {1}, 1, 0),
-        Kernel(3, 3, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0),
-        Kernel(3, 1, {-1, 0, 1}, 1, 128),
-        Kernel(1, 3, {1, 0, 0}, 1, 0),  // the pixel above on screen
-        Kernel(3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 7}, -2, 255),
-        Kernel(5, 3, {1, -2, 3, 0, 5, 7, 1, 1, 1, 1, -9, 0, 2, 0, 4}, 3, -17),
-        Kernel(3, 5, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 4, 0),  // 7.5 rounds up
+    struct Case {
+        CustomKernel kernel;
+        bool separated;
+    };
+    const Case cases[] = {
+        {Kernel(1, 1, {1}, 1, 0), false},
+        {Kernel(3, 3, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0), true},
+        {Kernel(3, 3, {1, 2, 1, 2, 4, 2, 1, 2, 2}, 16, 0), false},  // one tap off rank 1
+        {Kernel(3, 1, {-1, 0, 1}, 1, 128), false},
+        {Kernel(1, 3, {1, 0, 0}, 1, 0), false},  // the pixel above on screen
+        {Kernel(3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 7}, -2, 255), true},
+        {Kernel(3, 3, std::vector<double>(9, 0), 1, 9), false},
+        {Kernel(5, 3, {1, -2, 3, 0, 5, 7, 1, 1, 1, 1, -9, 0, 2, 0, 4}, 3, -17), false},
+        {Kernel(3, 5, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 4, 0), true},  // 7.5 rounds up
+        // A first nonzero row with a common factor (2, 4, 2), a zero row.
+        {Kernel(3, 3, {0, 0, 0, 2, 4, 2, -1, -2, -1}, 3, 100), true},
+        // Signs, zero rows and columns, a shape that is not square.
+        {OuterProduct({1, -2, 0, 3, 1}, {2, 0, -1, 1, 5, -3, 1}, -7, 40), true},
+        {OuterProduct({0, 0, 1, 0, 0}, {0, 1, 0}, 1, 0), true},  // the pixel above on screen
+        {OuterProduct(Alternating17s(0), Alternating17s(1), 4096, 128), true},
     };
     uint32_t seed = 200;
-    for (const CustomKernel& kernel : kernels)
-        for (const Size size : kSizes) {
-            TestImage image(size.width, size.height);
-            FillRandom(image, seed++, Content::kAnyByte);
-            TestImage expected(image);
-            CustomKernelFilter(image.record(), kernel);
-            ReferenceIntegerKernel(expected, kernel);
-            ASSERT_EQ(DescribeDifference(image, expected), "")
-                << Where(size, "kernel", kernel.width * 100 + kernel.height);
-        }
+    for (const Case& c : cases) {
+        const CustomKernel& kernel = c.kernel;
+        EXPECT_EQ(CustomKernelIsSeparated(kernel), c.separated)
+            << "kernel " << kernel.width << " x " << kernel.height;
+        for (const Size size : kSizes)
+            for (Content content : {Content::kAnyByte, Content::kBlackWhite}) {
+                TestImage image(size.width, size.height);
+                FillRandom(image, seed++, content);
+                TestImage expected(image);
+                CustomKernelFilter(image.record(), kernel);
+                ReferenceIntegerKernel(expected, kernel);
+                ASSERT_EQ(DescribeDifference(image, expected), "")
+                    << Where(size, "kernel", kernel.width * 100 + kernel.height);
+            }
+    }
 }
 
 TEST_P(LargeFilters, FifteenByFifteenAndDecimalKernels) {
@@ -191,7 +250,7 @@ TEST_P(LargeFilters, AKernelWhoseSumsOverflowGivesDefinedBytes) {
     for (int i = 0; i < 40 * 3; ++i) EXPECT_EQ(image.plane(0)[i], 0) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Isa, LargeFilters, testing::Values(FilterIsa::kBaseline, FilterIsa::kAvx2),
+INSTANTIATE_TEST_SUITE_P(Isa, LargeFilters, testing::ValuesIn(kAllIsas),
                          [](const auto& p) { return std::string(IsaName(p.param)); });
 
 // What holds for any correct implementation.
@@ -264,15 +323,23 @@ TEST(LargeFilterIdentities, OpeningAndClosingAreIdempotentAndBracketTheImage) {
     }
 }
 
-// The Gaussian and the unsharp mask, whose AVX2 path is written apart from
-// the plain one: both give the same bytes, on widths around the 16-column
-// chunks, radii from 1 to beyond the image, and contents that reach the
-// ends of the fixed-point ranges (all 0, all 255, black and white).
-TEST(LargeFilterPaths, TheGaussianGivesTheSameBytesOnBothPaths) {
-    ForcedIsa avx2(FilterIsa::kAvx2);
-    if (!avx2.ok()) GTEST_SKIP() << "this CPU does not run avx2";
+// The Gaussian and the unsharp mask, whose vector paths are written apart
+// from the plain one: every path gives the plain path's bytes, on widths
+// around the 16- and 32-column chunks, radii from 1 to beyond the image, and
+// contents that reach the ends of the fixed-point ranges (all 0, all 255,
+// black and white).
+class LargeFilterPaths : public testing::TestWithParam<FilterIsa> {
+  protected:
+    void SetUp() override {
+        if (!FilterIsaRuns(GetParam()))
+            GTEST_SKIP() << "this CPU does not run " << IsaName(GetParam());
+    }
+};
+
+TEST_P(LargeFilterPaths, TheGaussianGivesThePlainPathsBytes) {
     const double sigmas[] = {0.1, 0.7, 2, 4.3, 12};
-    const Size sizes[] = {{15, 4}, {16, 9}, {17, 3}, {47, 30}, {200, 21}};
+    const Size sizes[] = {{15, 4}, {16, 9},  {17, 3}, {31, 5},
+                          {33, 4}, {47, 30}, {65, 3}, {200, 21}};
     uint32_t seed = 500;
     for (const Size size : sizes)
         for (double sigma : sigmas)
@@ -291,11 +358,15 @@ TEST(LargeFilterPaths, TheGaussianGivesTheSameBytesOnBothPaths) {
                         return image;
                     };
                     const TestImage plain = run(FilterIsa::kBaseline);
-                    const TestImage vector = run(FilterIsa::kAvx2);
+                    const TestImage vector = run(GetParam());
                     ASSERT_EQ(DescribeDifference(vector, plain), "")
                         << Where(size, unsharp != 0 ? "unsharp" : "gauss", sigma);
                 }
 }
+
+INSTANTIATE_TEST_SUITE_P(Isa, LargeFilterPaths,
+                         testing::Values(FilterIsa::kAvx2, FilterIsa::kAvx512),
+                         [](const auto& p) { return std::string(IsaName(p.param)); });
 
 // Bands over threads: the same bytes with 1 and with 7 threads, on an image
 // tall enough for several bands of every radius used.

@@ -204,7 +204,7 @@ TEST(RealTransform2d, GivesTheSameBitsOnEveryThreadCountAndBothBuilds) {
         ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kBaseline));
         const std::vector<double> reference = SpectrumBits(Forward(plane, w, h, WorkContext{1}));
         std::vector<FilterIsa> paths = {FilterIsa::kBaseline};
-        if (DetectedFilterIsa() == FilterIsa::kAvx2) paths.push_back(FilterIsa::kAvx2);
+        if (FilterIsaRuns(FilterIsa::kAvx2)) paths.push_back(FilterIsa::kAvx2);
         for (FilterIsa isa : paths) {
             ASSERT_TRUE(SetFilterIsaForTesting(isa));
             for (unsigned threads : {1u, 3u, 8u}) {

@@ -136,7 +136,7 @@ TEST(FrequencySteps, InsideARegionTheRectangleIsAPictureOfItsOwn) {
 TEST(FrequencySteps, GiveTheSameBytesOnEveryThreadCountAndBothBuilds) {
     const std::pair<int32_t, int32_t> sizes[] = {{1009, 997}, {360, 211}};
     std::vector<FilterIsa> paths = {FilterIsa::kBaseline};
-    if (DetectedFilterIsa() == FilterIsa::kAvx2) paths.push_back(FilterIsa::kAvx2);
+    if (FilterIsaRuns(FilterIsa::kAvx2)) paths.push_back(FilterIsa::kAvx2);
     for (const auto& [w, h] : sizes) {
         const TestImage source = Picture(w, h, 11);
         for (const char* word :

@@ -123,7 +123,7 @@ TEST(Rotation, MatchesTheDoublePrecisionMappingWithin1) {
 }
 
 TEST(Rotation, BothInstructionSetBuildsGiveTheSameBytes) {
-    if (DetectedFilterIsa() != FilterIsa::kAvx2) GTEST_SKIP() << "this CPU runs no AVX2";
+    if (!FilterIsaRuns(FilterIsa::kAvx2)) GTEST_SKIP() << "this CPU runs no AVX2";
     for (Size s : {Size{1, 1}, Size{3, 2}, Size{4, 2}, Size{5, 9}, Size{97, 64}, Size{300, 41}}) {
         const TestImage in = RandomImage(s.w, s.h, 22);
         for (double angle : {7.0, -33.3, 90.0, 135.5, 200.0})
@@ -216,7 +216,7 @@ TEST(Resize, MatchesThePlainSeparableReference) {
 // The baseline and the AVX2 loops compute the very same bytes (each also
 // meets the reference above, run with the path this machine chose).
 TEST(Resize, BothInstructionSetBuildsGiveTheSameBytes) {
-    if (DetectedFilterIsa() != FilterIsa::kAvx2) GTEST_SKIP() << "this CPU runs no AVX2";
+    if (!FilterIsaRuns(FilterIsa::kAvx2)) GTEST_SKIP() << "this CPU runs no AVX2";
     const ResizeCase cases[] = {{101, 67, 37, 200},
                                 {640, 33, 1280, 17},
                                 {77, 300, 40, 150},
@@ -248,7 +248,7 @@ TEST(Resize, BoxHalvingShortcutsGiveTheGeneralTapsBytes) {
         {2, 2},    {4, 2}, {2, 6}, {16, 16}, {18, 14},  {34, 66}, {130, 62}, {1026, 6},
         {6, 1026}, {3, 3}, {5, 4}, {4, 5},   {101, 67}, {66, 33}, {1, 8},    {8, 1}};
     std::vector<FilterIsa> isas = {FilterIsa::kBaseline};
-    if (DetectedFilterIsa() == FilterIsa::kAvx2) isas.push_back(FilterIsa::kAvx2);
+    if (FilterIsaRuns(FilterIsa::kAvx2)) isas.push_back(FilterIsa::kAvx2);
     for (const auto& [w, h] : sizes) {
         const TestImage in = RandomImage(w, h, static_cast<uint32_t>(w * 31 + h));
         const int32_t ow = std::max(1, w / 2), oh = std::max(1, h / 2);
