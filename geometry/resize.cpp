@@ -22,9 +22,9 @@
 #endif
 
 #include "codecs/decoded_image.h"
-#include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/geometry_isa.h"
 #include "geometry/picture_planes.h"
 #include "geometry/resample_kernels.h"
 #include "geometry/resize_testing.h"
@@ -100,7 +100,7 @@ struct AxisTaps {
     AxisView View() const { return {taps, first.data(), count.data(), weights.data()}; }
 };
 
-// The loops of the instruction-set build that runs now (filters/filter_isa.h).
+// The loops of the instruction-set build that runs now (geometry_isa.h).
 struct Loops {
     void (*row)(const uint8_t*, uint8_t*, int32_t, const AxisView&);
     void (*eightRows)(const uint8_t* const*, uint8_t* const*, int32_t, int32_t, const AxisView&,
@@ -111,7 +111,12 @@ struct Loops {
 };
 
 Loops ActiveLoops() {
-    if (ActiveFilterIsa() == FilterIsa::kAvx2)
+    const GeometryIsa isa = ActiveGeometryIsa();
+    if (isa == GeometryIsa::kAvx512)
+        return {geometry_avx512::ResampleRow, geometry_avx512::ResampleEightRows,
+                geometry_avx512::AveragePairs, geometry_avx512::HalveRows,
+                geometry_avx512::ResampleColumns};
+    if (isa == GeometryIsa::kAvx2)
         return {geometry_avx2::ResampleRow, geometry_avx2::ResampleEightRows,
                 geometry_avx2::AveragePairs, geometry_avx2::HalveRows,
                 geometry_avx2::ResampleColumns};
