@@ -260,27 +260,45 @@ TEST(Resize, EveryInstructionSetBuildGivesTheSameBytes) {
     }
 }
 
-// The box at 50 %: where an axis halves exactly it runs the pair loop, and
-// where both do the 2 x 2 mean; each gives the bytes of the general taps,
-// on every instruction-set build. Odd sides halve with the general taps.
-TEST(Resize, BoxHalvingShortcutsGiveTheGeneralTapsBytes) {
-    const std::pair<int32_t, int32_t> sizes[] = {
+// The shortcuts give the bytes of the general taps, on every instruction-set
+// build: the box at 50 %, where an axis halves exactly, runs the pair loop and
+// where both do the 2 x 2 mean (odd sides halve with the general taps); the
+// box enlarging by a whole factor copies one source per output (doubling
+// bytes at 200 %), and so does the nearest neighbour at 200 %.
+TEST(Resize, ShortcutsGiveTheGeneralTapsBytes) {
+    struct Case {
+        int32_t w, h, ow, oh;
+        ResizeFilter filter;
+    };
+    std::vector<Case> cases;
+    const std::pair<int32_t, int32_t> halved[] = {
         {2, 2},    {4, 2},    {2, 6},   {16, 16}, {18, 14}, {34, 66},  {130, 62},
         {1026, 6}, {6, 1026}, {3, 3},   {5, 4},   {4, 5},   {101, 67}, {66, 33},
         {1, 8},    {8, 1},    {128, 4}, {258, 4}, {254, 6}, {384, 3}};
+    for (const auto& [w, h] : halved)
+        cases.push_back({w, h, std::max(1, w / 2), std::max(1, h / 2), ResizeFilter::kBox});
+    const Case enlarged[] = {
+        {1, 1, 2, 2, ResizeFilter::kBox},         {3, 3, 6, 6, ResizeFilter::kBox},
+        {17, 5, 34, 10, ResizeFilter::kBox},      {40, 33, 80, 99, ResizeFilter::kBox},
+        {33, 7, 66, 7, ResizeFilter::kBox},       {7, 33, 7, 66, ResizeFilter::kBox},
+        {5, 4, 15, 8, ResizeFilter::kBox},        {100, 3, 300, 3, ResizeFilter::kBox},
+        {50, 20, 99, 40, ResizeFilter::kBox},     {17, 5, 34, 10, ResizeFilter::kNearest},
+        {64, 9, 128, 18, ResizeFilter::kNearest}, {33, 1, 66, 2, ResizeFilter::kNearest},
+        {40, 6, 79, 12, ResizeFilter::kNearest}};
+    cases.insert(cases.end(), std::begin(enlarged), std::end(enlarged));
     std::vector<GeometryIsa> isas = VectorBuilds();
     isas.insert(isas.begin(), GeometryIsa::kBaseline);
-    for (const auto& [w, h] : sizes) {
-        const TestImage in = RandomImage(w, h, static_cast<uint32_t>(w * 31 + h));
-        const int32_t ow = std::max(1, w / 2), oh = std::max(1, h / 2);
+    for (const Case& c : cases) {
+        const TestImage in = RandomImage(c.w, c.h, static_cast<uint32_t>(c.w * 31 + c.h));
         for (GeometryIsa isa : isas) {
-            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", " + IsaName(isa));
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " to " +
+                         std::to_string(c.ow) + " x " + std::to_string(c.oh) + ", filter " +
+                         std::to_string(static_cast<int>(c.filter)) + ", " + IsaName(isa));
             ASSERT_TRUE(SetGeometryIsaForTesting(isa));
-            const TestImage fast =
-                Apply(in, [&](ImageRecord& i) { Resize(i, ow, oh, ResizeFilter::kBox); });
+            const Operation resize = [&](ImageRecord& i) { Resize(i, c.ow, c.oh, c.filter); };
+            const TestImage fast = Apply(in, resize);
             SetResizeShortcutsForTesting(false);
-            const TestImage general =
-                Apply(in, [&](ImageRecord& i) { Resize(i, ow, oh, ResizeFilter::kBox); });
+            const TestImage general = Apply(in, resize);
             SetResizeShortcutsForTesting(true);
             EXPECT_TRUE(SamePixels(fast, general));
         }
