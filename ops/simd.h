@@ -8,10 +8,15 @@
 #pragma once
 
 // The target of a function's AVX-512 form: what UseAvx512() checks, with
-// loops that the compiler vectorises on whole 64-byte vectors (GCC keeps 32
-// for most processors unless told otherwise).
+// loops that the compiler vectorises on whole 64-byte vectors (GCC and Clang
+// keep 32 for most processors unless told otherwise, each in its own words).
+#if defined(__clang__)
+#define LUMARIN_AVX512_FORM \
+    __attribute__((target("avx2,avx512f,avx512bw,avx512vl"), min_vector_width(512)))
+#else
 #define LUMARIN_AVX512_FORM \
     __attribute__((target("avx2,avx512f,avx512bw,avx512vl,prefer-vector-width=512")))
+#endif
 
 // True when the processor (and the system) supports AVX2 and tests have not
 // turned the AVX2 forms off.
