@@ -1,12 +1,12 @@
 // The grayscale conversions. The integer formulas are written as plain loops
 // over the three planes that the compiler vectorises, built for the baseline
-// and again for AVX2 and for AVX-512 (BW for the byte and word lanes); the sums are kept in the
-// narrowest unsigned type that holds them, which gives the same quotients as signed 32-bit
-// arithmetic because every sum is non-negative.
+// and again for AVX2; the sums are kept in the narrowest unsigned type that
+// holds them, which gives the same quotients as signed 32-bit arithmetic
+// because every sum is non-negative.
 //
 // The NTSC weights need 32-bit sums, and a vectorised 32-bit division by 1000
-// is slow, so GrayscaleNtsc is written with SSE4.1 (the baseline), AVX2 and
-// AVX-512 intrinsics: pairs of 16-bit channel values are multiplied and added by
+// is slow, so GrayscaleNtsc is written with SSE4.1 (the baseline) and AVX2
+// intrinsics: pairs of 16-bit channel values are multiplied and added by
 // pmaddwd, and for the sum s <= 255000, s / 1000 = (s / 8) / 125, where s / 8
 // fits in 16 bits and x / 125 = (x * 33555) >> 22 for every x <= 31875.
 // The tests compare every colour with the formula.
@@ -149,17 +149,7 @@ __attribute__((target("avx2"))) void AverageAvx2(uint8_t* red, uint8_t* green, u
     AverageLoop(red, green, blue, n);
 }
 
-// The AVX-512 forms: the same loops on 64-byte vectors.
-LUMARIN_AVX512_FORM void AverageAvx512(uint8_t* red, uint8_t* green, uint8_t* blue, std::size_t n) {
-    AverageLoop(red, green, blue, n);
-}
-
 void MidValueBaseline(uint8_t* red, uint8_t* green, uint8_t* blue, std::size_t n) {
-    MidValueLoop(red, green, blue, n);
-}
-
-LUMARIN_AVX512_FORM void MidValueAvx512(uint8_t* red, uint8_t* green, uint8_t* blue,
-                                        std::size_t n) {
     MidValueLoop(red, green, blue, n);
 }
 
@@ -252,43 +242,6 @@ __attribute__((target("avx2"))) void NtscAvx2(uint8_t* red, uint8_t* green, uint
     NtscTail(red + i, green + i, blue + i, n - i);
 }
 
-LUMARIN_AVX512_FORM __m512i NtscGray32(__m512i r, __m512i g, __m512i b) {
-    const __m512i redGreenWeights = _mm512_set1_epi32(299 | (587 << 16));
-    const __m512i blueWeight = _mm512_set1_epi32(114);
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i low =
-        _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(r, g), redGreenWeights),
-                         _mm512_madd_epi16(_mm512_unpacklo_epi16(b, zero), blueWeight));
-    const __m512i high =
-        _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(r, g), redGreenWeights),
-                         _mm512_madd_epi16(_mm512_unpackhi_epi16(b, zero), blueWeight));
-    const __m512i eighths =
-        _mm512_packus_epi32(_mm512_srli_epi32(low, 3), _mm512_srli_epi32(high, 3));
-    return _mm512_srli_epi16(
-        _mm512_mulhi_epu16(eighths, _mm512_set1_epi16(static_cast<short>(33555))), 6);
-}
-
-// As in the AVX2 form, the unpacks and packs stay within each 128-bit lane.
-LUMARIN_AVX512_FORM void NtscAvx512(uint8_t* red, uint8_t* green, uint8_t* blue, std::size_t n) {
-    const __m512i zero = _mm512_setzero_si512();
-    std::size_t i = 0;
-    for (; i + 64 <= n; i += 64) {
-        const __m512i r = _mm512_loadu_si512(red + i);
-        const __m512i g = _mm512_loadu_si512(green + i);
-        const __m512i b = _mm512_loadu_si512(blue + i);
-        const __m512i low = NtscGray32(_mm512_unpacklo_epi8(r, zero), _mm512_unpacklo_epi8(g, zero),
-                                       _mm512_unpacklo_epi8(b, zero));
-        const __m512i high =
-            NtscGray32(_mm512_unpackhi_epi8(r, zero), _mm512_unpackhi_epi8(g, zero),
-                       _mm512_unpackhi_epi8(b, zero));
-        const __m512i gray = _mm512_packus_epi16(low, high);
-        _mm512_storeu_si512(red + i, gray);
-        _mm512_storeu_si512(green + i, gray);
-        _mm512_storeu_si512(blue + i, gray);
-    }
-    NtscAvx2(red + i, green + i, blue + i, n - i);
-}
-
 void HdtvLoop(const HdtvTables& tables, uint8_t* __restrict red, uint8_t* __restrict green,
               uint8_t* __restrict blue, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -314,16 +267,16 @@ void HdtvLoop(const HdtvTables& tables, uint8_t* __restrict red, uint8_t* __rest
 }  // namespace
 
 // Every conversion runs over blocks of pixels (pixel_blocks.h); the form
-// (AVX-512, AVX2 or baseline) is chosen once per call.
+// (AVX2 or baseline) is chosen once per call.
 void GrayscaleAverage(ImageRecord& image, const WorkContext& work) {
-    const auto form = UseAvx512() ? AverageAvx512 : UseAvx2() ? AverageAvx2 : AverageBaseline;
+    const auto form = UseAvx2() ? AverageAvx2 : AverageBaseline;
     ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
         form(image.red + i, image.green + i, image.blue + i, count);
     });
 }
 
 void GrayscaleMidValue(ImageRecord& image, const WorkContext& work) {
-    const auto form = UseAvx512() ? MidValueAvx512 : UseAvx2() ? MidValueAvx2 : MidValueBaseline;
+    const auto form = UseAvx2() ? MidValueAvx2 : MidValueBaseline;
     ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
         form(image.red + i, image.green + i, image.blue + i, count);
     });
@@ -337,7 +290,7 @@ void GrayscaleGreen(ImageRecord& image, const WorkContext& work) {
 }
 
 void GrayscaleNtsc(ImageRecord& image, const WorkContext& work) {
-    const auto form = UseAvx512() ? NtscAvx512 : UseAvx2() ? NtscAvx2 : NtscSse41;
+    const auto form = UseAvx2() ? NtscAvx2 : NtscSse41;
     ForEachPixelBlock(image, work, [&](std::size_t i, std::size_t count) {
         form(image.red + i, image.green + i, image.blue + i, count);
     });
