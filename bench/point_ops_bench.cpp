@@ -3,8 +3,11 @@
 // and on all (ours on every logical processor, OpenCV with its default
 // threads, the memcpy in bands over every logical processor), beside OpenCV
 // doing the same work and a memcpy of the three planes as the floor. After the usual table it
-// prints each figure with its ratio to its reference. LUMARIN_BENCH_BASELINE=1 measures the
-// baseline forms only, to see what the AVX2 forms gain. Figures are for people to read; nothing is
+// prints each figure with its ratio to its reference. The grays are read against cvtColor to
+// gray followed by cvtColor back to three channels (the same three planes' worth of output that
+// ours writes) and against cvtColor to gray alone. LUMARIN_BENCH_BASELINE=1 measures the
+// baseline forms only, LUMARIN_BENCH_BASELINE=avx2 the AVX2 forms at most, to see what the
+// wider forms gain. Figures are for people to read; nothing is
 // asserted.
 #include <benchmark/benchmark.h>
 
@@ -139,10 +142,15 @@ const Comparison kComparisons[] = {
     {"Binarize/range", "memcpy/three_planes"},
     {"GammaCorrect/2.2", "cv::LUT/gamma_2.2"},
     {"EqualizeHistogram", "cv::equalizeHist"},
+    {"GrayscaleAverage", "cv::cvtColor/BGR2GRAY2BGR"},
     {"GrayscaleAverage", "cv::cvtColor/BGR2GRAY"},
+    {"GrayscaleMidValue", "cv::cvtColor/BGR2GRAY2BGR"},
     {"GrayscaleMidValue", "cv::cvtColor/BGR2GRAY"},
+    {"GrayscaleGreen", "cv::cvtColor/BGR2GRAY2BGR"},
     {"GrayscaleGreen", "cv::cvtColor/BGR2GRAY"},
+    {"GrayscaleNtsc", "cv::cvtColor/BGR2GRAY2BGR"},
     {"GrayscaleNtsc", "cv::cvtColor/BGR2GRAY"},
+    {"GrayscaleHdtv", "cv::cvtColor/BGR2GRAY2BGR"},
     {"GrayscaleHdtv", "cv::cvtColor/BGR2GRAY"},
     {"ShowYuvComponent/U", "cv::cvtColor/BGR2GRAY"},
     {"ShowHsvComponent/H", "cv::cvtColor/BGR2HSV"},
@@ -157,7 +165,9 @@ unsigned AllThreads() {
 void PrintSummary(const SummaryReporter& reporter) {
     const double pixels = double(Images().size) * Images().size;
     std::printf("\n%d x %d, three planes, one thread, %s\n", Images().size, Images().size,
-                UseAvx2() ? "AVX2 forms" : "baseline forms");
+                UseAvx512() ? "AVX-512 forms"
+                : UseAvx2() ? "AVX2 forms"
+                            : "baseline forms");
     std::printf("%-22s %10s %9s  %-24s %10s %7s\n", "operation", "ms", "ns/pixel", "reference",
                 "ms", "ratio");
     for (const Comparison& c : kComparisons) {
@@ -298,13 +308,19 @@ void RegisterAll() {
     reference("cv::cvtColor/BGR2GRAY", [](BenchImages& images) {
         cv::cvtColor(images.interleaved, images.destination[0], cv::COLOR_BGR2GRAY);
     });
+    reference("cv::cvtColor/BGR2GRAY2BGR", [](BenchImages& images) {
+        cv::cvtColor(images.interleaved, images.destination[0], cv::COLOR_BGR2GRAY);
+        cv::cvtColor(images.destination[0], images.interleavedOut, cv::COLOR_GRAY2BGR);
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* baseline = std::getenv("LUMARIN_BENCH_BASELINE"); baseline && *baseline == '1')
-        AllowAvx2ForTesting(false);
+    if (const char* baseline = std::getenv("LUMARIN_BENCH_BASELINE")) {
+        if (std::strcmp(baseline, "1") == 0) AllowAvx2ForTesting(false);
+        if (std::strcmp(baseline, "avx2") == 0) AllowAvx512ForTesting(false);
+    }
     RegisterAll();
     SummaryReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;

@@ -1,6 +1,6 @@
-// The resampling loops of resample_kernels.h. This file is compiled twice
-// (see CMakeLists.txt), for the x86-64-v2 baseline and for AVX2, each time
-// into its own namespace (LUMARIN_GEOMETRY_ISA_NAMESPACE). Nothing from
+// The resampling loops of resample_kernels.h. This file is compiled three
+// times (see CMakeLists.txt), for the x86-64-v2 baseline, for AVX2 and for
+// AVX-512, each time into its own namespace (LUMARIN_GEOMETRY_ISA_NAMESPACE). Nothing from
 // outside the namespace that could be inline is used here (no standard
 // containers), so that the linker cannot put AVX2 code where the baseline's
 // belongs; a test checks the objects' symbols.
@@ -17,6 +17,10 @@
 
 #if defined(LUMARIN_GEOMETRY_ISA_AVX2) && !defined(__AVX2__)
 #error "the AVX2 build of the resampling loops needs -mavx2"
+#endif
+#if defined(LUMARIN_GEOMETRY_ISA_AVX512) && \
+    !(defined(__AVX2__) && defined(__AVX512BW__) && defined(__AVX512VL__))
+#error "the AVX-512 build of the resampling loops needs -mavx2 -mavx512f -mavx512bw -mavx512vl"
 #endif
 
 namespace LUMARIN_GEOMETRY_ISA_NAMESPACE {
@@ -94,6 +98,24 @@ void ColumnsToRows16(const uint8_t* in, uint8_t* const* dst, std::ptrdiff_t x) {
 }
 #endif
 
+#if defined(__AVX512BW__)
+// The rounded means of the 64 byte pairs at src: packs work within 128-bit
+// lanes, so quad word 2 i holds lane i of the first 64 bytes' means and
+// 2 i + 1 lane i of the second's; Ordered puts them back in order.
+inline __m512i PairMeans64(const uint8_t* src) {
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i v0 = _mm512_loadu_si512(src);
+    const __m512i v1 = _mm512_loadu_si512(src + 64);
+    const __m512i even = _mm512_packus_epi16(_mm512_and_si512(v0, low), _mm512_and_si512(v1, low));
+    const __m512i odd = _mm512_packus_epi16(_mm512_srli_epi16(v0, 8), _mm512_srli_epi16(v1, 8));
+    return _mm512_avg_epu8(even, odd);
+}
+
+inline __m512i Ordered(__m512i means) {
+    return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), means);
+}
+#endif
+
 }  // namespace
 
 void ResampleRow(const uint8_t* src, uint8_t* dst, int32_t outSize, const AxisView& axis) {
@@ -123,7 +145,49 @@ void ResampleEightRows(const uint8_t* const* src, uint8_t* const* dst, int32_t i
     const int32_t* const count = axis.count;
     const int32_t* const weights = axis.weights;
     const std::ptrdiff_t taps = axis.taps;
-    for (int32_t o = 0; o < outSize; ++o) {
+    int32_t o = 0;
+#if defined(__AVX512BW__)
+    // Two outputs a step: output o's eight rows in the low half of the sums,
+    // output o + 1's in the high half. A tap past one output's count adds
+    // nothing to that half (its samples are not read, so no column past the
+    // scratch is).
+    for (; o + 2 <= outSize; o += 2) {
+        const uint8_t* columnA = scratchIn + 8 * static_cast<std::ptrdiff_t>(first[o]);
+        const uint8_t* columnB = scratchIn + 8 * static_cast<std::ptrdiff_t>(first[o + 1]);
+        const int32_t* wA = weights + o * taps;
+        const int32_t* wB = wA + taps;
+        const int32_t countA = count[o];
+        const int32_t countB = count[o + 1];
+        const int32_t common = countA < countB ? countA : countB;
+        __m512i sum = _mm512_set1_epi32(kHalf);
+        int32_t k = 0;
+        for (; k < common; ++k) {
+            const __m128i two = _mm_unpacklo_epi64(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(columnA + 8 * k)),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(columnB + 8 * k)));
+            const __m512i weight = _mm512_mask_set1_epi32(_mm512_set1_epi32(wA[k]), 0xFF00, wB[k]);
+            sum = _mm512_add_epi32(sum, _mm512_mullo_epi32(_mm512_cvtepu8_epi32(two), weight));
+        }
+        for (int32_t j = k; j < countA; ++j) {
+            const __m128i one = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(columnA + 8 * j));
+            const __m512i weight = _mm512_maskz_set1_epi32(0x00FF, wA[j]);
+            sum = _mm512_add_epi32(sum, _mm512_mullo_epi32(_mm512_cvtepu8_epi32(one), weight));
+        }
+        for (int32_t j = k; j < countB; ++j) {
+            const __m128i one = _mm_slli_si128(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(columnB + 8 * j)), 8);
+            const __m512i weight = _mm512_maskz_set1_epi32(0xFF00, wB[j]);
+            sum = _mm512_add_epi32(sum, _mm512_mullo_epi32(_mm512_cvtepu8_epi32(one), weight));
+        }
+        // Clip8 of the sixteen sums, in order: bytes 0-7 for o, 8-15 for o + 1.
+        const __m512i shifted = _mm512_max_epi32(_mm512_srai_epi32(sum, kResamplePrecisionBits),
+                                                 _mm512_setzero_si512());
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(scratchOut + 8 * static_cast<std::ptrdiff_t>(o)),
+            _mm512_cvtusepi32_epi8(shifted));
+    }
+#endif
+    for (; o < outSize; ++o) {
         const uint8_t* column = scratchIn + 8 * static_cast<std::ptrdiff_t>(first[o]);
         const int32_t* w = weights + o * taps;
 #if defined(__AVX2__)
@@ -166,6 +230,10 @@ void ResampleEightRows(const uint8_t* const* src, uint8_t* const* dst, int32_t i
 
 void AveragePairs(const uint8_t* src, uint8_t* dst, int32_t outSize) {
     int32_t x = 0;
+#if defined(__AVX512BW__)
+    for (; x + 64 <= outSize; x += 64)
+        _mm512_storeu_si512(dst + x, Ordered(PairMeans64(src + 2 * x)));
+#endif
 #if defined(__SSE4_1__)
     const __m128i low = _mm_set1_epi16(0x00FF);
     for (; x + 16 <= outSize; x += 16) {
@@ -181,6 +249,11 @@ void AveragePairs(const uint8_t* src, uint8_t* dst, int32_t outSize) {
 
 void HalveRows(const uint8_t* upper, const uint8_t* lower, uint8_t* dst, int32_t outSize) {
     int32_t x = 0;
+#if defined(__AVX512BW__)
+    for (; x + 64 <= outSize; x += 64)
+        _mm512_storeu_si512(dst + x, Ordered(_mm512_avg_epu8(PairMeans64(upper + 2 * x),
+                                                             PairMeans64(lower + 2 * x))));
+#endif
 #if defined(__AVX2__)
     // 32 outputs a step; the packs work within 128-bit lanes, hence the
     // permutation of quad words at the end.
@@ -226,6 +299,11 @@ void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w
         // (a 2^21 + b 2^21 + 2^21) >> 22 is the rounded mean.
         const uint8_t* a = rows[0];
         const uint8_t* b = rows[1];
+#if defined(__AVX512BW__)
+        for (; x + 64 <= width; x += 64)
+            _mm512_storeu_si512(
+                dst + x, _mm512_avg_epu8(_mm512_loadu_si512(a + x), _mm512_loadu_si512(b + x)));
+#endif
 #if defined(__SSE4_1__)
         for (; x + 16 <= width; x += 16)
             _mm_storeu_si128(
@@ -236,6 +314,29 @@ void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w
         for (; x < width; ++x) dst[x] = static_cast<uint8_t>((a[x] + b[x] + 1) >> 1);
         return;
     }
+#if defined(__AVX512BW__)
+    // 64 columns a step: four registers of sixteen sums, column 16 q + j in
+    // lane j of a[q]. After the packs, double word 4 i + q of the result holds
+    // columns 16 q + 4 i .. 16 q + 4 i + 3; one permutation puts them in order.
+    const __m512i order16 = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    for (; x + 64 <= width; x += 64) {
+        __m512i a[4];
+        for (int q = 0; q < 4; ++q) a[q] = _mm512_set1_epi32(kHalf);
+        for (int32_t k = 0; k < count; ++k) {
+            const uint8_t* row = rows[k] + x;
+            const __m512i weight = _mm512_set1_epi32(w[k]);
+            for (int q = 0; q < 4; ++q) {
+                const __m512i v = _mm512_cvtepu8_epi32(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * q)));
+                a[q] = _mm512_add_epi32(a[q], _mm512_mullo_epi32(v, weight));
+            }
+        }
+        for (int q = 0; q < 4; ++q) a[q] = _mm512_srai_epi32(a[q], kResamplePrecisionBits);
+        const __m512i packed =
+            _mm512_packus_epi16(_mm512_packs_epi32(a[0], a[1]), _mm512_packs_epi32(a[2], a[3]));
+        _mm512_storeu_si512(dst + x, _mm512_permutexvar_epi32(order16, packed));
+    }
+#endif
 #if defined(__AVX2__)
     // 32 columns a step: four registers of eight sums; the packs work within
     // 128-bit lanes, so the bytes come out in the order 0-3, 8-11, 16-19,

@@ -1,8 +1,8 @@
 // Internal to geometry/: the loops that apply the taps of a resize, in
 // Pillow's 22-bit fixed point. They work on 32-bit integers only, with
-// SSE4.1 (which the x86-64-v2 baseline has) and, in the build chosen at run
-// time on machines that have it, AVX2; every build computes the same bytes
-// as the plain loops they replace.
+// SSE4.1 (which the x86-64-v2 baseline has) and, in the builds chosen at run
+// time on machines that have them, AVX2 and AVX-512; every build computes the
+// same bytes as the plain loops they replace.
 #pragma once
 
 #include <cstdint>
@@ -54,3 +54,14 @@ void HalveRows(const uint8_t* upper, const uint8_t* lower, uint8_t* dst, int32_t
 void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w, uint8_t* dst,
                      int32_t width);
 }  // namespace geometry_avx2
+
+namespace geometry_avx512 {
+void ResampleRow(const uint8_t* src, uint8_t* dst, int32_t outSize, const AxisView& axis);
+void ResampleEightRows(const uint8_t* const* src, uint8_t* const* dst, int32_t inSize,
+                       int32_t outSize, const AxisView& axis, uint8_t* scratchIn,
+                       uint8_t* scratchOut);
+void AveragePairs(const uint8_t* src, uint8_t* dst, int32_t outSize);
+void HalveRows(const uint8_t* upper, const uint8_t* lower, uint8_t* dst, int32_t outSize);
+void ResampleColumns(const uint8_t* const* rows, int32_t count, const int32_t* w, uint8_t* dst,
+                     int32_t width);
+}  // namespace geometry_avx512

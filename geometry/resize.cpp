@@ -22,9 +22,9 @@
 #endif
 
 #include "codecs/decoded_image.h"
-#include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/geometry_isa.h"
 #include "geometry/picture_planes.h"
 #include "geometry/resample_kernels.h"
 #include "geometry/resize_testing.h"
@@ -96,11 +96,16 @@ struct AxisTaps {
     // Output i is the rounded mean of sources 2 i and 2 i + 1 (two taps of
     // one half each: a box halving the size), which AveragePairs computes.
     bool pairs = false;
+    // Every output is one source with a weight of one (a box enlarging by a
+    // whole factor), which (s 2^22 + 2^21) >> 22 = s copies exactly.
+    bool unit = false;
+    // And output i is source i / 2 (the box doubling the size).
+    bool doubles = false;
 
     AxisView View() const { return {taps, first.data(), count.data(), weights.data()}; }
 };
 
-// The loops of the instruction-set build that runs now (filters/filter_isa.h).
+// The loops of the instruction-set build that runs now (geometry_isa.h).
 struct Loops {
     void (*row)(const uint8_t*, uint8_t*, int32_t, const AxisView&);
     void (*eightRows)(const uint8_t* const*, uint8_t* const*, int32_t, int32_t, const AxisView&,
@@ -111,13 +116,35 @@ struct Loops {
 };
 
 Loops ActiveLoops() {
-    if (ActiveFilterIsa() >= FilterIsa::kAvx2)
+    const GeometryIsa isa = ActiveGeometryIsa();
+    if (isa == GeometryIsa::kAvx512)
+        return {geometry_avx512::ResampleRow, geometry_avx512::ResampleEightRows,
+                geometry_avx512::AveragePairs, geometry_avx512::HalveRows,
+                geometry_avx512::ResampleColumns};
+    if (isa == GeometryIsa::kAvx2)
         return {geometry_avx2::ResampleRow, geometry_avx2::ResampleEightRows,
                 geometry_avx2::AveragePairs, geometry_avx2::HalveRows,
                 geometry_avx2::ResampleColumns};
     return {geometry_baseline::ResampleRow, geometry_baseline::ResampleEightRows,
             geometry_baseline::AveragePairs, geometry_baseline::HalveRows,
             geometry_baseline::ResampleColumns};
+}
+
+// The shortcuts of AxisTaps that the taps allow (none when a test has turned
+// them off).
+void FindShortcuts(AxisTaps& axis) {
+    constexpr int32_t kOne = 1 << kPrecisionBits;
+    constexpr int32_t kOneHalf = 1 << (kPrecisionBits - 1);
+    const auto outSize = static_cast<int32_t>(axis.first.size());
+    axis.pairs = axis.unit = axis.doubles = g_shortcuts;
+    for (int32_t i = 0; i < outSize; ++i) {
+        const int32_t* w = &axis.weights[static_cast<std::size_t>(i) * axis.taps];
+        axis.pairs = axis.pairs && axis.first[i] == 2 * i && axis.count[i] == 2 &&
+                     w[0] == kOneHalf && w[1] == kOneHalf;
+        axis.unit = axis.unit && axis.count[i] == 1 && w[0] == kOne;
+        axis.doubles = axis.doubles && axis.unit && axis.first[i] == i / 2;
+        if (!axis.pairs && !axis.unit) break;
+    }
 }
 
 AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
@@ -151,14 +178,28 @@ AxisTaps ComputeTaps(int32_t inSize, int32_t outSize, const Filter& filter) {
         axis.first[i] = lo;
         axis.count[i] = n;
     }
-    constexpr int32_t kOneHalf = 1 << (kPrecisionBits - 1);
-    axis.pairs = g_shortcuts;
-    for (int32_t i = 0; i < outSize && axis.pairs; ++i) {
-        const int32_t* w = &axis.weights[static_cast<std::size_t>(i) * axis.taps];
-        axis.pairs =
-            axis.first[i] == 2 * i && axis.count[i] == 2 && w[0] == kOneHalf && w[1] == kOneHalf;
-    }
+    FindShortcuts(axis);
     return axis;
+}
+
+// dst[x] = src[x / 2] for x < outSize: each byte twice.
+void DoubleBytes(const uint8_t* src, uint8_t* dst, int32_t outSize) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 32 <= outSize; x += 32) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x / 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_unpacklo_epi8(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 16), _mm_unpackhi_epi8(v, v));
+    }
+#endif
+    for (; x < outSize; ++x) dst[x] = src[x / 2];
+}
+
+// One source row resampled across where every output copies one source.
+void CopyTaps(const uint8_t* src, uint8_t* dst, int32_t outSize, const AxisTaps& across) {
+    if (across.doubles) return DoubleBytes(src, dst, outSize);
+    const int32_t* const first = across.first.data();
+    for (int32_t x = 0; x < outSize; ++x) dst[x] = src[first[x]];
 }
 
 // Source rows [row, row + count) of the three planes resampled across into
@@ -172,6 +213,10 @@ void AcrossRows(const Loops& loops, const PicturePlanes& in, int32_t row, int32_
         int32_t r = row;
         if (across.pairs) {
             for (; r < row + count; ++r) loops.pairs(in.PictureRow(c, r), target(c, r), outW);
+            continue;
+        }
+        if (across.unit) {
+            for (; r < row + count; ++r) CopyTaps(in.PictureRow(c, r), target(c, r), outW, across);
             continue;
         }
         for (; r + 8 <= row + count; r += 8) {
@@ -210,6 +255,23 @@ void ResampleBand(const Loops& loops, const PicturePlanes& in, const PicturePlan
                 loops.halve(in.PictureRow(c, static_cast<int32_t>(2 * r)),
                             in.PictureRow(c, static_cast<int32_t>(2 * r + 1)),
                             out.PictureRow(c, static_cast<int32_t>(r)), outW);
+        return;
+    }
+    if (down->unit) {
+        // Each output row is one source row, resampled across straight into it.
+        for (int64_t r = begin; r < end && !IsCancelled(work); ++r) {
+            const int32_t source = down->first[r];
+            const int32_t row = static_cast<int32_t>(r);
+            if (across == nullptr) {
+                for (int c = 0; c < 3; ++c)
+                    std::memcpy(out.PictureRow(c, row), in.PictureRow(c, source),
+                                static_cast<std::size_t>(outW));
+                continue;
+            }
+            auto target = [&](int c, int32_t) { return out.PictureRow(c, row); };
+            AcrossRows(loops, in, source, 1, outW, *across, target, scratchIn.get(),
+                       scratchOut.get());
+        }
         return;
     }
     // The ring of horizontally resampled source rows: source row s in slot
@@ -275,6 +337,12 @@ void OddBytes(const uint8_t* src, uint8_t* dst, int32_t width) {
     for (; x < width; ++x) dst[x] = src[2 * x + 1];
 }
 
+bool AreHalfIndices(const std::vector<int32_t>& columns) {
+    for (std::size_t x = 0; x < columns.size(); ++x)
+        if (columns[x] != static_cast<int32_t>(x / 2)) return false;
+    return true;
+}
+
 bool AreOddIndices(const std::vector<int32_t>& columns) {
     for (std::size_t x = 0; x < columns.size(); ++x)
         if (columns[x] != static_cast<int32_t>(2 * x + 1)) return false;
@@ -287,11 +355,17 @@ void NearestBand(const PicturePlanes& in, const PicturePlanes& out,
     // Locals: a store through uint8_t* could alias the tables otherwise.
     const int32_t* const column = columns.data();
     const int32_t width = out.width;
-    if (AreOddIndices(columns)) {
+    const bool odd = AreOddIndices(columns);
+    if (odd || (g_shortcuts && AreHalfIndices(columns))) {
         for (int64_t r = begin; r < end && !IsCancelled(work); ++r)
-            for (int c = 0; c < 3; ++c)
-                OddBytes(in.PictureRow(c, rows[r]), out.PictureRow(c, static_cast<int32_t>(r)),
-                         width);
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t* src = in.PictureRow(c, rows[r]);
+                uint8_t* dst = out.PictureRow(c, static_cast<int32_t>(r));
+                if (odd)
+                    OddBytes(src, dst, width);
+                else
+                    DoubleBytes(src, dst, width);
+            }
         return;
     }
     for (int64_t r = begin; r < end && !IsCancelled(work); ++r) {
@@ -399,13 +473,7 @@ AxisPart PartOfAxis(int32_t inSize, int32_t outSize, ResizeFilter filter, int32_
     }
     taps.weights.assign(all.weights.begin() + static_cast<std::ptrdiff_t>(begin) * all.taps,
                         all.weights.begin() + static_cast<std::ptrdiff_t>(end) * all.taps);
-    constexpr int32_t kOneHalf = 1 << (kPrecisionBits - 1);
-    taps.pairs = true;
-    for (int32_t i = 0; i < end - begin && taps.pairs; ++i) {
-        const int32_t* w = &taps.weights[static_cast<std::size_t>(i) * taps.taps];
-        taps.pairs =
-            taps.first[i] == 2 * i && taps.count[i] == 2 && w[0] == kOneHalf && w[1] == kOneHalf;
-    }
+    FindShortcuts(taps);
     return part;
 }
 

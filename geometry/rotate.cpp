@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "codecs/decoded_image.h"
-#include "filters/filter_isa.h"
 #include "geometry/exact_trig.h"
 #include "geometry/geometry.h"
+#include "geometry/geometry_isa.h"
 #include "geometry/picture_planes.h"
 #include "geometry/rotate_kernels.h"
 #include "image/memory.h"
@@ -87,10 +87,17 @@ void BilinearSpan(const Source& in, const PicturePlanes& out, int32_t y, double 
     row.stepV = ToFixed(dv);
     row.u = ToFixed(u0) + xBegin * row.stepU;
     row.v = ToFixed(v0) + xBegin * row.stepV;
-    if (ActiveFilterIsa() >= FilterIsa::kAvx2)
-        geometry_avx2::BilinearRotateRow(row);
-    else
-        geometry_baseline::BilinearRotateRow(row);
+    switch (ActiveGeometryIsa()) {
+        case GeometryIsa::kAvx512:
+            geometry_avx512::BilinearRotateRow(row);
+            break;
+        case GeometryIsa::kAvx2:
+            geometry_avx2::BilinearRotateRow(row);
+            break;
+        case GeometryIsa::kBaseline:
+            geometry_baseline::BilinearRotateRow(row);
+            break;
+    }
 }
 
 // Output pixels [xBegin, xEnd) of row y, the target's first pixel at picture column outLeft.

@@ -1,5 +1,5 @@
-// The bilinear rotation's row loop (rotate_kernels.h). Compiled twice (see
-// CMakeLists.txt), each build in its own namespace; nothing inline from
+// The bilinear rotation's row loop (rotate_kernels.h). Compiled three times
+// (see CMakeLists.txt), each build in its own namespace; nothing inline from
 // outside the namespace is used. Weights are the position's fraction rounded
 // to 11 bits: top = p00 (2048 - wx) + p01 wx, bottom likewise, and the pixel
 // (top (2048 - wy) + bottom wy + 2^21) >> 22, exact in 32 bits.
@@ -8,6 +8,8 @@
 // inside the source: each tap's two neighbours are one 16-bit load, the four
 // pixels' loads of a plane's row one vector of pairs of 16-bit samples that one
 // multiply-add weighs. (Plain loads ran faster here than AVX2's gathers.)
+// The AVX-512 build takes eight such pixels a step first, with the positions
+// in one register and the arithmetic on eight lanes.
 #include "geometry/rotate_kernels.h"
 
 #include <cstring>
@@ -18,6 +20,9 @@
 
 #if defined(LUMARIN_GEOMETRY_ISA_AVX2) && !defined(__AVX2__)
 #error "the AVX2 build of the rotation loop needs -mavx2"
+#endif
+#if defined(LUMARIN_GEOMETRY_ISA_AVX512) && !(defined(__AVX512BW__) && defined(__AVX512VL__))
+#error "the AVX-512 build of the rotation loop needs -mavx512f -mavx512bw -mavx512vl"
 #endif
 
 namespace LUMARIN_GEOMETRY_ISA_NAMESPACE {
@@ -41,6 +46,14 @@ uint8_t Blend(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t w
     const uint32_t sum = top * (kOne - wy) + bottom * wy;
     return static_cast<uint8_t>((sum + (1u << (2 * kWeightBits - 1))) >> (2 * kWeightBits));
 }
+
+#if defined(__AVX2__)
+int32_t TwoBytes(const uint8_t* p) {
+    uint16_t two;
+    std::memcpy(&two, p, 2);
+    return static_cast<int32_t>(two);
+}
+#endif
 
 uint8_t Tap(const BilinearRowArgs& row, int c, int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= row.width || y >= row.height) return row.background[c];
@@ -79,6 +92,84 @@ void BilinearRotateRow(const BilinearRowArgs& row) {
     int32_t x = 0;
     int64_t u = row.u;
     int64_t v = row.v;
+#if defined(__AVX512BW__)
+    if (row.width >= 4 && row.height >= 2) {
+        const __m512i eightStepsU = _mm512_set1_epi64(8 * row.stepU);
+        const __m512i eightStepsV = _mm512_set1_epi64(8 * row.stepV);
+        alignas(64) int64_t firstU[8], firstV[8];
+        for (int i = 0; i < 8; ++i) firstU[i] = u + i * row.stepU, firstV[i] = v + i * row.stepV;
+        __m512i us = _mm512_load_si512(firstU);
+        __m512i vs = _mm512_load_si512(firstV);
+        const __m256i minusOne = _mm256_set1_epi32(-1);
+        const __m256i lastX = _mm256_set1_epi32(row.width - 1);  // x0 + 1 < width
+        const __m256i lastY = _mm256_set1_epi32(row.height - 1);
+        const __m256i down = _mm256_set1_epi32(static_cast<int32_t>(row.down));
+        const __m256i one = _mm256_set1_epi32(static_cast<int32_t>(kOne));
+        const __m256i half = _mm256_set1_epi32(1 << (2 * kWeightBits - 1));
+        const __m256i roundBit = _mm256_set1_epi32(1);
+        // Bytes 0 and 1 of each double word as two 16-bit samples.
+        const __m256i pairs =
+            _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1, 0, -1, 1, -1,
+                             4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
+        // The whole parts (high double words) of eight positions in the low
+        // half, their fractions (low double words) in the high half.
+        const __m512i split =
+            _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 0, 2, 4, 6, 8, 10, 12, 14);
+        auto weight = [&](__m256i fraction) {
+            return _mm256_add_epi32(
+                _mm256_srli_epi32(fraction, kDrop),
+                _mm256_and_si256(_mm256_srli_epi32(fraction, kDrop - 1), roundBit));
+        };
+        for (; x + 8 <= row.outWidth; x += 8) {
+            const __m512i su = _mm512_permutexvar_epi32(split, us);
+            const __m512i sv = _mm512_permutexvar_epi32(split, vs);
+            const __m256i x0 = _mm512_castsi512_si256(su);
+            const __m256i y0 = _mm512_castsi512_si256(sv);
+            const __mmask8 inside =
+                _mm256_cmpgt_epi32_mask(x0, minusOne) & _mm256_cmpgt_epi32_mask(lastX, x0) &
+                _mm256_cmpgt_epi32_mask(y0, minusOne) & _mm256_cmpgt_epi32_mask(lastY, y0);
+            if (inside != 0xFF) {
+                for (int i = 0; i < 8; ++i) Pixel(row, x + i, u + i * row.stepU, v + i * row.stepV);
+            } else {
+                const __m256i wx = weight(_mm512_extracti64x4_epi64(su, 1));
+                const __m256i wy = weight(_mm512_extracti64x4_epi64(sv, 1));
+                const __m256i across =
+                    _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 16));
+                const __m256i wyTop = _mm256_sub_epi32(one, wy);
+                const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y0, down), x0);
+                alignas(32) int32_t offsets[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
+                for (int c = 0; c < 3; ++c) {
+                    const uint8_t* topRow = row.top[c];
+                    const uint8_t* nextRow = row.top[c] + row.down;
+                    __m256i t8, b8;
+                    {
+                        alignas(32) int32_t t[8], b[8];
+                        for (int i = 0; i < 8; ++i) {
+                            t[i] = TwoBytes(topRow + offsets[i]);
+                            b[i] = TwoBytes(nextRow + offsets[i]);
+                        }
+                        t8 = _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+                        b8 = _mm256_load_si256(reinterpret_cast<const __m256i*>(b));
+                    }
+                    const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(t8, pairs), across);
+                    const __m256i bottom =
+                        _mm256_madd_epi16(_mm256_shuffle_epi8(b8, pairs), across);
+                    const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(top, wyTop),
+                                                         _mm256_mullo_epi32(bottom, wy));
+                    const __m256i value =
+                        _mm256_srli_epi32(_mm256_add_epi32(sum, half), 2 * kWeightBits);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(row.out[c] + x),
+                                     _mm256_cvtepi32_epi8(value));
+                }
+            }
+            us = _mm512_add_epi64(us, eightStepsU);
+            vs = _mm512_add_epi64(vs, eightStepsV);
+            u += 8 * row.stepU;
+            v += 8 * row.stepV;
+        }
+    }
+#endif
 #if defined(__AVX2__)
     if (row.width >= 4 && row.height >= 2) {
         const __m256i fourStepsU = _mm256_set1_epi64x(4 * row.stepU);
@@ -126,11 +217,7 @@ void BilinearRotateRow(const BilinearRowArgs& row) {
                 for (int c = 0; c < 3; ++c) {
                     const uint8_t* topRow = row.top[c];
                     const uint8_t* nextRow = row.top[c] + row.down;
-                    auto pair = [](const uint8_t* p) {
-                        uint16_t two;
-                        std::memcpy(&two, p, 2);
-                        return static_cast<int32_t>(two);
-                    };
+                    const auto pair = TwoBytes;
                     const __m128i t4 =
                         _mm_setr_epi32(pair(topRow + offsets[0]), pair(topRow + offsets[1]),
                                        pair(topRow + offsets[2]), pair(topRow + offsets[3]));

@@ -1,7 +1,7 @@
 // Internal to geometry/: the row loop of the bilinear rotation, built once
 // per instruction set like the resampling loops (resample_kernels.h): the
-// x86-64-v2 baseline, and AVX2 with gathers, chosen at run time. Both compute
-// the same integer arithmetic, so both give the same bytes.
+// x86-64-v2 baseline, and AVX2 and AVX-512, chosen at run time. All compute
+// the same integer arithmetic, so all give the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -28,3 +28,7 @@ void BilinearRotateRow(const BilinearRowArgs& row);
 namespace geometry_avx2 {
 void BilinearRotateRow(const BilinearRowArgs& row);
 }  // namespace geometry_avx2
+
+namespace geometry_avx512 {
+void BilinearRotateRow(const BilinearRowArgs& row);
+}  // namespace geometry_avx512

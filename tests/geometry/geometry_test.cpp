@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "filters/filter_isa.h"
+#include "geometry/geometry_isa.h"
 #include "geometry/resize_testing.h"
 #include "tests/geometry/geometry_reference.h"
 #include "tests/support/test_images.h"
@@ -34,6 +34,34 @@ TestImage Apply(const TestImage& in, const Operation& op) {
     TestImage out(in);
     op(out.record);
     return out;
+}
+
+// The vector builds of the resampling and rotation loops that this machine
+// runs, each to be compared with the baseline.
+std::vector<GeometryIsa> VectorBuilds() {
+    std::vector<GeometryIsa> builds;
+    for (GeometryIsa isa : {GeometryIsa::kAvx2, GeometryIsa::kAvx512})
+        if (GeometryIsaRuns(isa)) builds.push_back(isa);
+    return builds;
+}
+
+const char* IsaName(GeometryIsa isa) {
+    return isa == GeometryIsa::kAvx512 ? "AVX-512"
+           : isa == GeometryIsa::kAvx2 ? "AVX2"
+                                       : "baseline";
+}
+
+// image after op on every build of the loops that this machine runs; each
+// vector build's bytes must be the baseline's.
+void ExpectEveryBuildGivesTheBaselineBytes(const TestImage& image, const Operation& op) {
+    ASSERT_TRUE(SetGeometryIsaForTesting(GeometryIsa::kBaseline));
+    const TestImage baseline = Apply(image, op);
+    for (GeometryIsa isa : VectorBuilds()) {
+        SCOPED_TRACE(IsaName(isa));
+        ASSERT_TRUE(SetGeometryIsaForTesting(isa));
+        EXPECT_TRUE(SamePixels(baseline, Apply(image, op)));
+    }
+    ResetGeometryIsaForTesting();
 }
 
 TEST(Turns, MoveEveryPixelWhereTheClockwiseTurnPutsIt) {
@@ -122,24 +150,21 @@ TEST(Rotation, MatchesTheDoublePrecisionMappingWithin1) {
     }
 }
 
-TEST(Rotation, BothInstructionSetBuildsGiveTheSameBytes) {
-    if (!FilterIsaRuns(FilterIsa::kAvx2)) GTEST_SKIP() << "this CPU runs no AVX2";
-    for (Size s : {Size{1, 1}, Size{3, 2}, Size{4, 2}, Size{5, 9}, Size{97, 64}, Size{300, 41}}) {
+// Widths around the four and eight pixels of the vector steps, and the
+// angles that put a step's taps inside, across and outside the source.
+TEST(Rotation, EveryInstructionSetBuildGivesTheSameBytes) {
+    if (VectorBuilds().empty()) GTEST_SKIP() << "this CPU runs no vector build";
+    for (Size s : {Size{1, 1}, Size{3, 2}, Size{4, 2}, Size{5, 9}, Size{8, 3}, Size{9, 8},
+                   Size{17, 16}, Size{97, 64}, Size{300, 41}}) {
         const TestImage in = RandomImage(s.w, s.h, 22);
-        for (double angle : {7.0, -33.3, 90.0, 135.5, 200.0})
+        for (double angle : {7.0, -33.3, 90.0, 135.5, 200.0, 0.5})
             for (bool keep : {false, true}) {
                 SCOPED_TRACE(Named(s) + " at " + std::to_string(angle) + (keep ? " kept" : ""));
                 const RotationSpec rotation = {angle, Interpolation::kBilinear, keep, {3, 4, 5}};
-                ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kBaseline));
-                const TestImage baseline =
-                    Apply(in, [&](ImageRecord& i) { RotateByAngle(i, rotation); });
-                ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kAvx2));
-                const TestImage avx2 =
-                    Apply(in, [&](ImageRecord& i) { RotateByAngle(i, rotation); });
-                EXPECT_TRUE(SamePixels(baseline, avx2));
+                ExpectEveryBuildGivesTheBaselineBytes(
+                    in, [&](ImageRecord& i) { RotateByAngle(i, rotation); });
             }
     }
-    SetFilterIsaForTesting(DetectedFilterIsa());
 }
 
 TEST(Rotation, UncoveredCornersTakeTheBackgroundColour) {
@@ -213,59 +238,72 @@ TEST(Resize, MatchesThePlainSeparableReference) {
     }
 }
 
-// The baseline and the AVX2 loops compute the very same bytes (each also
-// meets the reference above, run with the path this machine chose).
-TEST(Resize, BothInstructionSetBuildsGiveTheSameBytes) {
-    if (!FilterIsaRuns(FilterIsa::kAvx2)) GTEST_SKIP() << "this CPU runs no AVX2";
-    const ResizeCase cases[] = {{101, 67, 37, 200},
-                                {640, 33, 1280, 17},
-                                {77, 300, 40, 150},
-                                {96, 64, 48, 32},
-                                {33, 65, 97, 131}};
+// Every build of the loops computes the very same bytes (each also meets the
+// reference above, run with the build this machine chose). Output widths on
+// either side of the 16, 32 and 64 bytes of a vector step, one axis alone,
+// and taps that differ between neighbouring outputs at the edges.
+TEST(Resize, EveryInstructionSetBuildGivesTheSameBytes) {
+    if (VectorBuilds().empty()) GTEST_SKIP() << "this CPU runs no vector build";
+    const ResizeCase cases[] = {{101, 67, 37, 200}, {640, 33, 1280, 17}, {77, 300, 40, 150},
+                                {96, 64, 48, 32},   {33, 65, 97, 131},   {1, 1, 3, 2},
+                                {200, 3, 65, 1},    {300, 7, 129, 7},    {7, 300, 7, 129},
+                                {260, 50, 520, 9},  {1000, 20, 333, 61}, {130, 9, 63, 4}};
     for (const ResizeCase& c : cases) {
         const TestImage in = RandomImage(c.w, c.h, 21);
         for (ResizeFilter filter : kFilters) {
             SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " to " +
                          std::to_string(c.ow) + " x " + std::to_string(c.oh) + ", filter " +
                          std::to_string(static_cast<int>(filter)));
-            ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kBaseline));
-            const TestImage baseline =
-                Apply(in, [&](ImageRecord& i) { Resize(i, c.ow, c.oh, filter); });
-            ASSERT_TRUE(SetFilterIsaForTesting(FilterIsa::kAvx2));
-            const TestImage avx2 =
-                Apply(in, [&](ImageRecord& i) { Resize(i, c.ow, c.oh, filter); });
-            EXPECT_TRUE(SamePixels(baseline, avx2));
+            ExpectEveryBuildGivesTheBaselineBytes(
+                in, [&](ImageRecord& i) { Resize(i, c.ow, c.oh, filter); });
         }
     }
-    SetFilterIsaForTesting(DetectedFilterIsa());
 }
 
-// The box at 50 %: where an axis halves exactly it runs the pair loop, and
-// where both do the 2 x 2 mean; each gives the bytes of the general taps,
-// on both instruction-set builds. Odd sides halve with the general taps.
-TEST(Resize, BoxHalvingShortcutsGiveTheGeneralTapsBytes) {
-    const std::pair<int32_t, int32_t> sizes[] = {
-        {2, 2},    {4, 2}, {2, 6}, {16, 16}, {18, 14},  {34, 66}, {130, 62}, {1026, 6},
-        {6, 1026}, {3, 3}, {5, 4}, {4, 5},   {101, 67}, {66, 33}, {1, 8},    {8, 1}};
-    std::vector<FilterIsa> isas = {FilterIsa::kBaseline};
-    if (FilterIsaRuns(FilterIsa::kAvx2)) isas.push_back(FilterIsa::kAvx2);
-    for (const auto& [w, h] : sizes) {
-        const TestImage in = RandomImage(w, h, static_cast<uint32_t>(w * 31 + h));
-        const int32_t ow = std::max(1, w / 2), oh = std::max(1, h / 2);
-        for (FilterIsa isa : isas) {
-            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", ISA " +
-                         std::to_string(static_cast<int>(isa)));
-            ASSERT_TRUE(SetFilterIsaForTesting(isa));
-            const TestImage fast =
-                Apply(in, [&](ImageRecord& i) { Resize(i, ow, oh, ResizeFilter::kBox); });
+// The shortcuts give the bytes of the general taps, on every instruction-set
+// build: the box at 50 %, where an axis halves exactly, runs the pair loop and
+// where both do the 2 x 2 mean (odd sides halve with the general taps); the
+// box enlarging by a whole factor copies one source per output (doubling
+// bytes at 200 %), and so does the nearest neighbour at 200 %.
+TEST(Resize, ShortcutsGiveTheGeneralTapsBytes) {
+    struct Case {
+        int32_t w, h, ow, oh;
+        ResizeFilter filter;
+    };
+    std::vector<Case> cases;
+    const std::pair<int32_t, int32_t> halved[] = {
+        {2, 2},    {4, 2},    {2, 6},   {16, 16}, {18, 14}, {34, 66},  {130, 62},
+        {1026, 6}, {6, 1026}, {3, 3},   {5, 4},   {4, 5},   {101, 67}, {66, 33},
+        {1, 8},    {8, 1},    {128, 4}, {258, 4}, {254, 6}, {384, 3}};
+    for (const auto& [w, h] : halved)
+        cases.push_back({w, h, std::max(1, w / 2), std::max(1, h / 2), ResizeFilter::kBox});
+    const Case enlarged[] = {
+        {1, 1, 2, 2, ResizeFilter::kBox},         {3, 3, 6, 6, ResizeFilter::kBox},
+        {17, 5, 34, 10, ResizeFilter::kBox},      {40, 33, 80, 99, ResizeFilter::kBox},
+        {33, 7, 66, 7, ResizeFilter::kBox},       {7, 33, 7, 66, ResizeFilter::kBox},
+        {5, 4, 15, 8, ResizeFilter::kBox},        {100, 3, 300, 3, ResizeFilter::kBox},
+        {50, 20, 99, 40, ResizeFilter::kBox},     {17, 5, 34, 10, ResizeFilter::kNearest},
+        {64, 9, 128, 18, ResizeFilter::kNearest}, {33, 1, 66, 2, ResizeFilter::kNearest},
+        {40, 6, 79, 12, ResizeFilter::kNearest}};
+    cases.insert(cases.end(), std::begin(enlarged), std::end(enlarged));
+    std::vector<GeometryIsa> isas = VectorBuilds();
+    isas.insert(isas.begin(), GeometryIsa::kBaseline);
+    for (const Case& c : cases) {
+        const TestImage in = RandomImage(c.w, c.h, static_cast<uint32_t>(c.w * 31 + c.h));
+        for (GeometryIsa isa : isas) {
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " to " +
+                         std::to_string(c.ow) + " x " + std::to_string(c.oh) + ", filter " +
+                         std::to_string(static_cast<int>(c.filter)) + ", " + IsaName(isa));
+            ASSERT_TRUE(SetGeometryIsaForTesting(isa));
+            const Operation resize = [&](ImageRecord& i) { Resize(i, c.ow, c.oh, c.filter); };
+            const TestImage fast = Apply(in, resize);
             SetResizeShortcutsForTesting(false);
-            const TestImage general =
-                Apply(in, [&](ImageRecord& i) { Resize(i, ow, oh, ResizeFilter::kBox); });
+            const TestImage general = Apply(in, resize);
             SetResizeShortcutsForTesting(true);
             EXPECT_TRUE(SamePixels(fast, general));
         }
     }
-    SetFilterIsaForTesting(DetectedFilterIsa());
+    ResetGeometryIsaForTesting();
 }
 
 TEST(Resize, BoxShrinkingToOnePixelIsTheMean) {

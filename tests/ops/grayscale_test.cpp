@@ -103,7 +103,7 @@ Rgb PlainHdtv(Rgb c) {
     return Gray(static_cast<int>(std::pow(t, 0.454545)));
 }
 
-TEST(Grayscale, IntegerFormulasMatchThePlainFormulaOnRandomImages) {
+TEST(Grayscale, FastFormsMatchThePlainFormulasOnRandomImages) {
     ForEachSimdForm([&] {
         struct Pair {
             GrayOp op;
@@ -111,7 +111,8 @@ TEST(Grayscale, IntegerFormulasMatchThePlainFormulaOnRandomImages) {
         };
         for (const Pair& pair :
              {Pair{GrayscaleAverage, PlainAverage}, Pair{GrayscaleMidValue, PlainMidValue},
-              Pair{GrayscaleGreen, PlainGreen}, Pair{GrayscaleNtsc, PlainNtsc}}) {
+              Pair{GrayscaleGreen, PlainGreen}, Pair{GrayscaleNtsc, PlainNtsc},
+              Pair{GrayscaleHdtv, PlainHdtv}}) {
             for (auto [w, h] : ReferenceSizes()) {
                 const TestImage source = RandomImage(w, h, uint32_t(w * 1000 + h));
                 TestImage image(source);
@@ -132,13 +133,16 @@ TEST(Grayscale, NtscMatchesThePlainFormulaOnEveryColour) {
     });
 }
 
-// The threshold search replaces pow(t, 0.454545) per pixel; it must agree
-// with the formula on every colour there is.
+// The threshold search replaces pow(t, 0.454545) per pixel; every form of
+// it must agree with the formula on every colour there is.
 TEST(Grayscale, HdtvMatchesThePlainFormulaOnEveryColour) {
     const TestImage source = EveryColourImage();
-    TestImage image(source);
-    GrayscaleHdtv(image.record);
-    EXPECT_TRUE(SamePixels(image, MapPixels(source, PlainHdtv)));
+    const TestImage expected = MapPixels(source, PlainHdtv);
+    ForEachSimdForm([&] {
+        TestImage image(source);
+        GrayscaleHdtv(image.record);
+        EXPECT_TRUE(SamePixels(image, expected));
+    });
 }
 
 TEST(Grayscale, ImageWithoutPixelsIsLeftAlone) {

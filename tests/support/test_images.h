@@ -118,15 +118,27 @@ inline const std::vector<std::pair<int32_t, int32_t>>& ReferenceSizes() {
     return sizes;
 }
 
-// Runs check once with the AVX2 forms of the point operations allowed and
-// once with only the baseline forms, so that both are compared with the
-// plain formulas (on a processor without AVX2 both runs take the baseline).
+// Runs check with every form of the point operations allowed, with the AVX2
+// forms as the widest, and with only the baseline forms, so that each is
+// compared with the plain formulas (where the processor lacks a form, its
+// run takes the next narrower one).
 template <typename Check>
 void ForEachSimdForm(Check check) {
-    for (bool avx2 : {true, false}) {
-        SCOPED_TRACE(avx2 ? "AVX2 allowed" : "baseline only");
-        AllowAvx2ForTesting(avx2);
+    struct Form {
+        const char* name;
+        bool avx2, avx512, vbmi;
+    };
+    for (const Form form :
+         {Form{"every form allowed", true, true, true},
+          Form{"AVX-512 without VBMI", true, true, false}, Form{"AVX2 at most", true, false, false},
+          Form{"baseline only", false, false, false}}) {
+        SCOPED_TRACE(form.name);
+        AllowAvx2ForTesting(form.avx2);
+        AllowAvx512ForTesting(form.avx512);
+        AllowAvx512VbmiForTesting(form.vbmi);
         check();
     }
     AllowAvx2ForTesting(true);
+    AllowAvx512ForTesting(true);
+    AllowAvx512VbmiForTesting(true);
 }
