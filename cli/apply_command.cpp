@@ -141,7 +141,7 @@ int RunApply(CliArgs args) {
 // with --ids the menu id after the word.
 int RunOps(CliArgs args) {
     const bool ids = args.size() == 1 && args[0] == L"--ids";
-    if (!args.empty() && !ids) return UsageError("ops", "takes no arguments but --ids");
+    if (!args.empty() && !ids) return UsageError("ops", TextUtf8(TextId::kBatchOnlyIds));
     std::string text;
     for (const ProcessingCommand& command : ProcessingCommands()) {
         text += std::string(command.batchName) + "\t";

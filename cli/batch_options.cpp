@@ -334,8 +334,6 @@ int ApplyUsageError(const std::string& problem) {
     return UsageError("apply", problem);
 }
 
-std::string NotInsideImage(const std::string& what, const std::string& text, int32_t width,
-                           int32_t height) {
-    return "the " + what + " " + text + " does not lie inside the " + std::to_string(width) +
-           " x " + std::to_string(height) + " image";
+std::string NotInsideImage(TextId what, const std::string& text, int32_t width, int32_t height) {
+    return FormatTextUtf8(what, {text, std::to_string(width), std::to_string(height)});
 }

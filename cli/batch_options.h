@@ -26,6 +26,7 @@
 #include "cli/batch_formats.h"
 #include "cli/cli.h"
 #include "image/pixel_rect.h"
+#include "text/text.h"
 
 // The limits of the numbers that the options and the operation words take.
 constexpr unsigned kMaxJobs = 1024;
@@ -87,10 +88,10 @@ std::string OptionHelp();
 // the tests.
 std::vector<std::string> OptionSpellings();
 
-// "the region X,Y,W,H does not lie inside the W x H image" and the like, for
-// a rectangle or line (what) written as text.
-std::string NotInsideImage(const std::string& what, const std::string& text, int32_t width,
-                           int32_t height);
+// "the region X,Y,W,H does not lie inside the W x H image" and the like, in
+// the chosen language: what is kBatchRegionNotInside or kBatchLineNotInside,
+// text the rectangle or line as the command line writes it.
+std::string NotInsideImage(TextId what, const std::string& text, int32_t width, int32_t height);
 
 // Whether the words of apply ask for the many-files form: -o, --out-dir or
 // "--" among them.

@@ -8,9 +8,10 @@
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "image/file_info.h"
+#include "text/text.h"
 
 int RunInfo(CliArgs args) {
-    if (args.size() != 1) return UsageError("info", "takes one file");
+    if (args.size() != 1) return UsageError("info", TextUtf8(TextId::kBatchOneFile));
     ImageRecord image;
     if (const int rc = LoadOrReport(image, args[0]); rc != kExitOk) return rc;
     wchar_t lines[kInfoLineCount][kInfoLineCapacity];
@@ -28,7 +29,8 @@ int RunConvert(CliArgs args) {
     if (const std::string problem = ReadOptions(args, kFormConvert, options); !problem.empty())
         return UsageError("convert", problem);
     const std::vector<std::wstring>& files = options.words;
-    if (files.size() != 2) return UsageError("convert", "needs an input and an output file");
+    if (files.size() != 2)
+        return UsageError("convert", TextUtf8(TextId::kBatchNeedsInputAndOutput));
     if (const int rc = CheckOutputFormat(files[1]); rc != kExitOk) return rc;
     ImageRecord image;
     int rc = LoadOrReport(image, files[0]);

@@ -6,9 +6,10 @@
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "ops/histogram.h"
+#include "text/text.h"
 
 int RunHistogram(CliArgs args) {
-    if (args.size() != 1) return UsageError("histogram", "takes one input file");
+    if (args.size() != 1) return UsageError("histogram", TextUtf8(TextId::kBatchOneInput));
     ImageRecord image;
     if (const int rc = LoadOrReport(image, args[0]); rc != kExitOk) return rc;
     HistogramTables tables;

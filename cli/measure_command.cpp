@@ -11,6 +11,7 @@
 #include "image/file_info.h"
 #include "image/wide_text.h"
 #include "ops/region_stats.h"
+#include "text/text.h"
 
 bool WantsObjects(CliArgs args);  // objects_command.cpp
 int RunMeasureObjects(CliArgs args);
@@ -20,8 +21,8 @@ int RunMeasure(CliArgs args) {
     BatchOptions options;
     if (const std::string problem = ReadOptions(args, kFormMeasure, options); !problem.empty())
         return UsageError("measure", problem);
-    if (options.words.empty()) return UsageError("measure", "needs an input file");
-    if (options.words.size() > 1) return UsageError("measure", "takes one input file");
+    if (options.words.empty()) return UsageError("measure", TextUtf8(TextId::kBatchNeedsInput));
+    if (options.words.size() > 1) return UsageError("measure", TextUtf8(TextId::kBatchOneInput));
     const std::wstring& input = options.words[0];
 
     ImageRecord image;
@@ -31,8 +32,8 @@ int RunMeasure(CliArgs args) {
     const PixelRect rect = options.region.value_or(PixelRect{0, 0, width, height});
     if (!RectInsideImage(rect, width, height)) {
         ClearImage(image);
-        return UsageError("measure",
-                          NotInsideImage("region", ToUtf8(FormatStepRect(rect)), width, height));
+        return UsageError("measure", NotInsideImage(TextId::kBatchRegionNotInside,
+                                                    ToUtf8(FormatStepRect(rect)), width, height));
     }
     const RegionStats stats = MeasureRegion(image, rect);
     ClearImage(image);

@@ -18,6 +18,7 @@
 #include "commands/step_syntax.h"
 #include "image/wide_text.h"
 #include "ops/region_stats.h"
+#include "text/text.h"
 
 bool WantsObjects(CliArgs args) {
     for (const std::wstring& arg : args)
@@ -31,10 +32,11 @@ int RunMeasureObjects(CliArgs args) {
         return UsageError("measure", problem);
     std::vector<std::wstring>& words = options.words;
     const auto marks = std::remove(words.begin(), words.end(), std::wstring(L"--objects"));
-    if (words.end() - marks > 1) return UsageError("measure", "--objects given twice");
+    if (words.end() - marks > 1)
+        return UsageError("measure", FormatTextUtf8(TextId::kBatchGivenTwice, {"--objects"}));
     words.erase(marks, words.end());
-    if (words.empty()) return UsageError("measure", "needs an input file");
-    if (words.size() > 1) return UsageError("measure", "takes one input file");
+    if (words.empty()) return UsageError("measure", TextUtf8(TextId::kBatchNeedsInput));
+    if (words.size() > 1) return UsageError("measure", TextUtf8(TextId::kBatchOneInput));
     ObjectRule rule;
     rule.threshold = static_cast<int>(options.threshold);
     rule.dark = options.dark;
@@ -48,7 +50,8 @@ int RunMeasureObjects(CliArgs args) {
     const PixelRect rect = region.value_or(PixelRect{0, 0, image.Width(), image.Height()});
     if (!RectInsideImage(rect, image.Width(), image.Height())) {
         const std::string problem =
-            NotInsideImage("region", ToUtf8(FormatStepRect(rect)), image.Width(), image.Height());
+            NotInsideImage(TextId::kBatchRegionNotInside, ToUtf8(FormatStepRect(rect)),
+                           image.Width(), image.Height());
         ClearImage(image);
         return UsageError("measure", problem);
     }

@@ -12,6 +12,7 @@
 #include "cli/cli_files.h"
 #include "commands/step_syntax.h"
 #include "image/wide_text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ int RunProfile(CliArgs args) {
     if (const std::string problem = ReadOptions(args, kFormProfile, options); !problem.empty())
         return ProfileUsage(problem);
     const std::vector<std::wstring>& words = options.words;
-    if (words.empty()) return ProfileUsage("needs an input file");
-    if (words.size() > 2) return ProfileUsage("takes one input file and one line");
+    if (words.empty()) return ProfileUsage(TextUtf8(TextId::kBatchNeedsInput));
+    if (words.size() > 2) return ProfileUsage(TextUtf8(TextId::kBatchOneInputOneLine));
     const std::wstring& input = words[0];
     const std::optional<PixelRect>& region = options.region;
     const std::optional<std::wstring> line =
@@ -65,12 +66,13 @@ int RunProfile(CliArgs args) {
         if (RectInsideImage(*region, width, height))
             csv = ColumnProfileCsv(ColumnProfile(image, *region));
         else
-            problem = NotInsideImage("region", ToUtf8(FormatStepRect(*region)), width, height);
+            problem = NotInsideImage(TextId::kBatchRegionNotInside, ToUtf8(FormatStepRect(*region)),
+                                     width, height);
     } else {
         if (ends[0] < width && ends[2] < width && ends[1] < height && ends[3] < height)
             csv = LineProfileCsv(LineProfile(image, ends[0], ends[1], ends[2], ends[3]));
         else
-            problem = NotInsideImage("line", ToUtf8(*line), width, height);
+            problem = NotInsideImage(TextId::kBatchLineNotInside, ToUtf8(*line), width, height);
     }
     ClearImage(image);
     if (!problem.empty()) return ProfileUsage(problem);

@@ -676,9 +676,9 @@ py::dict Measure(const py::array& array, const std::optional<std::vector<long lo
                 static_cast<int32_t>(r[3])};
     }
     if (!RectInsideImage(rect, width, height))
-        throw py::value_error("lumarin-batch measure: the region " + ToUtf8(FormatStepRect(rect)) +
-                              " does not lie inside the " + std::to_string(width) + " x " +
-                              std::to_string(height) + " image");
+        throw py::value_error("lumarin-batch measure: " +
+                              NotInsideImage(TextId::kBatchRegionNotInside,
+                                             ToUtf8(FormatStepRect(rect)), width, height));
     RegionStats stats;
     {
         py::gil_scoped_release release;

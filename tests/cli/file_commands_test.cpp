@@ -127,6 +127,54 @@ TEST_F(BatchTool, SpeaksEnglishWhenLumarinLangSaysSo) {
     EXPECT_NE(ops.out, japaneseOps.out);
 }
 
+// The subcommands' own usage problems follow the language too: the first
+// line names the subcommand and the problem, in Japanese or in English.
+TEST_F(BatchTool, UsageProblemsFollowTheLanguage) {
+    const std::wstring five = Write("five.bmp", EightBitFixture());
+    struct Case {
+        std::vector<std::wstring> args;
+        const char* japanese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {{L"info", five, five},
+         "lumarin-batch info: ファイルは1つだけです",
+         "lumarin-batch info: takes one file"},
+        {{L"convert", five},
+         "lumarin-batch convert: 入力ファイルと出力ファイルが必要です",
+         "lumarin-batch convert: needs an input and an output file"},
+        {{L"ops", L"x"},
+         "lumarin-batch ops: --ids のほかに引数はありません",
+         "lumarin-batch ops: takes no arguments but --ids"},
+        {{L"histogram"},
+         "lumarin-batch histogram: 入力ファイルは1つだけです",
+         "lumarin-batch histogram: takes one input file"},
+        {{L"measure"},
+         "lumarin-batch measure: 入力ファイルが必要です",
+         "lumarin-batch measure: needs an input file"},
+        {{L"measure", five, L"--region", L"4,0,2,2"},
+         "lumarin-batch measure: 範囲 4,0,2,2 が 5 x 3 の画像の中にありません",
+         "lumarin-batch measure: the region 4,0,2,2 does not lie inside the 5 x 3 image"},
+        {{L"measure", L"--objects", L"--objects", five},
+         "lumarin-batch measure: --objects が2回指定されています",
+         "lumarin-batch measure: --objects given twice"},
+        {{L"profile", five, L"0,0,1,1", L"x"},
+         "lumarin-batch profile: 入力ファイル1つと線1本を指定します",
+         "lumarin-batch profile: takes one input file and one line"},
+        {{L"profile", five, L"0,0,9,1"},
+         "lumarin-batch profile: 線 0,0,9,1 が 5 x 3 の画像の中にありません",
+         "lumarin-batch profile: the line 0,0,9,1 does not lie inside the 5 x 3 image"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [language, expected] :
+             {std::pair{"ja", c.japanese}, std::pair{"en", c.english}}) {
+            const ProgramRun run = RunProgram(BatchProgram(), c.args, scratch_.path(), language);
+            EXPECT_EQ(run.exitCode, kExitUsage) << expected;
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n')), expected) << run.err.substr(0, 300);
+        }
+    }
+}
+
 TEST_F(BatchTool, InfoTakesAJapaneseFileName) {
     const ProgramRun run = Run({L"info", Write("画像.bmp", EightBitFixture())});
     EXPECT_EQ(run.exitCode, kExitOk);
