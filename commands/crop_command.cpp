@@ -21,18 +21,18 @@ void RunCrop(ImageRecord& image, const CommandArgs& args, const WorkContext&) {
     if (!RectInsideImage(rect, imageWidth, imageHeight)) return;
     const std::size_t w = static_cast<std::size_t>(rect.width);
     const std::size_t n = w * static_cast<std::size_t>(rect.height);
-    uint8_t* planes[3];
+    PlaneBuffers planes(n);
     const uint8_t* const from[] = {image.red, image.green, image.blue};
     // Plane rows run bottom first: the rectangle's bottom row is the new row 0.
     const std::size_t firstRow = static_cast<std::size_t>(imageHeight - rect.y - rect.height);
     for (int c = 0; c < 3; ++c) {
-        planes[c] = AllocateBytes(n);
         for (std::size_t row = 0; row < static_cast<std::size_t>(rect.height); ++row)
             std::memcpy(planes[c] + row * w,
                         from[c] + (firstRow + row) * static_cast<std::size_t>(imageWidth) + rect.x,
                         w);
     }
     ReplacePlanes(image, rect.width, rect.height, planes[0], planes[1], planes[2]);
+    planes.Release();
 }
 
 std::string ParseCrop(std::wstring_view text, bool hasValues, CommandArgs& args) {

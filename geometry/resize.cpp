@@ -403,8 +403,8 @@ void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filt
     if (!FitsPixelLimit(static_cast<uint64_t>(width), static_cast<uint64_t>(height))) return;
     if (width == inW && height == inH) return;
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const PicturePlanes out = {
-        {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, width, height};
+    PlaneBuffers buffers(n);
+    const PicturePlanes out = {{buffers[0], buffers[1], buffers[2]}, width, height};
     const PicturePlanes in = {{image.red, image.green, image.blue}, inW, inH};
     if (filter == ResizeFilter::kNearest) {
         const std::vector<int32_t> columns = NearestIndices(inW, width);
@@ -429,6 +429,7 @@ void Resize(ImageRecord& image, int32_t width, int32_t height, ResizeFilter filt
         });
     }
     ReplacePlanes(image, width, height, out.planes[0], out.planes[1], out.planes[2]);
+    buffers.Release();
 }
 
 namespace {
@@ -498,8 +499,8 @@ void ResizeBlock(ImageRecord& window, int32_t inWidth, int32_t inHeight, int32_t
     if (!needAcross && !needDown) return;
     const std::size_t n =
         static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight);
-    const PicturePlanes out = {
-        {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, blockWidth, blockHeight};
+    PlaneBuffers buffers(n);
+    const PicturePlanes out = {{buffers[0], buffers[1], buffers[2]}, blockWidth, blockHeight};
     const PicturePlanes in = {
         {window.red, window.green, window.blue}, window.Width(), window.Height()};
     if (filter == ResizeFilter::kNearest) {
@@ -519,6 +520,7 @@ void ResizeBlock(ImageRecord& window, int32_t inWidth, int32_t inHeight, int32_t
         });
     }
     ReplacePlanes(window, blockWidth, blockHeight, out.planes[0], out.planes[1], out.planes[2]);
+    buffers.Release();
 }
 
 void SetResizeShortcutsForTesting(bool enabled) {

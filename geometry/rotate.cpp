@@ -255,7 +255,8 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& rotation, const WorkC
     const int32_t outW = static_cast<int32_t>(size.width);
     const int32_t outH = static_cast<int32_t>(size.height);
     const std::size_t n = static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH);
-    PicturePlanes out = {{AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, outW, outH};
+    PlaneBuffers buffers(n);
+    PicturePlanes out = {{buffers[0], buffers[1], buffers[2]}, outW, outH};
     const Source in = {{image.red, image.green, image.blue},
                        w,
                        h,
@@ -263,6 +264,7 @@ void RotateByAngle(ImageRecord& image, const RotationSpec& rotation, const WorkC
     const Mapping m = {cosine, sine, outW / 2.0, outH / 2.0, w / 2.0, h / 2.0};
     RotateRows(in, out, m, rotation.interpolation, 0, 0, h, work);
     ReplacePlanes(image, outW, outH, out.planes[0], out.planes[1], out.planes[2]);
+    buffers.Release();
 }
 
 namespace {
@@ -323,8 +325,8 @@ void RotateBlock(ImageRecord& window, int32_t width, int32_t height, const Rotat
         RotateSourceOf(width, height, rotation, x, y, blockWidth, blockHeight);
     const std::size_t n =
         static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight);
-    const PicturePlanes out = {
-        {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)}, blockWidth, blockHeight};
+    PlaneBuffers buffers(n);
+    const PicturePlanes out = {{buffers[0], buffers[1], buffers[2]}, blockWidth, blockHeight};
     Source in = {{window.red, window.green, window.blue},
                  width,
                  height,
@@ -335,4 +337,5 @@ void RotateBlock(ImageRecord& window, int32_t width, int32_t height, const Rotat
     in.windowHeight = rect.height;
     RotateRows(in, out, canvas.mapping, rotation.interpolation, x, y, rect.height, work);
     ReplacePlanes(window, blockWidth, blockHeight, out.planes[0], out.planes[1], out.planes[2]);
+    buffers.Release();
 }

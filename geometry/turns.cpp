@@ -113,7 +113,8 @@ void Turn(ImageRecord& image, int quarters, const WorkContext& work) {
     const int32_t outW = swaps ? h : w;
     const int32_t outH = swaps ? w : h;
     const std::size_t n = PixelCount(image);
-    uint8_t* planes[3] = {AllocateBytes(n), AllocateBytes(n), AllocateBytes(n)};
+    PlaneBuffers buffers(n);
+    uint8_t* const planes[3] = {buffers[0], buffers[1], buffers[2]};
     const uint8_t* sources[3] = {image.red, image.green, image.blue};
     // Bands of whole tile rows, so that the tiles do not depend on the bands.
     const int64_t tileRows = (outH + kTile - 1) / kTile;
@@ -132,6 +133,7 @@ void Turn(ImageRecord& image, int quarters, const WorkContext& work) {
         AddProgressShare(work, rowBegin, rowEnd, outH, 3 * static_cast<uint64_t>(h));
     });
     ReplacePlanes(image, outW, outH, planes[0], planes[1], planes[2]);
+    buffers.Release();
 }
 
 }  // namespace

@@ -63,3 +63,18 @@ inline ScratchBuffer AllocateScratch(std::size_t size) {
 inline ScratchBuffer AllocateZeroedScratch(std::size_t size) {
     return ScratchBuffer(AllocateZeroedBytes(size));
 }
+
+// The three planes of a step's result, size bytes each: freed together unless
+// handed over, so that a failed allocation of the second or third (under
+// OutOfMemoryRule::kThrow) or a failure in the work that fills them leaves
+// nothing behind.
+struct PlaneBuffers {
+    explicit PlaneBuffers(std::size_t size)
+        : planes{AllocateScratch(size), AllocateScratch(size), AllocateScratch(size)} {}
+    uint8_t* operator[](int c) const { return planes[c].get(); }
+    // The planes now belong to whoever took their pointers (ReplacePlanes).
+    void Release() {
+        for (ScratchBuffer& plane : planes) static_cast<void>(plane.release());
+    }
+    ScratchBuffer planes[3];
+};
