@@ -59,7 +59,8 @@ PixelRect Grown(const PixelRect& rect, int32_t reach, int32_t imageWidth, int32_
     const PixelRect grown{
         static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t{rect.x} - reach)),
         static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t{rect.y} - reach)),
-        static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{rect.width} + 2 * int64_t{reach})),
+        static_cast<int32_t>(
+            std::min<int64_t>(INT32_MAX, int64_t{rect.width} + 2 * int64_t{reach})),
         static_cast<int32_t>(
             std::min<int64_t>(INT32_MAX, int64_t{rect.height} + 2 * int64_t{reach}))};
     return ClipToImage(grown, imageWidth, imageHeight);
@@ -84,15 +85,6 @@ OwnedImage CopyPart(const ImageRecord& image, const PixelRect& rect) {
     return part;
 }
 
-// Copies the pixels of from at rect (in from's coordinates) to to at (x, y).
-void CopyPixels(const ImageRecord& from, const PixelRect& rect, ImageRecord& to, int32_t x,
-                int32_t y) {
-    for (int c = 0; c < 3; ++c)
-        for (int32_t row = 0; row < rect.height; ++row)
-            std::memcpy(to.PictureRow(c, y + row) + x, from.PictureRow(c, rect.y + row) + rect.x,
-                        static_cast<std::size_t>(rect.width));
-}
-
 CommandArgs WithoutRegion(const CommandArgs& args) {
     CommandArgs whole = args;
     whole.region.reset();
@@ -114,7 +106,8 @@ OwnedImage RunOverRegion(const ProcessingCommand& command, const CommandArgs& ar
         const PixelRect read = Grown(rect, StepReach(command, args), image.Width(), image.Height());
         OwnedImage grown = CopyPart(image, read);
         RunCommand(command, grown.record(), WithoutRegion(args), work);
-        return CopyPart(grown.record(), {rect.x - read.x, rect.y - read.y, rect.width, rect.height});
+        return CopyPart(grown.record(),
+                        {rect.x - read.x, rect.y - read.y, rect.width, rect.height});
     }
     OwnedImage part = CopyPart(image, rect);
     RunCommand(command, part.record(), WithoutRegion(args), work);
@@ -147,6 +140,14 @@ void PreviewCache::Keep(const ProcessingCommand& command, const CommandArgs& arg
     imageHeight_ = imageHeight;
     rect_ = rect;
     result_ = std::move(result);
+}
+
+void CopyPixels(const ImageRecord& from, const PixelRect& rect, ImageRecord& to, int32_t x,
+                int32_t y) {
+    for (int c = 0; c < 3; ++c)
+        for (int32_t row = 0; row < rect.height; ++row)
+            std::memcpy(to.PictureRow(c, y + row) + x, from.PictureRow(c, rect.y + row) + rect.x,
+                        static_cast<std::size_t>(rect.width));
 }
 
 PixelRect ClipToImage(const PixelRect& visible, int32_t imageWidth, int32_t imageHeight) {
@@ -195,8 +196,8 @@ bool PreviewRegion(const ProcessingCommand& command, const CommandArgs& args,
             OwnedImage part = CopyPart(image, target);
             RunCommand(command, part.record(), WithoutRegion(args), work);
             if (IsCancelled(work)) return false;
-            CopyPixels(part.record(), {0, 0, target.width, target.height}, out.pixels.record(),
-                       toX, toY);
+            CopyPixels(part.record(), {0, 0, target.width, target.height}, out.pixels.record(), toX,
+                       toY);
             return true;
         }
         case StepClass::kNeighbourhood: {
@@ -230,4 +231,11 @@ bool PreviewRegion(const ProcessingCommand& command, const CommandArgs& args,
                {target.x - changed.x, target.y - changed.y, target.width, target.height},
                out.pixels.record(), toX, toY);
     return true;
+}
+
+bool PreviewableText(std::wstring_view text) {
+    const std::size_t first = text.find_first_not_of(L" \t\u3000");
+    if (first == std::wstring_view::npos) return true;
+    const wchar_t c = text[first];
+    return (c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.';
 }

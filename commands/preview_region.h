@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "commands/command_table.h"
 #include "image/image_record.h"
@@ -86,3 +87,14 @@ PixelRect ClipToImage(const PixelRect& visible, int32_t imageWidth, int32_t imag
 bool PreviewRegion(const ProcessingCommand& command, const CommandArgs& args,
                    const ImageRecord& image, const PixelRect& visible, const WorkContext& work,
                    PreviewPixels& out, PreviewCache* cache = nullptr);
+
+// Copies the pixels of from at rect (in from's coordinates, inside it) to to
+// at (x, y), where they fit inside to.
+void CopyPixels(const ImageRecord& from, const PixelRect& rect, ImageRecord& to, int32_t x,
+                int32_t y);
+
+// A field's text from which a live preview takes a value: empty, or one whose
+// first non-blank character (space, tab, ideographic space) is a digit, a sign
+// or a point. Any other text keeps the last good preview; OK still reads it
+// by the field's own rule.
+bool PreviewableText(std::wstring_view text);

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "image/image_record.h"
 #include "image/pixel_rect.h"
 #include "viewport/view_geometry.h"
 
@@ -49,6 +50,11 @@ struct Canvas {
     // A rectangle of the picture outlined apart from the selection (the box
     // of the object chosen in the objects window), in image pixels.
     std::optional<PixelRect> highlight;
+    // While a dialog previews its step: the picture that the view draws in
+    // place of the image it is given (the image with the step's result where
+    // the view shows it, or a result of another size); null otherwise. Its
+    // owner (app/preview/) sets it back before the picture goes away.
+    const ImageRecord* preview = nullptr;
 };
 
 // The colour around the picture and under the scroll bars.

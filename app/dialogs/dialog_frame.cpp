@@ -5,11 +5,27 @@
 
 #include "app/dialogs/dialog_texts.h"
 #include "commands/geometry_args.h"
+#include "commands/preview_region.h"
+#include "text/text.h"
 
 namespace {
 
-const DialogFrame* FrameOf(HWND dialog) {
-    return reinterpret_cast<const DialogFrame*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
+PreviewHost* previewHost = nullptr;
+
+constexpr UINT_PTR kPreviewTimerId = 0x6725;
+// How often the frame asks the host whether the view has moved.
+constexpr UINT kPreviewTickMilliseconds = 40;
+constexpr COLORREF kBadFieldColour = RGB(204, 0, 0);
+
+// One opening of a frame: the frame and what changes while it is open.
+struct FrameRun {
+    const DialogFrame* frame;
+    bool previewing = false;     // the host has begun
+    std::vector<int> badFields;  // drawn in red: their text is no value
+};
+
+FrameRun* RunOf(HWND dialog) {
+    return reinterpret_cast<FrameRun*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
 }
 
 HWND LabelOf(HWND dialog, const LabelFieldRow& row) {
@@ -94,9 +110,146 @@ void OnPaint(HWND dialog, DialogPage& page) {
     EndPaint(dialog, &paint);
 }
 
+bool IsEditField(HWND control) {
+    wchar_t className[16] = {};
+    if (control == nullptr) return false;
+    GetClassNameW(control, className, 16);
+    return CompareStringOrdinal(className, -1, L"Edit", -1, TRUE) == CSTR_EQUAL;
+}
+
+// The fields that the frame knows as numbers: the rows' and the sliders'.
+std::vector<int> NumberFields(const DialogFrame& frame) {
+    std::vector<int> ids;
+    for (const LabelFieldRow& row : frame.rows) ids.push_back(row.fieldId);
+    for (const SliderRow& slider : frame.sliders)
+        if (std::find(ids.begin(), ids.end(), slider.fieldId) == ids.end())
+            ids.push_back(slider.fieldId);
+    return ids;
+}
+
+// Marks the number fields whose text is no value; a field that changes mark
+// is drawn again.
+void MarkBadFields(HWND dialog, FrameRun& run) {
+    std::vector<int> bad;
+    for (int id : NumberFields(*run.frame))
+        if (IsEditField(GetDlgItem(dialog, id)) && !PreviewableText(FieldText(dialog, id)))
+            bad.push_back(id);
+    for (int id : NumberFields(*run.frame)) {
+        const bool was =
+            std::find(run.badFields.begin(), run.badFields.end(), id) != run.badFields.end();
+        const bool is = std::find(bad.begin(), bad.end(), id) != bad.end();
+        if (was != is) InvalidateRect(GetDlgItem(dialog, id), nullptr, TRUE);
+    }
+    run.badFields = std::move(bad);
+}
+
+bool PreviewChecked(HWND dialog) {
+    return IsDlgButtonChecked(dialog, kPreviewCheckId) == BST_CHECKED;
+}
+
+// The values as they stand now to the host, when they are values; otherwise
+// the last good preview stays.
+void UpdatePreview(HWND dialog, FrameRun& run) {
+    if (run.frame->previewCommand == nullptr) return;
+    MarkBadFields(dialog, run);
+    if (!run.previewing || !PreviewChecked(dialog) || !run.badFields.empty()) return;
+    CommandArgs args = previewHost->BaseArgs();
+    if (!run.frame->page->PreviewArgs(dialog, args)) return;
+    previewHost->Show(args);
+}
+
+void EndPreview(HWND dialog, FrameRun& run) {
+    if (!run.previewing) return;
+    run.previewing = false;
+    KillTimer(dialog, kPreviewTimerId);
+    previewHost->End();
+}
+
+// The lowest push buttons' row: its top, height and leftmost edge.
+struct ButtonRow {
+    int top = 0;
+    int height = 0;
+    int left = 0;
+    bool found = false;
+};
+
+ButtonRow LowestButtons(HWND dialog) {
+    ButtonRow row;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsPushButton(child)) continue;
+        const RECT place = PlaceOf(dialog, child);
+        if (!row.found || place.top > row.top) {
+            row = {static_cast<int>(place.top), static_cast<int>(place.bottom - place.top),
+                   static_cast<int>(place.left), true};
+        } else if (place.top == row.top) {
+            row.left = std::min<int>(row.left, place.left);
+        }
+    }
+    return row;
+}
+
+// The preview check box, last in the Tab order: left of the lowest buttons
+// where its text fits there, else on a row of its own below them, the
+// dialog grown by as much.
+void AddPreviewCheck(HWND dialog, bool checked) {
+    HWND check = CreateWindowExW(
+        0, L"Button", Text(TextId::kPreviewCheck),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 10, 10, dialog,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreviewCheckId)), nullptr, nullptr);
+    SendMessageW(check, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
+    CheckDlgButton(dialog, kPreviewCheckId, checked ? BST_CHECKED : BST_UNCHECKED);
+    RECT units{7, 4, 0, 0};
+    MapDialogRect(dialog, &units);
+    const int margin = units.left;
+    const int gap = units.top;
+    const int width = TextWidth(check) + GetSystemMetrics(SM_CXMENUCHECK) + 2 * gap;
+    RECT client{};
+    GetClientRect(dialog, &client);
+    ButtonRow buttons = LowestButtons(dialog);
+    if (!buttons.found)
+        buttons = {static_cast<int>(client.bottom) - margin - 2 * margin, 2 * margin,
+                   static_cast<int>(client.right), true};
+    if (margin + width + gap <= buttons.left) {
+        SetWindowPos(check, nullptr, margin, buttons.top, width, buttons.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    const int grow = gap + buttons.height;
+    SetWindowPos(check, nullptr, margin, buttons.top + buttons.height + gap, width, buttons.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    Resize(dialog,
+           std::max<int>(window.right - window.left,
+                         margin + width + margin + (window.right - window.left) - client.right),
+           window.bottom - window.top + grow);
+}
+
+void BeginPreview(HWND dialog, FrameRun& run) {
+    const DialogFrame& frame = *run.frame;
+    if (frame.previewCommand == nullptr || previewHost == nullptr) return;
+    AddPreviewCheck(dialog, previewHost->Enabled());
+    previewHost->Begin(dialog, *frame.previewCommand);
+    run.previewing = true;
+    SetTimer(dialog, kPreviewTimerId, kPreviewTickMilliseconds, nullptr);
+    UpdatePreview(dialog, run);
+}
+
+void OnPreviewCheck(HWND dialog, FrameRun& run) {
+    if (!run.previewing) return;
+    const bool on = PreviewChecked(dialog);
+    previewHost->SetEnabled(on);
+    if (on)
+        UpdatePreview(dialog, run);
+    else
+        previewHost->Hide();
+}
+
 INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
     SetWindowLongPtrW(dialog, GWLP_USERDATA, initParam);
-    const DialogFrame& frame = *reinterpret_cast<const DialogFrame*>(initParam);
+    FrameRun& run = *reinterpret_cast<FrameRun*>(initParam);
+    const DialogFrame& frame = *run.frame;
     // The template's texts in the current language, then a caption given at run time.
     ApplyDialogTexts(dialog, frame.templateId);
     if (frame.title != nullptr) SetWindowTextW(dialog, frame.title);
@@ -104,30 +257,69 @@ INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
     // The texts are the page's now: the rows make room for them.
     const int shortfall = LabelShortfall(dialog, frame.rows);
     if (shortfall > 0) WidenLabelColumn(dialog, frame.rows, shortfall);
+    BeginPreview(dialog, run);
     if (focus != nullptr) SetFocus(focus);
     // FALSE: the focus has been placed; the dialog manager must not move it.
     return FALSE;
 }
 
+INT_PTR OnFieldColour(HWND dialog, const FrameRun& run, HDC dc, HWND field) {
+    const int id = GetDlgCtrlID(field);
+    if (std::find(run.badFields.begin(), run.badFields.end(), id) == run.badFields.end())
+        return FALSE;
+    (void)dialog;
+    SetTextColor(dc, kBadFieldColour);
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+}
+
+INT_PTR OnFrameCommand(HWND dialog, FrameRun& run, int id, int code) {
+    switch (id) {
+        case IDOK:
+            if (run.frame->page->OnOk(dialog)) {
+                EndPreview(dialog, run);
+                EndDialog(dialog, IDOK);
+            }
+            return TRUE;
+        // Escape and the close box arrive here as IDCANCEL too.
+        case IDCANCEL:
+            EndPreview(dialog, run);
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        case kPreviewCheckId:
+            if (code == BN_CLICKED) OnPreviewCheck(dialog, run);
+            return TRUE;
+    }
+    const bool handled = run.frame->page->OnCommand(dialog, id, code);
+    // A field's text, a button (a radio choice) or a list's choice changed.
+    if (code == EN_CHANGE || code == BN_CLICKED || code == CBN_SELCHANGE)
+        UpdatePreview(dialog, run);
+    return handled ? TRUE : FALSE;
+}
+
 INT_PTR CALLBACK DialogFrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return OnInitDialog(dialog, lParam);
-    const DialogFrame* frame = FrameOf(dialog);
-    if (frame == nullptr) return FALSE;
+    FrameRun* run = RunOf(dialog);
+    if (run == nullptr) return FALSE;
     switch (message) {
         case WM_PAINT:
-            OnPaint(dialog, *frame->page);
+            OnPaint(dialog, *run->frame->page);
             return FALSE;
         case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    if (frame->page->OnOk(dialog)) EndDialog(dialog, IDOK);
-                    return TRUE;
-                // Escape and the close box arrive here as IDCANCEL too.
-                case IDCANCEL:
-                    EndDialog(dialog, IDCANCEL);
-                    return TRUE;
-            }
-            return frame->page->OnCommand(dialog, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+            return OnFrameCommand(dialog, *run, LOWORD(wParam), HIWORD(wParam));
+        case WM_CTLCOLOREDIT:
+            return OnFieldColour(dialog, *run, reinterpret_cast<HDC>(wParam),
+                                 reinterpret_cast<HWND>(lParam));
+        case WM_TIMER:
+            if (wParam != kPreviewTimerId) return FALSE;
+            if (run->previewing) previewHost->OnTick();
+            return TRUE;
+        case kPreviewReadyMessage:
+            if (run->previewing) previewHost->OnReady();
+            return TRUE;
+        case WM_DESTROY:
+            EndPreview(dialog, *run);
+            return FALSE;
     }
     return FALSE;
 }
@@ -150,9 +342,14 @@ bool DialogPage::PreviewArgs(HWND, CommandArgs&) {
     return false;
 }
 
+void SetPreviewHost(PreviewHost* host) {
+    previewHost = host;
+}
+
 INT_PTR RunDialogFrame(HINSTANCE instance, HWND owner, const DialogFrame& frame) {
+    FrameRun run{&frame, false, {}};
     return DialogBoxParamW(instance, MAKEINTRESOURCEW(frame.templateId), owner, DialogFrameProc,
-                           reinterpret_cast<LPARAM>(&frame));
+                           reinterpret_cast<LPARAM>(&run));
 }
 
 int LabelShortfall(HWND dialog, const std::vector<LabelFieldRow>& rows) {

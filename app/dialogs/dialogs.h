@@ -14,7 +14,9 @@
 // Opens dialog 105 over owner with the slots of block; on OK (true) every
 // slot's value holds the clamped number typed into it. Cancel, Escape, the
 // close box and a failure to create the dialog give false and leave the values.
-bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block);
+// With preview, the canvas shows that command's result with the values typed.
+bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block,
+                    const ProcessingCommand* preview = nullptr);
 
 // Opens dialog 106 over owner, drawing the three charts of tables on every paint.
 // title: the window's caption instead of the resource's (the histogram of a selection says so).

@@ -46,15 +46,30 @@ class ParamPage : public DialogPage {
         return true;
     }
 
+    // The values that OK would read now.
+    bool PreviewArgs(HWND dialog, CommandArgs& args) override {
+        if (block_ == nullptr) return false;
+        for (int slot = 0; slot < kParamSlotCount; ++slot) {
+            wchar_t text[kParamTextCapacity] = {};
+            const UINT length =
+                GetDlgItemTextW(dialog, kParamEditIds[slot], text, kParamTextCapacity);
+            args.values[slot] = ParamValueFromText(std::wstring_view(text, length),
+                                                   block_->minValue[slot], block_->maxValue[slot]);
+        }
+        return true;
+    }
+
   private:
     ParamBlock* block_;
 };
 
 }  // namespace
 
-bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block) {
+bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block,
+                    const ProcessingCommand* preview) {
     ParamPage page(&block);
     DialogFrame frame{IDD_PARAM_DIALOG, &page};
+    frame.previewCommand = preview;
     for (int slot = 0; slot < kParamSlotCount; ++slot)
         frame.rows.push_back({kParamLabelIds[slot], kParamEditIds[slot]});
     return RunDialogFrame(instance, owner, frame) == IDOK;

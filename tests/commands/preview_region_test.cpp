@@ -79,13 +79,13 @@ TestImage Held(const PreviewPixels& preview) {
 // and left edges, the bottom-right corner from outside, inside, one pixel,
 // larger than the picture on every side, exactly the picture.
 const PixelRect kViews[] = {
-    {-5, -3, 10, 8}, {15, 0, 8, 6},     {0, 13, 7, 6},   {20, 15, 10, 10},
-    {6, 5, 9, 7},    {11, 9, 1, 1},     {-10, -10, 50, 50}, {0, 0, kWidth, kHeight},
+    {-5, -3, 10, 8}, {15, 0, 8, 6}, {0, 13, 7, 6},      {20, 15, 10, 10},
+    {6, 5, 9, 7},    {11, 9, 1, 1}, {-10, -10, 50, 50}, {0, 0, kWidth, kHeight},
 };
 
 // No selection; one inside; one along the left edge, top to bottom.
-const std::optional<PixelRect> kSelections[] = {
-    std::nullopt, PixelRect{4, 3, 12, 10}, PixelRect{0, 0, 8, kHeight}};
+const std::optional<PixelRect> kSelections[] = {std::nullopt, PixelRect{4, 3, 12, 10},
+                                                PixelRect{0, 0, 8, kHeight}};
 
 std::string Describe(const PixelRect& r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
@@ -113,8 +113,8 @@ TEST(PreviewRegion, EveryRowGivesTheWholeRunsPixelsInEveryView) {
                         PreviewRegion(command, args, source.record, view, {3}, preview, &cache));
                     EXPECT_EQ(preview.resultWidth, whole.record.Width());
                     EXPECT_EQ(preview.resultHeight, whole.record.Height());
-                    const bool sizeMayChange = command.scope == CommandScope::kWholeImage ||
-                                               command.sizeAfter != nullptr;
+                    const bool sizeMayChange =
+                        command.scope == CommandScope::kWholeImage || command.sizeAfter != nullptr;
                     const PixelRect expectedRect =
                         sizeMayChange ? PixelRect{0, 0, whole.record.Width(), whole.record.Height()}
                                       : ClipToImage(view, kWidth, kHeight);
@@ -197,6 +197,22 @@ TEST(PreviewRegion, ACancelledPreviewIsNotTakenAsDone) {
                                    WorkContext{2, &cancel}, preview, &cache));
         PixelRect kept{};
         EXPECT_EQ(cache.Find(*command, args, kWidth, kHeight, kept), nullptr);
+    }
+}
+
+TEST(PreviewRegion, AFieldsTextIsTakenWhenItStartsAsANumber) {
+    const struct {
+        const wchar_t* text;
+        bool taken;
+    } cases[] = {
+        {L"", true},        {L"   ", true},      {L"2.5", true},     {L" \t-1", true},
+        {L"+3", true},      {L".5", true},       {L"\u30002", true}, {L"7abc", true},
+        {L"abc", false},    {L" x1", false},     {L",5", false},     {L"e3", false},
+        {L"\uFF12", false}, {L"\u3000a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.text[0]));
+        EXPECT_EQ(PreviewableText(c.text), c.taken);
     }
 }
 
