@@ -39,11 +39,10 @@ PixelRect VisibleImageRect(const Canvas& canvas, const ImageRecord& image) {
     const int64_t top = first(canvas.viewport.scrollY);
     const int64_t right = past(canvas.viewport.scrollX + std::max<LONG>(drawn.cx, 1));
     const int64_t bottom = past(canvas.viewport.scrollY + std::max<LONG>(drawn.cy, 1));
-    const PixelRect wanted{
-        static_cast<int32_t>(std::min<int64_t>(left, image.Width())),
-        static_cast<int32_t>(std::min<int64_t>(top, image.Height())),
-        static_cast<int32_t>(std::min<int64_t>(right - left, image.Width())),
-        static_cast<int32_t>(std::min<int64_t>(bottom - top, image.Height()))};
+    const PixelRect wanted{static_cast<int32_t>(std::min<int64_t>(left, image.Width())),
+                           static_cast<int32_t>(std::min<int64_t>(top, image.Height())),
+                           static_cast<int32_t>(std::min<int64_t>(right - left, image.Width())),
+                           static_cast<int32_t>(std::min<int64_t>(bottom - top, image.Height()))};
     return ClipToImage(wanted, image.Width(), image.Height());
 }
 
@@ -143,9 +142,8 @@ class LivePreview final : public PreviewHost {
         job->worker = std::thread([shared, command, dialog, cache] {
             const WorkContext work{LogicalProcessorCount(), &shared->cancel};
             const ImageRecord& image = app.document.current;
-            shared->computed =
-                PreviewRegion(*command, shared->args, image, shared->visible, work, shared->out,
-                              cache);
+            shared->computed = PreviewRegion(*command, shared->args, image, shared->visible, work,
+                                             shared->out, cache);
             if (shared->computed && shared->copyImage && !shared->out.whole && !IsCancelled(work))
                 CopyImage(shared->copy.record(), image);
             shared->done = true;
@@ -175,9 +173,8 @@ class LivePreview final : public PreviewHost {
             if (pasted_.width > 0 && !Covers(out.rect, pasted_))
                 CopyPixels(image, pasted_, shown_.record(), pasted_.x, pasted_.y);
             if (out.rect.width > 0)
-                CopyPixels(out.pixels.record(),
-                           {0, 0, out.rect.width, out.rect.height}, shown_.record(), out.rect.x,
-                           out.rect.y);
+                CopyPixels(out.pixels.record(), {0, 0, out.rect.width, out.rect.height},
+                           shown_.record(), out.rect.x, out.rect.y);
             pasted_ = out.rect;
         }
         showing_ = true;
