@@ -1,7 +1,11 @@
 // The modal dialog frame (dialog_frame.h).
 #include "app/dialogs/dialog_frame.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "app/dialogs/dialog_texts.h"
 #include "commands/geometry_args.h"
@@ -22,7 +26,16 @@ struct FrameRun {
     const DialogFrame* frame;
     bool previewing = false;     // the host has begun
     std::vector<int> badFields;  // drawn in red: their text is no value
+    std::vector<HWND> sliders;   // the trackbars of frame->sliders, in order
+    bool settingField = false;   // a slider is writing its field
 };
+
+// The first trackbar's control id; the others follow it.
+constexpr int kFirstSliderId = 0x6730;
+// A slider's width in dialog units, and its positions per decade on a
+// logarithmic scale.
+constexpr int kSliderWidthUnits = 100;
+constexpr double kLogPositionsPerDecade = 100.0;
 
 FrameRun* RunOf(HWND dialog) {
     return reinterpret_cast<FrameRun*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
@@ -108,6 +121,123 @@ void OnPaint(HWND dialog, DialogPage& page) {
     HDC dc = BeginPaint(dialog, &paint);
     page.OnPaint(dialog, dc);
     EndPaint(dialog, &paint);
+}
+
+// The trackbar positions of a slider: 0 to SliderPositions.
+int SliderPositions(const SliderRow& slider) {
+    if (slider.logarithmic)
+        return static_cast<int>(
+            std::lround(kLogPositionsPerDecade * std::log10(slider.max / slider.min)));
+    return static_cast<int>(std::lround((slider.max - slider.min) / slider.step));
+}
+
+// The position that shows value: the nearest, or an end for a value beyond the span.
+int SliderPosition(const SliderRow& slider, double value) {
+    const int last = SliderPositions(slider);
+    double position = 0;
+    if (slider.logarithmic)
+        position = value <= slider.min
+                       ? 0
+                       : last * std::log(value / slider.min) / std::log(slider.max / slider.min);
+    else
+        position = (value - slider.min) / slider.step;
+    if (!(position > 0)) return 0;
+    return position >= last ? last : static_cast<int>(std::lround(position));
+}
+
+// The value at a position, as the field shows it.
+std::wstring SliderText(const SliderRow& slider, int position) {
+    const int last = SliderPositions(slider);
+    wchar_t text[32] = {};
+    if (slider.logarithmic) {
+        const double value = position >= last
+                                 ? slider.max
+                                 : slider.min * std::pow(slider.max / slider.min,
+                                                         static_cast<double>(position) / last);
+        std::swprintf(text, 32, L"%.3g", value);
+        return text;
+    }
+    int decimals = 0;
+    for (double step = slider.step; step < 0.999 && decimals < 6; step *= 10) ++decimals;
+    const double value = position >= last ? slider.max : slider.min + position * slider.step;
+    std::swprintf(text, 32, L"%.*f", decimals, value);
+    return text;
+}
+
+// A slider for each row beside its field, in one column right of the widest
+// of them, next after its field in the Tab order; the dialog grows by the
+// column, and what stands right of it and the push buttons move with it.
+void AddSliders(HWND dialog, FrameRun& run) {
+    const std::vector<SliderRow>& rows = run.frame->sliders;
+    if (rows.empty()) return;
+    static const bool ready = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+        return InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)ready;
+    RECT units{kSliderWidthUnits, 4, 0, 0};
+    MapDialogRect(dialog, &units);
+    const int width = units.left;
+    const int gap = units.top;
+    int column = 0;
+    for (const SliderRow& row : rows)
+        if (HWND field = GetDlgItem(dialog, row.fieldId))
+            column = std::max<int>(column, PlaceOf(dialog, field).right + gap);
+    const int extra = width + gap;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const RECT place = PlaceOf(dialog, child);
+        if (place.left >= column || IsPushButton(child))
+            SetWindowPos(child, nullptr, place.left + extra, place.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    Resize(dialog, window.right - window.left + extra, window.bottom - window.top);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SliderRow& row = rows[i];
+        HWND field = GetDlgItem(dialog, row.fieldId);
+        const RECT place = field != nullptr ? PlaceOf(dialog, field) : RECT{};
+        HWND slider = CreateWindowExW(
+            0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS,
+            column, place.top, width, place.bottom - place.top, dialog,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstSliderId + static_cast<int>(i))),
+            nullptr, nullptr);
+        if (field != nullptr)
+            SetWindowPos(slider, field, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SendMessageW(slider, TBM_SETRANGEMIN, FALSE, 0);
+        SendMessageW(slider, TBM_SETRANGEMAX, FALSE, SliderPositions(row));
+        SendMessageW(slider, TBM_SETLINESIZE, 0, 1);
+        SendMessageW(slider, TBM_SETPAGESIZE, 0, 10);
+        run.sliders.push_back(slider);
+    }
+}
+
+// A field's text moves its slider: a value puts it at its place (an end for
+// one beyond its span); a text that is no value leaves it.
+void FollowField(HWND dialog, FrameRun& run, int fieldId) {
+    if (run.settingField) return;
+    for (std::size_t i = 0; i < run.sliders.size(); ++i) {
+        const SliderRow& row = run.frame->sliders[i];
+        if (row.fieldId != fieldId) continue;
+        double value = 0;
+        if (!ParseDecimalText(FieldText(dialog, fieldId), value)) continue;
+        SendMessageW(run.sliders[i], TBM_SETPOS, TRUE, SliderPosition(row, value));
+    }
+}
+
+// A slider moved: its field shows the value there.
+bool FollowSlider(HWND dialog, FrameRun& run, HWND slider) {
+    for (std::size_t i = 0; i < run.sliders.size(); ++i) {
+        if (run.sliders[i] != slider) continue;
+        const SliderRow& row = run.frame->sliders[i];
+        const int position = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+        run.settingField = true;
+        SetDlgItemTextW(dialog, row.fieldId, SliderText(row, position).c_str());
+        run.settingField = false;
+        return true;
+    }
+    return false;
 }
 
 bool IsEditField(HWND control) {
@@ -257,6 +387,8 @@ INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
     // The texts are the page's now: the rows make room for them.
     const int shortfall = LabelShortfall(dialog, frame.rows);
     if (shortfall > 0) WidenLabelColumn(dialog, frame.rows, shortfall);
+    AddSliders(dialog, run);
+    for (const SliderRow& slider : frame.sliders) FollowField(dialog, run, slider.fieldId);
     BeginPreview(dialog, run);
     if (focus != nullptr) SetFocus(focus);
     // FALSE: the focus has been placed; the dialog manager must not move it.
@@ -290,6 +422,7 @@ INT_PTR OnFrameCommand(HWND dialog, FrameRun& run, int id, int code) {
             if (code == BN_CLICKED) OnPreviewCheck(dialog, run);
             return TRUE;
     }
+    if (code == EN_CHANGE) FollowField(dialog, run, id);
     const bool handled = run.frame->page->OnCommand(dialog, id, code);
     // A field's text, a button (a radio choice) or a list's choice changed.
     if (code == EN_CHANGE || code == BN_CLICKED || code == CBN_SELCHANGE)
@@ -307,6 +440,8 @@ INT_PTR CALLBACK DialogFrameProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             return FALSE;
         case WM_COMMAND:
             return OnFrameCommand(dialog, *run, LOWORD(wParam), HIWORD(wParam));
+        case WM_HSCROLL:
+            return FollowSlider(dialog, *run, reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
         case WM_CTLCOLOREDIT:
             return OnFieldColour(dialog, *run, reinterpret_cast<HDC>(wParam),
                                  reinterpret_cast<HWND>(lParam));
@@ -347,7 +482,7 @@ void SetPreviewHost(PreviewHost* host) {
 }
 
 INT_PTR RunDialogFrame(HINSTANCE instance, HWND owner, const DialogFrame& frame) {
-    FrameRun run{&frame, false, {}};
+    FrameRun run{&frame, false, {}, {}, false};
     return DialogBoxParamW(instance, MAKEINTRESOURCEW(frame.templateId), owner, DialogFrameProc,
                            reinterpret_cast<LPARAM>(&run));
 }

@@ -5,10 +5,14 @@
 // brings the image back with the history as it was; the check box turns the
 // preview off and is remembered.
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/dialogs/dialog_frame.h"
 #include "app/document/document.h"
@@ -101,8 +105,8 @@ TEST_F(PreviewWindowTest, TheCanvasShowsWhatOkGivesAtEachZoomWithAndWithoutASele
     };
     Load(301, 203);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.item << " " << c.first << " at " << c.zoom.num << "/"
-                                        << c.zoom.den);
+        SCOPED_TRACE(testing::Message()
+                     << c.item << " " << c.first << " at " << c.zoom.num << "/" << c.zoom.den);
         Command(40012);  // back to the original image, so each case starts alike
         SetZoom(c.zoom);
         if (c.selection.has_value()) SetSelection(window, c.selection);
@@ -221,6 +225,63 @@ TEST_F(PreviewWindowTest, TheCheckBoxTurnsThePreviewOffAndIsRemembered) {
     Command(kGammaItem);
     EXPECT_TRUE(offAgain);
     AppSettings().preview = true;
+}
+
+// The slider is next after its field in the Tab order; a typed value puts
+// it at its place (at its end beyond its span), and its keys, as a standard
+// trackbar's, write the value at their place into the field, which the
+// preview follows. Gamma's scale is logarithmic, 100 positions a decade from
+// 0.1: 1 lies at 100, and 10 positions up is 10^0.1 times as much.
+TEST_F(PreviewWindowTest, TheSliderAndItsFieldFollowEachOther) {
+    constexpr int kBinarizeItem = 40122;
+    struct Case {
+        int item;
+        const wchar_t* typed;
+        int position;  // after typing
+        std::vector<WPARAM> keys;
+        const wchar_t* text;  // after the keys
+    };
+    const Case cases[] = {
+        {kBinarizeItem, L"100", 100, {VK_RIGHT, VK_DOWN, VK_NEXT}, L"112"},
+        {kBinarizeItem, L"100", 100, {VK_LEFT, VK_UP, VK_PRIOR}, L"88"},
+        {kBinarizeItem, L"300", 255, {VK_LEFT}, L"254"},
+        {kGammaItem, L"1", 100, {VK_NEXT}, L"1.26"},
+        {kGammaItem, L"1", 100, {VK_RIGHT, VK_RIGHT}, L"1.05"},
+        {kGammaItem, L"0.01", 0, {VK_RIGHT}, L"0.102"},
+        {kGammaItem, L"50", 200, {VK_PRIOR}, L"7.94"},
+    };
+    Load(120, 90);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << " " << c.typed);
+        int position = -1;
+        std::wstring text;
+        bool previewMoved = false;
+        DialogAnswerer answers;
+        answers.Then([&](HWND dialog) {
+            HWND field = GetDlgItem(dialog, kFirstField);
+            HWND slider = GetNextDlgTabItem(dialog, field, FALSE);
+            wchar_t className[32] = {};
+            GetClassNameW(slider, className, 32);
+            EXPECT_STREQ(className, TRACKBAR_CLASSW);
+            SetDlgItemTextW(dialog, kFirstField, c.typed);
+            Pump(200);
+            position = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+            const Pixels before = ViewPixels();
+            for (WPARAM key : c.keys) {
+                SendMessageW(slider, WM_KEYDOWN, key, 0);
+                SendMessageW(slider, WM_KEYUP, key, 0);
+            }
+            wchar_t now[64] = {};
+            GetDlgItemTextW(dialog, kFirstField, now, 64);
+            text = now;
+            previewMoved = PumpUntil([&] { return ViewPixels().values != before.values; });
+            SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        Command(c.item);
+        EXPECT_EQ(position, c.position);
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(previewMoved);
+    }
 }
 
 }  // namespace
