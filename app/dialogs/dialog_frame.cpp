@@ -2,6 +2,7 @@
 #include "app/dialogs/dialog_frame.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,17 @@ struct FrameRun {
     std::vector<int> badFields;  // drawn in red: their text is no value
     std::vector<HWND> sliders;   // the trackbars of frame->sliders, in order
     bool settingField = false;   // a slider is writing its field
+    bool ended = false;          // OK taken, or Cancel: the frame's loop ends
+    INT_PTR result = IDCANCEL;
+    HWND focus = nullptr;  // where the page put the focus first
+    bool ownLoop = false;  // the frame's loop, not a dialog box's
 };
+
+void EndFrame(HWND dialog, FrameRun& run, INT_PTR result) {
+    run.ended = true;
+    run.result = result;
+    if (!run.ownLoop) EndDialog(dialog, result);
+}
 
 // The first trackbar's control id; the others follow it.
 constexpr int kFirstSliderId = 0x6730;
@@ -390,6 +401,7 @@ INT_PTR OnInitDialog(HWND dialog, LPARAM initParam) {
     AddSliders(dialog, run);
     for (const SliderRow& slider : frame.sliders) FollowField(dialog, run, slider.fieldId);
     BeginPreview(dialog, run);
+    run.focus = focus;
     if (focus != nullptr) SetFocus(focus);
     // FALSE: the focus has been placed; the dialog manager must not move it.
     return FALSE;
@@ -410,13 +422,13 @@ INT_PTR OnFrameCommand(HWND dialog, FrameRun& run, int id, int code) {
         case IDOK:
             if (run.frame->page->OnOk(dialog)) {
                 EndPreview(dialog, run);
-                EndDialog(dialog, IDOK);
+                EndFrame(dialog, run, IDOK);
             }
             return TRUE;
         // Escape and the close box arrive here as IDCANCEL too.
         case IDCANCEL:
             EndPreview(dialog, run);
-            EndDialog(dialog, IDCANCEL);
+            EndFrame(dialog, run, IDCANCEL);
             return TRUE;
         case kPreviewCheckId:
             if (code == BN_CLICKED) OnPreviewCheck(dialog, run);
@@ -459,6 +471,75 @@ INT_PTR CALLBACK DialogFrameProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     return FALSE;
 }
 
+// While a frame is open its owner keeps its canvas (painting, scrolling by
+// the bars and the wheel, zooming with Ctrl and the wheel) but none of its
+// commands: the top menus are grayed, and what would change the document
+// (the mouse on the view, dropped files, keys and the window's own frame)
+// does not reach it.
+class OwnerMenus {
+  public:
+    explicit OwnerMenus(HWND owner) : owner_(owner) {
+        bar_ = owner != nullptr ? GetMenu(owner) : nullptr;
+        if (bar_ == nullptr) return;
+        const int count = GetMenuItemCount(bar_);
+        for (int i = 0; i < count; ++i) {
+            if ((GetMenuState(bar_, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0)
+                continue;
+            EnableMenuItem(bar_, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
+            grayed_.push_back(i);
+        }
+        DrawMenuBar(owner);
+    }
+    OwnerMenus(const OwnerMenus&) = delete;
+    OwnerMenus& operator=(const OwnerMenus&) = delete;
+    ~OwnerMenus() { Restore(); }
+
+    void Restore() {
+        if (bar_ == nullptr) return;
+        if (IsWindow(owner_) && GetMenu(owner_) == bar_) {
+            for (int i : grayed_)
+                EnableMenuItem(bar_, static_cast<UINT>(i), MF_BYPOSITION | MF_ENABLED);
+            DrawMenuBar(owner_);
+        }
+        bar_ = nullptr;
+    }
+
+  private:
+    HWND owner_;
+    HMENU bar_ = nullptr;
+    std::vector<int> grayed_;
+};
+
+bool KeptFromOwner(HWND owner, const MSG& message) {
+    if (owner == nullptr || message.hwnd != owner) return false;
+    switch (message.message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_NCRBUTTONDOWN:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            return true;
+        case WM_DROPFILES:
+            DragFinish(reinterpret_cast<HDROP>(message.wParam));
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DialogPage::OnOk(HWND) {
@@ -482,9 +563,42 @@ void SetPreviewHost(PreviewHost* host) {
 }
 
 INT_PTR RunDialogFrame(HINSTANCE instance, HWND owner, const DialogFrame& frame) {
-    FrameRun run{&frame, false, {}, {}, false};
-    return DialogBoxParamW(instance, MAKEINTRESOURCEW(frame.templateId), owner, DialogFrameProc,
-                           reinterpret_cast<LPARAM>(&run));
+    FrameRun run{&frame, false, {}, {}, false, false, IDCANCEL, nullptr, false};
+    // A dialog that previews leaves its owner's canvas alive and runs the
+    // frame's own loop; any other is a dialog box, modal over its owner.
+    run.ownLoop = frame.previewCommand != nullptr && previewHost != nullptr;
+    if (!run.ownLoop)
+        return DialogBoxParamW(instance, MAKEINTRESOURCEW(frame.templateId), owner, DialogFrameProc,
+                               reinterpret_cast<LPARAM>(&run));
+    HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(frame.templateId), owner,
+                                     DialogFrameProc, reinterpret_cast<LPARAM>(&run));
+    if (dialog == nullptr) return -1;
+    OwnerMenus menus(owner);
+    ShowWindow(dialog, SW_SHOW);
+    if (run.focus != nullptr && IsWindow(run.focus)) SetFocus(run.focus);
+    MSG message;
+    while (!run.ended && IsWindow(dialog)) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            // The program ends: the loop that called the dialog hears it too.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (KeptFromOwner(owner, message)) continue;
+        if (!IsDialogMessageW(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        // EndDialog, which some callers use on any dialog, hides it.
+        if (!run.ended && IsWindow(dialog) && !IsWindowVisible(dialog))
+            EndFrame(dialog, run, IDCANCEL);
+    }
+    const bool active = GetActiveWindow() == dialog;
+    menus.Restore();
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (active && owner != nullptr) SetActiveWindow(owner);
+    return run.result;
 }
 
 int LabelShortfall(HWND dialog, const std::vector<LabelFieldRow>& rows) {

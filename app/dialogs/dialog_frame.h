@@ -1,6 +1,8 @@
 // The one frame of the modal dialogs (parameters, custom kernel, rotation,
 // resize, histogram): it creates the dialog from its template over its owner
-// and runs the modal loop (DialogBoxParamW), sets the caption given at run
+// and runs its own loop until it ends, modal towards the owner's menus and
+// commands but not towards its canvas, which keeps scrolling and zooming
+// under a live preview; it sets the caption given at run
 // time, hands the dialog's messages to the page that fills it in, ends it on
 // OK (when the page takes the values) and on Cancel, Escape and the close box,
 // and lays out the rows of a label beside its field so that every label's
