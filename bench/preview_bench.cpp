@@ -67,12 +67,10 @@ PixelRect VisiblePixels(const View& view, int viewWidth, int viewHeight, int32_t
                         int32_t height) {
     const int64_t left = view.scrollX * view.zoom.den / view.zoom.num;
     const int64_t top = view.scrollY * view.zoom.den / view.zoom.num;
-    const int64_t right = ((view.scrollX + viewWidth) * view.zoom.den + view.zoom.num - 1) /
-                              view.zoom.num +
-                          1;
-    const int64_t bottom = ((view.scrollY + viewHeight) * view.zoom.den + view.zoom.num - 1) /
-                               view.zoom.num +
-                           1;
+    const int64_t right =
+        ((view.scrollX + viewWidth) * view.zoom.den + view.zoom.num - 1) / view.zoom.num + 1;
+    const int64_t bottom =
+        ((view.scrollY + viewHeight) * view.zoom.den + view.zoom.num - 1) / view.zoom.num + 1;
     return ClipToImage({static_cast<int32_t>(left), static_cast<int32_t>(top),
                         static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)},
                        width, height);

@@ -227,6 +227,47 @@ TEST_F(PreviewWindowTest, TheCheckBoxTurnsThePreviewOffAndIsRemembered) {
     AppSettings().preview = true;
 }
 
+// While the dialog is open the canvas zooms (Ctrl and the wheel) and the
+// preview follows it, exact at the new zoom; the menus are grayed, and the
+// mouse's buttons on the view (a selection) do not reach it; afterwards the
+// menus are as before.
+TEST_F(PreviewWindowTest, TheCanvasZoomsUnderThePreviewWhileTheMenusAreGrayed) {
+    Load(400, 300);
+    SetZoom({1, 1});
+    HMENU bar = GetMenu(window);
+    ASSERT_NE(bar, nullptr);
+    const auto grayed = [bar] { return (GetMenuState(bar, 0, MF_BYPOSITION) & MF_GRAYED) != 0; };
+    bool menusGrayed = false, zoomed = false, zoomedPreview = false;
+    Pixels previewed;
+    DialogAnswerer answers;
+    answers.Then([&](HWND dialog) {
+        menusGrayed = grayed();
+        ASSERT_TRUE(TypeAndWait(dialog, kFirstField, L"2.2"));
+        const Pixels before = ViewPixels();
+        POINT point{40, 40};
+        ClientToScreen(window, &point);
+        SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-120)),
+                     MAKELPARAM(point.x, point.y));
+        zoomed = CompareZoom(app.canvas.viewport.zoom, kActualSize) < 0;
+        zoomedPreview = PumpUntil(
+            [&] { return app.canvas.preview != nullptr && ViewPixels().values != before.values; });
+        Pump(200);
+        previewed = ViewPixels();
+        // A drag over the view, then OK, all through the dialog's own loop.
+        PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 60));
+        PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Command(kGammaItem);
+    EXPECT_TRUE(menusGrayed);
+    EXPECT_FALSE(grayed());
+    EXPECT_TRUE(zoomed);
+    EXPECT_TRUE(zoomedPreview);
+    EXPECT_FALSE(CurrentSelection().has_value());
+    EXPECT_TRUE(ViewPixels().values == previewed.values);
+}
+
 // The slider is next after its field in the Tab order; a typed value puts
 // it at its place (at its end beyond its span), and its keys, as a standard
 // trackbar's, write the value at their place into the field, which the
