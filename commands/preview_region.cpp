@@ -193,6 +193,11 @@ bool PreviewRegion(const ProcessingCommand& command, const CommandArgs& args,
 
     switch (ClassifyStep(command, args)) {
         case StepClass::kPointwise: {
+            // The visible part is all that changes: the step runs on it in place.
+            if (target == shown) {
+                RunCommand(command, out.pixels.record(), WithoutRegion(args), work);
+                return !IsCancelled(work);
+            }
             OwnedImage part = CopyPart(image, target);
             RunCommand(command, part.record(), WithoutRegion(args), work);
             if (IsCancelled(work)) return false;
@@ -202,6 +207,11 @@ bool PreviewRegion(const ProcessingCommand& command, const CommandArgs& args,
         }
         case StepClass::kNeighbourhood: {
             const PixelRect read = Grown(target, StepReach(command, args), width, height);
+            // Nothing to read beyond the visible part (it is the picture): in place.
+            if (target == shown && read == shown) {
+                RunCommand(command, out.pixels.record(), WithoutRegion(args), work);
+                return !IsCancelled(work);
+            }
             OwnedImage part = CopyPart(image, read);
             RunCommand(command, part.record(), WithoutRegion(args), work);
             if (IsCancelled(work)) return false;
