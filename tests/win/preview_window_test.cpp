@@ -25,6 +25,8 @@ namespace {
 // Written out rather than taken from the code under test.
 constexpr int kGammaItem = 40133;
 constexpr int kBoxMeanItem = 40201;
+constexpr int kGaussianNoiseItem = 40108;
+constexpr int kSaltAndPepperItem = 40114;
 constexpr int kFirstField = 1001;
 constexpr int kSecondField = 1002;
 
@@ -102,6 +104,9 @@ TEST_F(PreviewWindowTest, TheCanvasShowsWhatOkGivesAtEachZoomWithAndWithoutASele
         {kBoxMeanItem, L"5", L"", {1, 2}, std::nullopt},
         {kBoxMeanItem, L"5", L"", {1, 2}, PixelRect{40, 30, 90, 70}},
         {kGammaItem, L"3", L"", {1, 1}, PixelRect{0, 10, 60, 50}},
+        // The noises: the preview draws with the seed that OK then uses.
+        {kGaussianNoiseItem, L"400", L"50", {1, 1}, std::nullopt},
+        {kSaltAndPepperItem, L"20", L"", {1, 2}, PixelRect{40, 30, 90, 70}},
     };
     Load(301, 203);
     for (const Case& c : cases) {
@@ -116,6 +121,7 @@ TEST_F(PreviewWindowTest, TheCanvasShowsWhatOkGivesAtEachZoomWithAndWithoutASele
         DialogAnswerer answers;
         answers.Then([&](HWND dialog) {
             EXPECT_EQ(IsDlgButtonChecked(dialog, kPreviewCheckId), BST_CHECKED);
+            SetDlgItemTextW(dialog, kSecondField, c.second);
             shown = TypeAndWait(dialog, kFirstField, c.first);
             previewed = ViewPixels();
             SendMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -130,7 +136,9 @@ TEST_F(PreviewWindowTest, TheCanvasShowsWhatOkGivesAtEachZoomWithAndWithoutASele
         // And OK's result is the command's own, as lumarin-batch runs it.
         CommandArgs args{};
         args.values[0] = _wtof(c.first);
+        args.values[1] = _wtof(c.second);
         args.region = c.selection;
+        args.seed = app.document.history.entries[app.document.history.done - 1].step.args.seed;
         ImageRecord expected;
         ResetImage(expected);
         CopyImage(expected, app.document.original);
