@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "app/dialogs/dialog_frame.h"
 #include "app/display/view_commands.h"
 #include "app/settings/app_settings.h"
 #include "app/state/app_state.h"
+#include "commands/geometry_args.h"
 #include "commands/preview_region.h"
 
 namespace {
@@ -52,9 +55,41 @@ bool Covers(const PixelRect& outer, const PixelRect& inner) {
            int64_t{inner.y} + inner.height <= int64_t{outer.y} + outer.height;
 }
 
+// A step that may change the size shows its whole result; the rotation,
+// whose result is shown fitted in the view, turns a copy no larger than the
+// view (a box average) when the picture is larger.
+bool ShowsWholeResult(const ProcessingCommand& command) {
+    return command.scope == CommandScope::kWholeImage || command.sizeAfter != nullptr;
+}
+
+bool TurnsASmallerCopy(const ProcessingCommand& command) {
+    return std::string_view(command.batchName) == "rotate";
+}
+
+// The picture at most viewWidth x viewHeight, its sides in proportion; empty
+// when it is no larger already.
+OwnedImage SmallerCopy(const ImageRecord& image, int viewWidth, int viewHeight,
+                       const WorkContext& work) {
+    OwnedImage copy;
+    const ProcessingCommand* resize = FindCommandByName("resize");
+    if (resize == nullptr || viewWidth <= 0 || viewHeight <= 0) return copy;
+    if (image.Width() <= viewWidth && image.Height() <= viewHeight) return copy;
+    const double scale = std::min(static_cast<double>(viewWidth) / image.Width(),
+                                  static_cast<double>(viewHeight) / image.Height());
+    const double width = std::max(1.0, std::floor(image.Width() * scale));
+    const double height = std::max(1.0, std::floor(image.Height() * scale));
+    CopyImage(copy.record(), image);
+    RunCommand(*resize, copy.record(),
+               ResizeCommandArgs({ResizeMode::kPixels, width, height, true, ResizeFilter::kBox}),
+               work);
+    return copy;
+}
+
 struct PreviewJob {
     CommandArgs args;
     PixelRect visible;
+    int viewWidth = 0;
+    int viewHeight = 0;
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
     bool computed = false;
@@ -121,7 +156,10 @@ class LivePreview final : public PreviewHost {
     // it has ended) or a new one starts.
     void Pursue() {
         if (!wanted_.has_value() || command_ == nullptr || dialog_ == nullptr) return;
-        const PixelRect visible = VisibleImageRect(app.canvas, app.document.current);
+        // The whole result does not depend on what the view shows.
+        const PixelRect visible = ShowsWholeResult(*command_)
+                                      ? PixelRect{}
+                                      : VisibleImageRect(app.canvas, app.document.current);
         if (job_ != nullptr) {
             if (!SameValues(job_->args, *wanted_) || job_->visible != visible) job_->cancel = true;
             return;
@@ -134,6 +172,9 @@ class LivePreview final : public PreviewHost {
         auto job = std::make_unique<PreviewJob>();
         job->args = args;
         job->visible = visible;
+        const SIZE drawn = DrawnSizeOf(app.canvas);
+        job->viewWidth = drawn.cx;
+        job->viewHeight = drawn.cy;
         job->copyImage = shown_.empty() || shownIsOther_;
         PreviewJob* const shared = job.get();
         const ProcessingCommand* const command = command_;
@@ -142,8 +183,13 @@ class LivePreview final : public PreviewHost {
         job->worker = std::thread([shared, command, dialog, cache] {
             const WorkContext work{LogicalProcessorCount(), &shared->cancel};
             const ImageRecord& image = app.document.current;
-            shared->computed = PreviewRegion(*command, shared->args, image, shared->visible, work,
-                                             shared->out, cache);
+            OwnedImage small;
+            if (TurnsASmallerCopy(*command))
+                small = SmallerCopy(image, shared->viewWidth, shared->viewHeight, work);
+            const ImageRecord& source = small.empty() ? image : small.record();
+            shared->computed = !IsCancelled(work) &&
+                               PreviewRegion(*command, shared->args, source, shared->visible, work,
+                                             shared->out, small.empty() ? cache : nullptr);
             if (shared->computed && shared->copyImage && !shared->out.whole && !IsCancelled(work))
                 CopyImage(shared->copy.record(), image);
             shared->done = true;
@@ -163,6 +209,11 @@ class LivePreview final : public PreviewHost {
             shown_ = std::move(out.pixels);
             shownIsOther_ = otherSize;
             pasted_ = out.rect;
+            // A picture of another size is shown fitted in the view.
+            if (otherSize && !savedViewport_.has_value()) {
+                savedViewport_ = app.canvas.viewport;
+                app.canvas.viewport.fitsView = true;
+            }
         } else {
             if (!job.copy.empty()) {
                 shown_ = std::move(job.copy);
@@ -188,6 +239,10 @@ class LivePreview final : public PreviewHost {
         showing_ = false;
         if (app.canvas.preview == nullptr) return;
         app.canvas.preview = nullptr;
+        if (savedViewport_.has_value()) {
+            app.canvas.viewport = *savedViewport_;
+            savedViewport_.reset();
+        }
         if (shownIsOther_) shown_.Clear();
         if (window_ != nullptr) ShowImageChange(window_);
     }
@@ -207,6 +262,8 @@ class LivePreview final : public PreviewHost {
     bool showing_ = false;
     CommandArgs shownArgs_{};
     PixelRect shownVisible_{};
+    // The view's zoom and scroll while a picture of another size is shown fitted.
+    std::optional<Viewport> savedViewport_;
 };
 
 LivePreview& TheLivePreview() {

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "app/dialogs/dialog_frame.h"
+#include "app/display/view_commands.h"
 #include "app/document/document.h"
 #include "app/settings/app_settings.h"
 #include "commands/command_table.h"
+#include "geometry/geometry.h"
 #include "tests/win/app_test_fixture.h"
 
 namespace {
@@ -274,6 +276,52 @@ TEST_F(PreviewWindowTest, TheCanvasZoomsUnderThePreviewWhileTheMenusAreGrayed) {
     EXPECT_TRUE(zoomedPreview);
     EXPECT_FALSE(CurrentSelection().has_value());
     EXPECT_TRUE(ViewPixels().values == previewed.values);
+}
+
+// The rotation previews the whole turned picture fitted in the view, from a
+// copy no larger than the view; Cancel gives back the view's zoom and scroll,
+// and OK turns the picture itself.
+TEST_F(PreviewWindowTest, TheRotationPreviewsTheTurnedPictureFittedInTheView) {
+    constexpr int kRotateItem = 40193;
+    constexpr int kAngleField = 1201;
+    Load(2000, 1500);
+    SetZoom({1, 1});
+    app.canvas.viewport.scrollX = 300;
+    ShowImageChange(window);
+    const Viewport before = app.canvas.viewport;
+    const SIZE view = DrawnSizeOf(app.canvas);
+    int32_t shownWidth = 0, shownHeight = 0;
+    bool fitted = false;
+    for (int press : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(press);
+        DialogAnswerer answers;
+        answers.Then([&](HWND dialog) {
+            SetDlgItemTextW(dialog, kAngleField, L"30");
+            PumpUntil([] {
+                return app.canvas.preview != nullptr &&
+                       app.canvas.preview->Width() != app.document.current.Width();
+            });
+            if (app.canvas.preview != nullptr) {
+                shownWidth = app.canvas.preview->Width();
+                shownHeight = app.canvas.preview->Height();
+            }
+            fitted = app.canvas.viewport.fitsView;
+            SendMessageW(dialog, WM_COMMAND, press, 0);
+        });
+        Command(kRotateItem);
+        // The turned copy of a picture at most the view's size.
+        EXPECT_GT(shownWidth, 0);
+        EXPECT_LE(shownWidth, view.cx * 1.4);
+        EXPECT_LE(shownHeight, view.cy * 1.4);
+        EXPECT_TRUE(fitted);
+        if (press == IDCANCEL) {
+            EXPECT_TRUE(app.canvas.viewport.zoom == before.zoom);
+            EXPECT_EQ(app.canvas.viewport.scrollX, before.scrollX);
+            EXPECT_EQ(app.canvas.viewport.fitsView, before.fitsView);
+            EXPECT_EQ(app.document.current.Width(), 2000);
+        }
+    }
+    EXPECT_EQ(app.document.current.Width(), RotatedSize(2000, 1500, 30.0, false).width);
 }
 
 // The slider is next after its field in the Tab order; a typed value puts
