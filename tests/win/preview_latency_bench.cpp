@@ -140,10 +140,9 @@ int main(int argc, char** argv) {
     RECT outer{}, client{};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
-    SetWindowPos(window, nullptr, 0, 0,
-                 outer.right - outer.left - client.right + kViewWidth + kPanelWidth,
-                 outer.bottom - outer.top - client.bottom + kViewHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(
+        window, nullptr, 0, 0, outer.right - outer.left - client.right + kViewWidth + kPanelWidth,
+        outer.bottom - outer.top - client.bottom + kViewHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     RunMessages();
     std::printf("live preview in the window: %d x %d picture, view %d x %d (ms, median of 5)\n",
                 width, height, app.canvas.viewWidth, app.canvas.viewHeight);
