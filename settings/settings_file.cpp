@@ -87,6 +87,7 @@ struct Reading {
     std::optional<std::wstring> folder;
     std::array<std::optional<std::wstring>, kRecentFileCount> recent;
     std::optional<Language> language;
+    std::optional<bool> preview;
 };
 
 template <typename T>
@@ -156,6 +157,8 @@ void ReadLine(Reading& reading, Section section, std::string_view line) {
             // Only "ja" and "en" themselves: no other case, no longer text.
             if (SameAsciiIgnoringCase(key, "Language"))
                 KeepFirst(reading.language, ParseLanguageName(value));
+            if (SameAsciiIgnoringCase(key, "Preview") && (value == "0" || value == "1"))
+                KeepFirst(reading.preview, std::optional<bool>(value == "1"));
             return;
         case Section::kResults:
             ReadRectKey(reading.results, key, value);
@@ -211,6 +214,7 @@ Settings ParseSettings(std::string_view text) {
     if (reading.folder) settings.folder = *reading.folder;
     settings.language = reading.language;
     settings.results = RectOf(reading.results);
+    settings.preview = reading.preview.value_or(true);
     // Kept in their numbers' order; a gap or a twice-named file costs nothing else.
     for (std::size_t i = reading.recent.size(); i > 0; --i)
         if (reading.recent[i - 1]) AddRecentFile(settings.recentFiles, *reading.recent[i - 1]);
@@ -237,10 +241,11 @@ std::string FormatSettings(const Settings& settings) {
         if (written == 0) text += "[Recent]\r\n";
         AppendLine(text, "File" + std::to_string(++written), ToUtf8(path));
     }
-    if (settings.language.has_value()) {
-        text += "[Interface]\r\n";
+    // The preview is on unless the user turned it off; only that is written.
+    if (settings.language.has_value() || !settings.preview) text += "[Interface]\r\n";
+    if (settings.language.has_value())
         AppendLine(text, "Language", LanguageName(*settings.language));
-    }
+    if (!settings.preview) AppendLine(text, "Preview", "0");
     if (settings.results.present) {
         text += "[Results]\r\n";
         AppendLine(text, "Left", std::to_string(settings.results.left));

@@ -1,6 +1,6 @@
 // Lumarin.ini: what the program remembers between runs (the window's
 // placement, the one folder of the Open and Save As dialogs, the recent
-// files, the language the user chose), as UTF-8 text in sections of
+// files, the language the user chose, whether the dialogs preview), as UTF-8 text in sections of
 // key=value lines. Portable: the window reads and writes the file
 // (app/settings_store); this unit turns its text into Settings and back.
 //
@@ -39,6 +39,8 @@ struct Settings {
     // [Results] Left, Top, Width, Height: where the results window was last
     // left (maximized is not used); read like the window's own keys.
     WindowPlacementSetting results;
+    // [Interface] Preview=0 or 1: the dialogs' live preview; on unless turned off.
+    bool preview = true;
 };
 
 // Larger than any screen; a value beyond it is damage, not a placement.

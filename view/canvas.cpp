@@ -109,8 +109,9 @@ void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, i
     canvas.layout = layout;
 }
 
-void RenderImage(Canvas& canvas, const ImageRecord& image,
+void RenderImage(Canvas& canvas, const ImageRecord& given,
                  const std::optional<PixelRect>& selection, const std::optional<PixelLine>& line) {
+    const ImageRecord& image = canvas.preview != nullptr ? *canvas.preview : given;
     const int width = image.Width();
     const int height = image.Height();
     if (width <= 0 || height <= 0 || image.red == nullptr) return;

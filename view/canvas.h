@@ -43,6 +43,7 @@ void ZoomImageView(Canvas& canvas, const ImageRecord& image, Zoom zoom, int x, i
 // the view background around it and under the scroll bars, and the outline
 // of selection (the document's, in image pixels; none without one) over it,
 // or the dashed line of a line selection. With no image it draws nothing.
+// While the canvas has a preview, that picture is drawn in image's place.
 void RenderImage(Canvas& canvas, const ImageRecord& image,
                  const std::optional<PixelRect>& selection,
                  const std::optional<PixelLine>& line = std::nullopt);

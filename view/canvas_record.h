@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "image/image_record.h"
 #include "image/pixel_rect.h"
 #include "viewport/view_geometry.h"
 
@@ -54,6 +55,11 @@ struct Canvas {
     // the tooltip over the panel's name line (UpdateFileNameTip) shows it.
     std::wstring fileNameTip;
     HWND nameTip;  // that tooltip, once made
+    // While a dialog previews its step: the picture that the view draws in
+    // place of the image it is given (the image with the step's result where
+    // the view shows it, or a result of another size); null otherwise. Its
+    // owner (app/preview/) sets it back before the picture goes away.
+    const ImageRecord* preview = nullptr;
 };
 
 // The colour around the picture and under the scroll bars.

@@ -1,6 +1,8 @@
 // The one frame of the modal dialogs (parameters, custom kernel, rotation,
 // resize, histogram): it creates the dialog from its template over its owner
-// and runs the modal loop (DialogBoxParamW), sets the caption given at run
+// and runs its own loop until it ends, modal towards the owner's menus and
+// commands but not towards its canvas, which keeps scrolling and zooming
+// under a live preview; it sets the caption given at run
 // time, hands the dialog's messages to the page that fills it in, ends it on
 // OK (when the page takes the values) and on Cancel, Escape and the close box,
 // and lays out the rows of a label beside its field so that every label's
@@ -78,6 +80,42 @@ struct DialogFrame {
     // (PreviewArgs gives its values); null for a dialog without a preview.
     const ProcessingCommand* previewCommand = nullptr;
 };
+
+// The check box of a previewing dialog (text kPreviewCheck).
+constexpr int kPreviewCheckId = 0x6725;
+// What the window posts to a previewing dialog when a preview is ready.
+constexpr UINT kPreviewReadyMessage = WM_APP + 0x25;
+
+// What a previewing dialog asks of the window (app/preview/ gives it): the
+// frame begins it when the dialog opens, hands it each good set of values,
+// and ends it however the dialog closes; the window computes the previews
+// off its own thread, shows them on the canvas and posts
+// kPreviewReadyMessage to the dialog when one is ready.
+class PreviewHost {
+  public:
+    virtual ~PreviewHost() = default;
+    virtual void Begin(HWND dialog, const ProcessingCommand& command) = 0;
+    // The seed and the region with which OK will run the command; the page
+    // gives the values.
+    virtual CommandArgs BaseArgs() const = 0;
+    // The latest values: starts their preview, cancelling the running one.
+    virtual void Show(const CommandArgs& args) = 0;
+    // The view as it was, until the next Show.
+    virtual void Hide() = 0;
+    // kPreviewReadyMessage arrived.
+    virtual void OnReady() = 0;
+    // Now and then while the dialog is open: the view may have scrolled or zoomed.
+    virtual void OnTick() = 0;
+    // The dialog closes: the view as it was, nothing running.
+    virtual void End() = 0;
+    // The check box's remembered state.
+    virtual bool Enabled() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+};
+
+// The window's host, set once before any dialog opens; without one no
+// dialog previews.
+void SetPreviewHost(PreviewHost* host);
 
 // Opens the frame's dialog over owner; IDOK, IDCANCEL, or -1 when the dialog
 // could not be created (no such template).

@@ -16,9 +16,10 @@
 // close box and a failure to create the dialog give false and leave the values.
 // With a memoryKey (the operation's word) the boxes show the values that OK
 // last took under that key in this session (dialog_memory.h); without one,
-// or on the first use, they start empty.
+// or on the first use, they start empty. With preview, the canvas shows that
+// command's result with the values typed.
 bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block,
-                    const char* memoryKey = nullptr);
+                    const char* memoryKey = nullptr, const ProcessingCommand* preview = nullptr);
 
 // Opens dialog 106 over owner, drawing the three charts of tables on every paint.
 // title: the window's caption instead of the resource's (the histogram of a selection says so).

@@ -126,37 +126,62 @@ class FrequencyPage : public DialogPage {
     }
 
     bool OnOk(HWND dialog) override {
-        const bool band = filter_ == Filter::kBand;
-        Offer taken{FieldText(dialog, IDC_FREQUENCY_RADIUS),
-                    band ? FieldText(dialog, IDC_FREQUENCY_OUTER) : L"", ChosenType(dialog),
-                    FieldText(dialog, IDC_FREQUENCY_ORDER)};
-        double radius = 0.0;
-        double outer = 0.0;
-        if (!IsPositive(taken.radius, radius))
-            return Refuse(dialog, IDC_FREQUENCY_RADIUS, TextId::kFrequencyRadiusRefused);
-        if (band && !(IsPositive(taken.outer, outer) && outer > radius))
-            return Refuse(dialog, IDC_FREQUENCY_OUTER, TextId::kFrequencyOuterRefused);
-        int64_t order = 0;
-        if (taken.type == kButterworth && !(ParseWholeNumberText(taken.order, order) &&
-                                            order >= 1 && order <= kMaxButterworthOrder))
-            return Refuse(dialog, IDC_FREQUENCY_ORDER, TextId::kFrequencyOrderRefused);
-        std::wstring word = taken.radius;
-        if (band) word += L"," + taken.outer;
-        word += std::wstring(L",") + kTypeWords[taken.type];
-        if (taken.type == kButterworth) word += L"," + taken.order;
+        Offer taken;
         CommandArgs parsed = args_;
-        // The checks above are the parser's own; a value they let through and
-        // it refuses still keeps the dialog open.
-        if (!command_.parseValues(word, true, parsed).empty())
-            return Refuse(dialog, IDC_FREQUENCY_RADIUS, TextId::kFrequencyRadiusRefused);
+        const Refusal refusal = Read(dialog, taken, parsed);
+        if (refusal.field != 0) return Refuse(dialog, refusal.field, refusal.message);
         args_ = parsed;
+        const bool band = filter_ == Filter::kBand;
         if (taken.type != kButterworth) taken.order = OfferFor(filter_).order;
         if (!band) taken.outer = OfferFor(filter_).outer;
         OfferFor(filter_) = taken;
         return true;
     }
 
+    bool PreviewArgs(HWND dialog, CommandArgs& args) override {
+        Offer taken;
+        CommandArgs parsed = args;
+        if (Read(dialog, taken, parsed).field != 0) return false;
+        args.extra = parsed.extra;
+        for (int i = 0; i < kParamSlotCount; ++i) args.values[i] = parsed.values[i];
+        return true;
+    }
+
   private:
+    // The field that OK refuses and why; field 0 when the values are taken.
+    struct Refusal {
+        int field;
+        TextId message;
+    };
+
+    // The fields as OK takes them: the offer they make and, in parsed, what
+    // the row's word with them gives.
+    Refusal Read(HWND dialog, Offer& taken, CommandArgs& parsed) const {
+        const bool band = filter_ == Filter::kBand;
+        taken = {FieldText(dialog, IDC_FREQUENCY_RADIUS),
+                 band ? FieldText(dialog, IDC_FREQUENCY_OUTER) : L"", ChosenType(dialog),
+                 FieldText(dialog, IDC_FREQUENCY_ORDER)};
+        double radius = 0.0;
+        double outer = 0.0;
+        if (!IsPositive(taken.radius, radius))
+            return {IDC_FREQUENCY_RADIUS, TextId::kFrequencyRadiusRefused};
+        if (band && !(IsPositive(taken.outer, outer) && outer > radius))
+            return {IDC_FREQUENCY_OUTER, TextId::kFrequencyOuterRefused};
+        int64_t order = 0;
+        if (taken.type == kButterworth && !(ParseWholeNumberText(taken.order, order) &&
+                                            order >= 1 && order <= kMaxButterworthOrder))
+            return {IDC_FREQUENCY_ORDER, TextId::kFrequencyOrderRefused};
+        std::wstring word = taken.radius;
+        if (band) word += L"," + taken.outer;
+        word += std::wstring(L",") + kTypeWords[taken.type];
+        if (taken.type == kButterworth) word += L"," + taken.order;
+        // The checks above are the parser's own; a value they let through and
+        // it refuses still keeps the dialog open.
+        if (!command_.parseValues(word, true, parsed).empty())
+            return {IDC_FREQUENCY_RADIUS, TextId::kFrequencyRadiusRefused};
+        return {0, TextId::kFrequencyRadiusRefused};
+    }
+
     static bool Refuse(HWND dialog, int id, TextId message) {
         RefuseField(dialog, id, Text(message));
         return false;
@@ -190,6 +215,8 @@ bool RunFrequencyDialog(HINSTANCE instance, HWND owner, const ProcessingCommand&
                             {{IDC_FREQUENCY_RADIUS_LABEL, IDC_FREQUENCY_RADIUS},
                              {IDC_FREQUENCY_OUTER_LABEL, IDC_FREQUENCY_OUTER},
                              {IDC_FREQUENCY_TYPE_LABEL, IDC_FREQUENCY_TYPE},
-                             {IDC_FREQUENCY_ORDER_LABEL, IDC_FREQUENCY_ORDER}}};
+                             {IDC_FREQUENCY_ORDER_LABEL, IDC_FREQUENCY_ORDER}},
+                            {},
+                            &command};
     return RunDialogFrame(instance, owner, frame) == IDOK;
 }

@@ -86,6 +86,30 @@ class KernelPage : public DialogPage {
         return true;
     }
 
+    // The kernel that OK would take now; false while OK would refuse it.
+    bool PreviewArgs(HWND dialog, CommandArgs& args) override {
+        const KernelRows rows =
+            ParseKernelRows(FieldText(dialog, IDC_KERNEL_TEXT, kKernelTextCapacity, L""));
+        if (rows.problem != KernelRowsProblem::kNone) return false;
+        CustomKernel kernel{rows.width, rows.height, rows.coefficients,
+                            DefaultKernelDivisor(rows.coefficients), 0};
+        const std::wstring divisorText =
+            FieldText(dialog, IDC_KERNEL_DIVISOR, kNumberTextCapacity, kBlanks);
+        if (!divisorText.empty() && !ParseKernelNumber(divisorText, kernel.divisor)) return false;
+        if (kernel.divisor == 0) return false;
+        const std::wstring offsetText =
+            FieldText(dialog, IDC_KERNEL_OFFSET, kNumberTextCapacity, kBlanks);
+        if (!offsetText.empty() && (!ParseKernelNumber(offsetText, kernel.offset) ||
+                                    kernel.offset < -255 || kernel.offset > 255))
+            return false;
+        const uint32_t seed = args.seed;
+        const std::optional<PixelRect> region = args.region;
+        KernelToArgs(kernel, args);
+        args.seed = seed;
+        args.region = region;
+        return true;
+    }
+
   private:
     static bool Refuse(HWND dialog, int field, const std::wstring& message) {
         RefuseField(dialog, field, message, false);
@@ -99,8 +123,12 @@ class KernelPage : public DialogPage {
 
 bool RunKernelDialog(HINSTANCE instance, HWND owner, CustomKernel& kernel) {
     KernelPage page(kernel);
-    const DialogFrame frame{
-        IDD_KERNEL_DIALOG, &page, nullptr, {{0, IDC_KERNEL_DIVISOR}, {0, IDC_KERNEL_OFFSET}}};
+    const DialogFrame frame{IDD_KERNEL_DIALOG,
+                            &page,
+                            nullptr,
+                            {{0, IDC_KERNEL_DIVISOR}, {0, IDC_KERNEL_OFFSET}},
+                            {},
+                            FindCommandByName("kernel")};
     return RunDialogFrame(instance, owner, frame) == IDOK;
 }
 

@@ -62,16 +62,52 @@ class ParamPage : public DialogPage {
         return true;
     }
 
+    // The values that OK would read now.
+    bool PreviewArgs(HWND dialog, CommandArgs& args) override {
+        if (block_ == nullptr) return false;
+        for (int slot = 0; slot < kParamSlotCount; ++slot) {
+            wchar_t text[kParamTextCapacity] = {};
+            const UINT length =
+                GetDlgItemTextW(dialog, kParamEditIds[slot], text, kParamTextCapacity);
+            args.values[slot] = ParamValueFromText(std::wstring_view(text, length),
+                                                   block_->minValue[slot], block_->maxValue[slot]);
+        }
+        return true;
+    }
+
   private:
     ParamBlock* block_;
     const char* memoryKey_;
 };
 
+// The slider of a slot: on the slot's range, but gamma from 0.1 to 10 and
+// the sigmas from 0.1 to 30 on a logarithmic scale; tenths for the amount.
+SliderRow SliderFor(int fieldId, const ParamSlotSpec& slot) {
+    switch (slot.label) {
+        case TextId::kSlotGamma:
+        case TextId::kSlotLevelsGamma:
+            return {fieldId, 0.1, 10.0, true};
+        case TextId::kSlotSigma:
+            return {fieldId, 0.1, 30.0, true};
+        case TextId::kSlotAmount:
+            return {fieldId, slot.minValue, slot.maxValue, false, 0.1};
+        default:
+            return {fieldId, slot.minValue, slot.maxValue};
+    }
+}
+
 }  // namespace
 
-bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block, const char* memoryKey) {
+bool RunParamDialog(HINSTANCE instance, HWND owner, ParamBlock& block, const char* memoryKey,
+                    const ProcessingCommand* preview) {
     ParamPage page(&block, memoryKey);
     DialogFrame frame{IDD_PARAM_DIALOG, &page};
+    frame.previewCommand = preview;
+    if (preview != nullptr)
+        for (int slot = 0; slot < kParamSlotCount; ++slot)
+            if (preview->slots[slot].enabled &&
+                preview->slots[slot].maxValue > preview->slots[slot].minValue)
+                frame.sliders.push_back(SliderFor(kParamEditIds[slot], preview->slots[slot]));
     for (int slot = 0; slot < kParamSlotCount; ++slot)
         frame.rows.push_back({kParamLabelIds[slot], kParamEditIds[slot]});
     return RunDialogFrame(instance, owner, frame) == IDOK;

@@ -36,28 +36,10 @@ class RotatePage : public DialogPage {
     }
 
     bool OnOk(HWND dialog) override {
-        RotationSpec rotation = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
-        if (!DecimalFieldInRange(dialog, IDC_ROTATE_ANGLE, -360.0, 360.0, rotation.degrees))
-            return Refuse(dialog, IDC_ROTATE_ANGLE, Text(TextId::kRotateAngleRefused));
-        for (int c = 0; c < 3; ++c) {
-            int64_t value = 0;
-            if (!WholeFieldInRange(dialog, kColourIds[c], 0, 255, value))
-                return Refuse(dialog, kColourIds[c], Text(TextId::kRotateColourRefused));
-            rotation.background[c] = static_cast<uint8_t>(value);
-        }
-        if (IsDlgButtonChecked(dialog, IDC_ROTATE_NEAREST) == BST_CHECKED)
-            rotation.interpolation = Interpolation::kNearest;
-        if (IsDlgButtonChecked(dialog, IDC_ROTATE_BICUBIC) == BST_CHECKED)
-            rotation.interpolation = Interpolation::kBicubic;
-        rotation.keepCanvas = IsDlgButtonChecked(dialog, IDC_ROTATE_KEEP) == BST_CHECKED;
-        const GeometrySize size =
-            RotatedSize(image_.Width(), image_.Height(), rotation.degrees, rotation.keepCanvas);
-        if (!ImageSizeProblem(size.width, size.height).empty()) {
-            const std::wstring message = FormatText(
-                TextId::kRotateTooLarge, {std::to_wstring(size.width), std::to_wstring(size.height),
-                                          std::to_wstring(kMaxImagePixels)});
-            return Refuse(dialog, IDC_ROTATE_ANGLE, message);
-        }
+        RotationSpec rotation{};
+        std::wstring refusal;
+        const int field = Read(dialog, rotation, refusal);
+        if (field != 0) return Refuse(dialog, field, refusal);
         RememberDialogValues(
             dialog, kMemoryKey,
             {IDC_ROTATE_ANGLE, IDC_ROTATE_NEAREST, IDC_ROTATE_BILINEAR, IDC_ROTATE_BICUBIC,
@@ -68,7 +50,49 @@ class RotatePage : public DialogPage {
         return true;
     }
 
+    bool PreviewArgs(HWND dialog, CommandArgs& args) override {
+        RotationSpec rotation{};
+        std::wstring refusal;
+        if (Read(dialog, rotation, refusal) != 0) return false;
+        const CommandArgs rotated = RotateCommandArgs(rotation);
+        args.extra = rotated.extra;
+        for (int i = 0; i < kParamSlotCount; ++i) args.values[i] = rotated.values[i];
+        return true;
+    }
+
   private:
+    // The fields as OK takes them; the field that OK refuses (and why in
+    // refusal), or 0.
+    int Read(HWND dialog, RotationSpec& rotation, std::wstring& refusal) const {
+        rotation = {0.0, Interpolation::kBilinear, false, {255, 255, 255}};
+        if (!DecimalFieldInRange(dialog, IDC_ROTATE_ANGLE, -360.0, 360.0, rotation.degrees)) {
+            refusal = Text(TextId::kRotateAngleRefused);
+            return IDC_ROTATE_ANGLE;
+        }
+        for (int c = 0; c < 3; ++c) {
+            int64_t value = 0;
+            if (!WholeFieldInRange(dialog, kColourIds[c], 0, 255, value)) {
+                refusal = Text(TextId::kRotateColourRefused);
+                return kColourIds[c];
+            }
+            rotation.background[c] = static_cast<uint8_t>(value);
+        }
+        if (IsDlgButtonChecked(dialog, IDC_ROTATE_NEAREST) == BST_CHECKED)
+            rotation.interpolation = Interpolation::kNearest;
+        if (IsDlgButtonChecked(dialog, IDC_ROTATE_BICUBIC) == BST_CHECKED)
+            rotation.interpolation = Interpolation::kBicubic;
+        rotation.keepCanvas = IsDlgButtonChecked(dialog, IDC_ROTATE_KEEP) == BST_CHECKED;
+        const GeometrySize size =
+            RotatedSize(image_.Width(), image_.Height(), rotation.degrees, rotation.keepCanvas);
+        if (!ImageSizeProblem(size.width, size.height).empty()) {
+            refusal = FormatText(TextId::kRotateTooLarge,
+                                 {std::to_wstring(size.width), std::to_wstring(size.height),
+                                  std::to_wstring(kMaxImagePixels)});
+            return IDC_ROTATE_ANGLE;
+        }
+        return 0;
+    }
+
     static bool Refuse(HWND dialog, int id, const std::wstring& message) {
         RefuseField(dialog, id, message);
         return false;
@@ -82,6 +106,7 @@ class RotatePage : public DialogPage {
 
 bool RunRotateDialog(HINSTANCE instance, HWND owner, const ImageRecord& image, CommandArgs& args) {
     RotatePage page(image, args);
-    const DialogFrame frame{IDD_ROTATE_DIALOG, &page, nullptr, {{0, IDC_ROTATE_ANGLE}}};
+    const DialogFrame frame{IDD_ROTATE_DIALOG,       &page, nullptr,
+                            {{0, IDC_ROTATE_ANGLE}}, {},    FindCommandByName("rotate")};
     return RunDialogFrame(instance, owner, frame) == IDOK;
 }

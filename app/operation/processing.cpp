@@ -13,6 +13,7 @@
 #include "app/dialogs/threshold_dialog.h"
 #include "app/document/document.h"
 #include "app/operation/operation_run.h"
+#include "app/preview/live_preview.h"
 #include "app/selection/analysis_commands.h"
 #include "app/selection/selection_commands.h"
 #include "app/state/app_state.h"
@@ -49,7 +50,8 @@ bool AskForParams(HWND window, const ProcessingCommand& command, CommandArgs& ar
         const ParamSlotSpec& slot = command.slots[i];
         SetParamSlot(app.params, i, slot.enabled, SlotLabel(slot), slot.minValue, slot.maxValue);
     }
-    if (!RunParamDialog(app.instance, window, app.params, command.batchName)) return false;
+    if (!RunParamDialog(app.instance, window, app.params, command.batchName, &command))
+        return false;
     for (int i = 0; i < kParamSlotCount; ++i) args.values[i] = app.params.value[i];
     return true;
 }
@@ -68,11 +70,17 @@ bool AskThroughOwnDialog(HWND window, const ProcessingCommand& command, CommandA
 }
 
 void RunOperation(HWND window, const ProcessingCommand& command) {
-    CommandArgs args{};
+    // The seed and the region are chosen before the dialog, so that its
+    // preview shows what OK then gives.
+    CommandArgs base{};
+    base.seed = SeedFromClock();
+    base.region = RegionForCommand(command);
+    PrepareLivePreview(base);
+    CommandArgs args = base;
     if (command.asksForParams && !AskForParams(window, command, args)) return;
     if (command.ownDialog && !AskThroughOwnDialog(window, command, args)) return;
-    args.seed = SeedFromClock();
-    args.region = RegionForCommand(command);
+    args.seed = base.seed;
+    args.region = base.region;
     // The operation runs off the window's thread (operation_run.h); when it
     // ends the document records the step and shows the result.
     StartOperation(window, command, args);

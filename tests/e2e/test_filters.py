@@ -38,6 +38,8 @@ class FilterSession(h.DesktopSession):
             app.wait_for(lambda w: w.get("title") == "パラメータの入力", what="the parameter dialog")
             for i, value in enumerate(values):
                 if i:
+                    # Past the slider beside the field to the next field.
+                    h.key("Tab")
                     h.key("Tab")
                 h.type_text(value)
             app.screenshot("dialog")

@@ -129,9 +129,12 @@ class LumarinSession(h.DesktopSession):
             app.screenshot("dialog")
             for i, value in enumerate(values):
                 if i:
+                    # Past the slider beside the field to the next field.
+                    h.key("Tab")
                     h.key("Tab")
                 h.type_text(value)
-            before = time.time()
+            # The seed is the clock's when the dialog opened (its preview draws
+            # with it), so the time before the command was chosen stays.
             h.key("Return")
         elif command_id == 40208:
             title, op = KERNEL_DIALOG

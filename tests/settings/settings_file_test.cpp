@@ -281,3 +281,48 @@ TEST(SettingsFile, TheResultsWindowsRectangleIsReadWrittenAndCheckedLikeTheWindo
 }
 
 }  // namespace
+
+namespace {
+
+// [Interface] Preview: on unless the file says 0; only 0 and 1 count, and the
+// first of two; the language beside it is kept either way.
+TEST(SettingsFile, ThePreviewIsOnUnlessTurnedOff) {
+    const struct {
+        std::string_view text;
+        bool expected;
+    } cases[] = {
+        {""sv, true},
+        {"[Interface]\r\nPreview=0\r\n"sv, false},
+        {"[Interface]\r\nPreview=1\r\n"sv, true},
+        {"[interface]\r\npreview = 0 \r\n"sv, false},
+        {"[Interface]\r\nPreview=no\r\n"sv, true},
+        {"[Interface]\r\nPreview=00\r\n"sv, true},
+        {"[Interface]\r\nPreview=\r\n"sv, true},
+        {"[Window]\r\nPreview=0\r\n"sv, true},
+        {"[Interface]\r\nPreview=1\r\nPreview=0\r\n"sv, true},
+        {"[Interface]\r\nPreview=x\r\nPreview=0\r\n"sv, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(ParseSettings(c.text).preview, c.expected);
+    }
+}
+
+TEST(SettingsFile, APreviewTurnedOffIsWrittenAndReadBack) {
+    for (const std::optional<Language> language :
+         {std::optional<Language>{}, std::optional<Language>{Language::kEnglish}}) {
+        Settings settings = ParseSettings(kGood);
+        settings.language = language;
+        settings.preview = false;
+        const std::string text = FormatSettings(settings);
+        const Settings back = ParseSettings(text);
+        EXPECT_FALSE(back.preview);
+        EXPECT_EQ(back.language, language);
+        EXPECT_EQ(FormatSettings(back), text);
+        settings.preview = true;
+        EXPECT_TRUE(ParseSettings(FormatSettings(settings)).preview);
+        EXPECT_EQ(FormatSettings(settings).find("Preview"), std::string::npos);
+    }
+}
+
+}  // namespace

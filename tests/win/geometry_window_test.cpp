@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "app/message_loop.h"
 #include "app/resources/menu_ids.h"
@@ -223,10 +224,11 @@ TEST_F(GeometryWindowTest, TheRotationDialogRunsWithItsValuesAndRefusesBadOnes) 
             EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ROTATE_BILINEAR), BST_CHECKED);
             EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ROTATE_GROW), BST_CHECKED);
             EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_ROTATE_ANGLE));
-            // Tab: the angle, the checked interpolation, the checked canvas, R, G, B, OK, Cancel.
+            // Tab: the angle, the checked interpolation, the checked canvas, R, G, B, OK,
+            // Cancel, the preview's check box.
             ExpectTabOrder(dialog,
                            {IDC_ROTATE_ANGLE, IDC_ROTATE_BILINEAR, IDC_ROTATE_GROW, IDC_ROTATE_RED,
-                            IDC_ROTATE_GREEN, IDC_ROTATE_BLUE, IDOK, IDCANCEL});
+                            IDC_ROTATE_GREEN, IDC_ROTATE_BLUE, IDOK, IDCANCEL, kPreviewCheckId});
             SetDlgItemTextW(dialog, IDC_ROTATE_ANGLE, L"-15.5");
             CheckRadioButton(dialog, IDC_ROTATE_NEAREST, IDC_ROTATE_BICUBIC, IDC_ROTATE_BICUBIC);
             CheckRadioButton(dialog, IDC_ROTATE_GROW, IDC_ROTATE_KEEP, IDC_ROTATE_KEEP);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "app/settings/app_settings.h"
 #include "commands/command_table.h"
 #include "image/memory.h"
 #include "image/wide_text.h"
@@ -145,7 +146,9 @@ TEST_F(ProcessingTest, ThresholdAsksBesideTheHistogramAndRunsWithTheTypedValue) 
     ClearImage(expected);
 }
 
+// With the preview off; the preview's own test shows Cancel giving its view back.
 TEST_F(ProcessingTest, CancelledParameterDialogChangesNothing) {
+    AppSettings().preview = false;
     CreateShown();
     Drop({WriteFixture(L"colours.bmp", 37, 23, Gradient)});
     for (int id : {40108, 40112, 40114, 40122, 40123, 40133, 40200, 40201, 40202, 40203, 40204,
@@ -160,6 +163,7 @@ TEST_F(ProcessingTest, CancelledParameterDialogChangesNothing) {
         EXPECT_TRUE(ReadCanvas(app.canvas).values == canvas) << id;
         EXPECT_FALSE(AnythingInvalid()) << id;
     }
+    AppSettings().preview = true;
 }
 
 TEST_F(ProcessingTest, EveryDialogCommandRunsWithTheDialogsValues) {

@@ -11,8 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "app/dialogs/dialog_frame.h"
 #include "app/dialogs/dialog_ids.h"
 #include "app/dialogs/dialogs.h"
+#include "app/dialogs/frequency_dialog.h"
 #include "app/dialogs/kernel_dialog.h"
 #include "app/dialogs/levels_dialog.h"
 #include "app/dialogs/threshold_dialog.h"
@@ -182,6 +184,59 @@ TEST_P(DialogFitTest, TheThresholdAndLevelsDialogsFitTheirTexts) {
                         std::nullopt, args);
     });
     ClearImage(picture);
+}
+
+// A host that only counts what the frame asks of it: enough for the frame
+// to add its preview check box and sliders.
+class CountingHost : public PreviewHost {
+  public:
+    void Begin(HWND, const ProcessingCommand&) override { ++begun; }
+    CommandArgs BaseArgs() const override { return {}; }
+    void Show(const CommandArgs&) override { ++shown; }
+    void Hide() override {}
+    void OnReady() override {}
+    void OnTick() override {}
+    void End() override { ++ended; }
+    bool Enabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    int begun = 0;
+    int shown = 0;
+    int ended = 0;
+};
+
+// With the window's preview: the check box and the sliders fit too, and the
+// frame begins, shows and ends the preview once for each dialog.
+TEST_P(DialogFitTest, ThePreviewingDialogsFitTheirCheckBoxAndSliders) {
+    CountingHost host;
+    SetPreviewHost(&host);
+    int dialogs = 0;
+    for (const ProcessingCommand& command : ProcessingCommands()) {
+        if (!command.asksForParams) continue;
+        ParamBlock block{};
+        for (int i = 0; i < kParamSlotCount; ++i) {
+            const ParamSlotSpec& slot = command.slots[i];
+            SetParamSlot(block, i, slot.enabled, slot.enabled ? SlotLabel(slot) : L"",
+                         slot.minValue, slot.maxValue);
+        }
+        ++dialogs;
+        Check(command.batchName,
+              [&] { RunParamDialog(GetModuleHandleW(nullptr), owner, block, &command); });
+    }
+    CommandArgs args{};
+    ++dialogs;
+    Check("rotate", [&] { RunRotateDialog(GetModuleHandleW(nullptr), owner, image, args); });
+    ++dialogs;
+    Check("kernel", [&] { AskForKernel(GetModuleHandleW(nullptr), owner, args); });
+    for (const char* name : {"lowpass", "bandpass"}) {
+        ++dialogs;
+        Check(name, [&] {
+            RunFrequencyDialog(GetModuleHandleW(nullptr), owner, *FindCommandByName(name), args);
+        });
+    }
+    SetPreviewHost(nullptr);
+    EXPECT_EQ(host.begun, dialogs);
+    EXPECT_EQ(host.ended, dialogs);
+    EXPECT_GE(host.shown, dialogs);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogFitTest,
