@@ -220,7 +220,7 @@ TEST_P(DialogFitTest, ThePreviewingDialogsFitTheirCheckBoxAndSliders) {
         }
         ++dialogs;
         Check(command.batchName,
-              [&] { RunParamDialog(GetModuleHandleW(nullptr), owner, block, &command); });
+              [&] { RunParamDialog(GetModuleHandleW(nullptr), owner, block, nullptr, &command); });
     }
     CommandArgs args{};
     ++dialogs;
