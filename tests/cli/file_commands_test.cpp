@@ -170,7 +170,7 @@ TEST_F(BatchTool, UsageProblemsFollowTheLanguage) {
              {std::pair{"ja", c.japanese}, std::pair{"en", c.english}}) {
             const ProgramRun run = RunProgram(BatchProgram(), c.args, scratch_.path(), language);
             EXPECT_EQ(run.exitCode, kExitUsage) << expected;
-            EXPECT_EQ(run.err.substr(0, run.err.find('\n')), expected) << run.err.substr(0, 300);
+            EXPECT_EQ(run.err.substr(0, run.err.find(kEol)), expected) << run.err.substr(0, 300);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/dialogs/dialog_frame.h"
+#include "app/dialogs/dialog_memory.h"
 #include "app/display/view_commands.h"
 #include "app/document/document.h"
 #include "app/settings/app_settings.h"
@@ -115,6 +116,9 @@ TEST_F(PreviewWindowTest, TheCanvasShowsWhatOkGivesAtEachZoomWithAndWithoutASele
         SCOPED_TRACE(testing::Message()
                      << c.item << " " << c.first << " at " << c.zoom.num << "/" << c.zoom.den);
         Command(40012);  // back to the original image, so each case starts alike
+        // The dialog would open with the last case's values, so that typing
+        // the same value again would change nothing to preview.
+        ForgetDialogValues();
         SetZoom(c.zoom);
         if (c.selection.has_value()) SetSelection(window, c.selection);
         const std::size_t stepsBefore = app.document.history.done;
