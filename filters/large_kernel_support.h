@@ -21,7 +21,11 @@
                                             defined(__AVX512DQ__) && defined(__AVX512VL__))
 #error "the AVX-512 build of the kernels needs -mavx512f -mavx512bw -mavx512dq -mavx512vl"
 #endif
-#ifdef __FMA__
+// Clang's AVX-512F carries FMA, which cannot be turned off without it; there,
+// as in every build, -ffp-contract=off keeps the compiler from fusing a
+// multiply and an add, so that only the fused intrinsics written on purpose
+// (the exact integer kernels) use it.
+#if defined(__FMA__) && !defined(LUMARIN_FILTER_ISA_AVX512)
 #error "the kernels must not be built with FMA: it could change floating-point results"
 #endif
 
