@@ -84,7 +84,9 @@ inline int32_t PairWeights(int32_t a, int32_t b) {
 
 // acc += a * wa + b * wb for 16 columns of 16-bit values; the sums of lo are
 // columns 0-3 and 8-11, those of hi 4-7 and 12-15 (unpack works per lane).
-inline void AddPairOfTaps(__m256i a, __m256i b, int32_t pair, __m256i& lo, __m256i& hi) {
+// (Unused in the AVX-512 build, whose chunks take 32 columns.)
+[[maybe_unused]] inline void AddPairOfTaps(__m256i a, __m256i b, int32_t pair, __m256i& lo,
+                                           __m256i& hi) {
     const __m256i weights = _mm256_set1_epi32(pair);
     lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
     hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
@@ -137,7 +139,7 @@ struct PairedWeights {
 // and hi gives every column in order.
 struct Lanes16 {
     typedef __m256i V;
-    static constexpr int32_t kColumns = 16;
+    [[maybe_unused]] static constexpr int32_t kColumns = 16;
     static V Zero() { return _mm256_setzero_si256(); }
     static V Broadcast(int32_t v) { return _mm256_set1_epi32(v); }
     static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
