@@ -4,43 +4,19 @@
 // rows on the context's threads.
 #include "filters/filter_isa.h"
 
-#include <cpuid.h>
-
 #include <cstdint>
 #include <cstring>
 
 #include "filters/filter_kernels.h"
 #include "image/memory.h"
+#include "work/cpu_features.h"
 
 namespace {
 
-// The extended control register 0: which register states the OS saves on a
-// context switch. Read with the instruction's bytes, so that this file needs
-// no -mxsave.
-uint64_t ReadXcr0() {
-    uint32_t low = 0, high = 0;
-    __asm__ volatile(".byte 0x0f, 0x01, 0xd0" : "=a"(low), "=d"(high) : "c"(0));
-    return (static_cast<uint64_t>(high) << 32) | low;
-}
-
 FilterIsa DetectIsa() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid_max(0, nullptr) < 7) return FilterIsa::kBaseline;
-    __cpuid(1, eax, ebx, ecx, edx);
-    const bool osxsave = (ecx & (1u << 27)) != 0;
-    const bool avx = (ecx & (1u << 28)) != 0;
-    if (!osxsave || !avx) return FilterIsa::kBaseline;
-    const uint64_t xcr0 = ReadXcr0();
-    // SSE and AVX state (bits 1, 2); for AVX-512 also the mask registers and
-    // both halves of the ZMM state (bits 5, 6, 7).
-    const bool ymmSaved = (xcr0 & 0x6) == 0x6;
-    const bool zmmSaved = (xcr0 & 0xe6) == 0xe6;
-    __cpuid_count(7, 0, eax, ebx, ecx, edx);
-    const bool avx2 = (ebx & (1u << 5)) != 0;
-    const unsigned avx512Bits = (1u << 16) | (1u << 17) | (1u << 30) | (1u << 31);  // F DQ BW VL
-    const bool avx512 = (ebx & avx512Bits) == avx512Bits;
-    if (!ymmSaved || !avx2) return FilterIsa::kBaseline;
-    return avx512 && zmmSaved ? FilterIsa::kAvx512 : FilterIsa::kAvx2;
+    const CpuFeatures& cpu = DetectedCpuFeatures();
+    if (cpu.avx512) return FilterIsa::kAvx512;
+    return cpu.avx2 ? FilterIsa::kAvx2 : FilterIsa::kBaseline;
 }
 
 // Only tests force a path, between runs, so a plain variable is enough.
