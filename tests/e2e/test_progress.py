@@ -32,7 +32,7 @@ class ProgressSession(h.DesktopSession):
         cls.folder = tempfile.mkdtemp(prefix="lumarin-e2e-progress-")
         cls.addClassCleanup(shutil.rmtree, cls.folder, True)
         cls.large = os.path.join(cls.folder, "large.bmp")
-        write_large_bmp(cls.large, 3000, 2000)
+        write_large_bmp(cls.large, 6000, 4000)
 
     def choose(self, command_id):
         keys, _ = self.menu[command_id]
@@ -52,7 +52,8 @@ class ProgressSession(h.DesktopSession):
         app.settle()
         before = self.client_region(app.screenshot("before"), window)
 
-        # Salt and pepper on half of six million pixels: seconds of work.
+        # Salt and pepper on half of 24 million pixels: seconds of work even on
+        # a fast machine, so that Esc comes while it runs.
         self.choose(40114)
         app.wait_for(lambda w: w.get("title") == "パラメータの入力", what="the parameter dialog")
         h.type_text("50")
